@@ -1,0 +1,69 @@
+// The internal-error stop, the error stop and the report writer behind both.
+#include "app/error.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/frame.h"
+#include "platform/platform.h"
+
+bool hibavolt = false;
+void (*Hibakepernyo)(const char*, const char*, const char*) = nullptr;
+bool (*Kepernyofent)() = nullptr;
+
+void belsohiba(const char* text, const char* detail, const char* detail2) {
+  if (letezik("message.inf"))
+    hibajelentes("<<message.inf accessed>>", text, detail, detail2);
+  hibajelentes("Sorry, internal error.", nullptr, nullptr, nullptr);
+}
+
+void hiba(const char* text, const char* detail, const char* detail2) {
+  if (text && std::strstr(text, "memory") && !std::strstr(text, "about")) {
+    if (letezik("message.inf"))
+      hibajelentes("message.inf accessed\n", text, detail, detail2);
+    hibajelentes("Sorry, out of memory!", nullptr, nullptr, nullptr);
+  }
+  hibajelentes(text, detail, detail2, nullptr);
+}
+
+static void writeline(std::FILE* f, const char* s) {
+  // Binary mode with explicit CR LF: the report keeps its line ends everywhere.
+  std::fputs(s, f);
+  std::fputs("\r\n", f);
+}
+
+void hibajelentes(const char* text, const char* d1, const char* d2, const char* d3) {
+  if (!text)
+    text = "";
+  bool second = hibavolt;
+  if (std::FILE* f = std::fopen(second ? "error_b.txt" : "error.txt", "wb")) {
+    writeline(f, text);
+    for (const char* d : {d1, d2, d3})
+      if (d)
+        writeline(f, d);
+    if (second)
+      writeline(f, "Two errors while processing!");
+    std::fclose(f);
+  }
+  if (second)
+    return;
+  hibavolt = true;
+
+  if (Kepernyofent && Kepernyofent() && Hibakepernyo) {
+    static char join[500];
+    if (d3 && std::strlen(d2 ? d2 : "") + std::strlen(d3) < 490) {
+      std::snprintf(join, sizeof join, "%s %s", d2 ? d2 : "", d3);
+      d2 = join;
+    }
+    Hibakepernyo(text, d1, d2);
+  } else {
+    char box[200];
+    int n = std::snprintf(box, sizeof box, "%s", text);
+    for (const char* d : {d1, d2, d3}) {
+      if (d && n >= 0 && n < (int)sizeof box - 1)
+        n += std::snprintf(box + n, sizeof box - n, "   %s", d);
+    }
+    Platform->message_box("Message", box);
+  }
+  leallitas();
+}

@@ -1,0 +1,123 @@
+// The message pump, the game clock, random numbers and the orderly stop.
+#include "app/frame.h"
+
+#include <cstdlib>
+
+#include "app/error.h"
+#include "app/files.h"
+#include "platform/platform.h"
+
+platform* Platform = nullptr;
+
+bool aktiv = false;
+bool programzar = false;
+bool ddkesz = false;
+int Balgomb = 0, Jobbgomb = 0;
+bool Editorbenvan = false, Editorvaltozott = false;
+bool Teljesujrarajzolas = false;
+framehooks Framehooks;
+
+static bool Kilepes = false; // the quit message is waiting
+static double Oraorigo = 0.0;
+
+static void ablakzar() {
+  aktiv = false;
+  Kilepes = true;
+}
+
+static void zaraskeres() {
+  if (programzar) {
+    ablakzar();
+    return;
+  }
+  // From outside: ignored while in front or while the editor holds unsaved work.
+  if (aktiv)
+    return;
+  if (Editorbenvan && Editorvaltozott)
+    return;
+  if (ddkesz) {
+    if (Framehooks.kijelzoelenged)
+      Framehooks.kijelzoelenged();
+    if (Framehooks.billelenged)
+      Framehooks.billelenged();
+  }
+  ablakzar();
+}
+
+static void uzenet(const platevent& e) {
+  switch (e.type) {
+  case platevent::activate:
+    aktiv = e.flag;
+    Teljesujrarajzolas = true;
+    break;
+  case platevent::close:
+    zaraskeres();
+    break;
+  case platevent::quit:
+    Kilepes = true;
+    break;
+  case platevent::lbutton:
+    Balgomb = e.flag ? 1 : 0;
+    break;
+  case platevent::rbutton:
+    Jobbgomb = e.flag ? 1 : 0;
+    break;
+  case platevent::none:
+    break;
+  }
+}
+
+void uzenetek(int nincsbetu) {
+  if (Framehooks.hangtaplalas)
+    Framehooks.hangtaplalas();
+  for (;;) {
+    if (Kilepes)
+      Platform->exit_program(0);
+    platevent e;
+    if (Platform->next_event(e, !aktiv)) {
+      uzenet(e);
+      continue;
+    }
+    if (aktiv)
+      break;
+  }
+  if (Kilepes)
+    Platform->exit_program(0);
+  if (Framehooks.billfrissites)
+    Framehooks.billfrissites(nincsbetu);
+}
+
+// The counter is read as unsigned so the whole 32-bit range counts as positive.
+static double orareading() { return (double)Platform->ms() * 0.182; }
+
+void oranullaz() { Oraorigo = orareading(); }
+
+double oraallas() { return orareading() - Oraorigo; }
+
+void varakozas(int ms) {
+  double start = orareading() / 182.0;
+  do {
+    uzenetek(0);
+  } while (ms * 0.001 + start > orareading() / 182.0);
+}
+
+int veletlen(int n) {
+  if (n <= 0) {
+    belsohiba("veletlen: n <= 0!");
+    return 0;
+  }
+  return std::rand() % n;
+}
+
+void leallitas() {
+  if (Framehooks.kijelzoelenged)
+    Framehooks.kijelzoelenged();
+  if (Framehooks.billelenged)
+    Framehooks.billelenged();
+  programzar = true;
+  zaraskeres();
+  for (;;)
+    uzenetek(0);
+}
+
+bool letezik(const char* name) { return file_exists_ci(name); }

@@ -1,0 +1,31 @@
+// The message pump, the game clock, marker files, random numbers and the orderly stop.
+#pragma once
+
+// Application state.
+extern bool aktiv;      // the program is in the foreground
+extern bool programzar; // leallitas asked the window to close
+extern bool ddkesz;     // start-up has set up the display
+extern int Balgomb, Jobbgomb; // mouse buttons as the window events left them
+// The editor keeps these; an outside close request is ignored while both hold.
+extern bool Editorbenvan, Editorvaltozott;
+// Set when activation changes; the editor redraws in full.
+extern bool Teljesujrarajzolas;
+
+void uzenetek(int nincsbetu);
+void oranullaz();
+double oraallas();
+void varakozas(int ms);
+int veletlen(int n);
+[[noreturn]] void leallitas();
+
+// A marker file in the working directory (content is never read).
+bool letezik(const char* name);
+
+// Hooks filled in by the subsystems that the pump and the stop serve.
+struct framehooks {
+  void (*hangtaplalas)() = nullptr;            // feed the sound mixer
+  void (*billfrissites)(int nincsbetu) = nullptr; // refresh keys, collect typed keys
+  void (*kijelzoelenged)() = nullptr;          // release the display
+  void (*billelenged)() = nullptr;             // release the keyboard
+};
+extern framehooks Framehooks;

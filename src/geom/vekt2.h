@@ -1,0 +1,46 @@
+// The two-dimensional vector of the game world and the geometric tests built on it.
+#pragma once
+
+#include <cmath>
+
+struct vekt2 {
+  double x = 0.0, y = 0.0;
+  constexpr vekt2() = default;
+  constexpr vekt2(double x_, double y_) : x(x_), y(y_) {}
+};
+
+inline constexpr vekt2 nullvektor{0.0, 0.0};
+inline constexpr vekt2 ivektor{1.0, 0.0};
+inline constexpr vekt2 jvektor{0.0, 1.0};
+
+inline vekt2 operator+(vekt2 a, vekt2 b) { return {a.x + b.x, a.y + b.y}; }
+inline vekt2 operator-(vekt2 a, vekt2 b) { return {a.x - b.x, a.y - b.y}; }
+inline vekt2 operator-(vekt2 a) { return {-a.x, -a.y}; }
+inline vekt2 operator*(double s, vekt2 a) { return {a.x * s, a.y * s}; }
+inline vekt2 operator*(vekt2 a, double s) { return {a.x * s, a.y * s}; }
+// The dot product, summed y first as the physics has always done it.
+inline double operator*(vekt2 a, vekt2 b) { return a.y * b.y + a.x * b.x; }
+
+// Square root with a negative-argument stop and one Newton step.
+double gyok(double v);
+
+inline double hossz(vekt2 a) { return gyok(a.y * a.y + a.x * a.x); }
+inline vekt2 egysegvektor(vekt2 a) { return a * (1.0 / hossz(a)); }
+inline void normalizal(vekt2& a) {
+  double r = 1.0 / hossz(a);
+  a.x *= r;
+  a.y *= r;
+}
+void forgat(vekt2& a, double angle);
+inline vekt2 forgat90(vekt2 a) { return {-a.y, a.x}; }
+inline vekt2 forgatm90(vekt2 a) { return {a.y, -a.x}; }
+
+vekt2 ketegyenesmetszes(vekt2 a, vekt2 b, vekt2 c, vekt2 d);
+double pontszakasztav(vekt2 p, vekt2 a, vekt2 d);
+double pontegyenestav(vekt2 p, vekt2 a, vekt2 d);
+vekt2 ketkormetszes(vekt2 a, vekt2 b, double r1, double r2);
+int egyeneskormetszes(vekt2 a, vekt2 d, vekt2 c, double r, vekt2& out);
+int kulonoldalon(vekt2 d, vekt2 p, vekt2 q);
+int kulonoldalon_tures(vekt2 d, vekt2 p, vekt2 q);
+int szakaszmetszes(vekt2 a, vekt2 b, vekt2 c, vekt2 d);
+int szakaszerintes(vekt2 a, vekt2 b, vekt2 c, vekt2 d);

@@ -1,0 +1,207 @@
+// The test backend: everything the game asks of the machine, kept in memory.
+#include "platform/headless/headless.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+void headless::at(std::uint32_t t, scripted::kind k, int a, int b) {
+  scripted s{t, k, a, b};
+  auto pos = std::upper_bound(script_.begin(), script_.end(), t,
+                              [](std::uint32_t v, const scripted& e) { return v < e.at; });
+  script_.insert(pos, s);
+}
+
+void headless::type_key(gamekey k) {
+  at(now, scripted::keydown, k);
+  at(now + autostep, scripted::keyup, k);
+}
+
+void headless::type_keys(const std::vector<gamekey>& ks, std::uint32_t gap) {
+  std::uint32_t t = now;
+  for (gamekey k : ks) {
+    at(t, scripted::keydown, k);
+    at(t + autostep, scripted::keyup, k);
+    t += std::max<std::uint32_t>(gap, 2 * autostep);
+  }
+}
+
+// Letters and digits in the key-state numbering.
+static int scan_of(char c) {
+  static const char* rows[] = {"1234567890", "qwertyuiop", "asdfghjkl", "zxcvbnm"};
+  static const int starts[] = {2, 16, 30, 44};
+  c = (char)std::tolower((unsigned char)c);
+  for (int r = 0; r < 4; ++r)
+    if (const char* p = std::strchr(rows[r], c))
+      return starts[r] + (int)(p - rows[r]);
+  if (c == ' ')
+    return 57;
+  if (c == '.')
+    return 52;
+  return 0;
+}
+
+void headless::type_text(const char* text, std::uint32_t gap) {
+  std::uint32_t t = now;
+  gap = std::max<std::uint32_t>(gap, 4 * autostep);
+  for (const char* p = text; *p; ++p) {
+    int k = scan_of(*p);
+    if (!k)
+      continue;
+    bool upper = std::isupper((unsigned char)*p);
+    if (upper)
+      at(t, scripted::keydown, 42);
+    at(t + autostep, scripted::keydown, k);
+    at(t + 2 * autostep, scripted::keyup, k);
+    if (upper)
+      at(t + 3 * autostep, scripted::keyup, 42);
+    t += gap;
+  }
+}
+
+void headless::click(bool left) {
+  auto k = left ? scripted::lbutton : scripted::rbutton;
+  at(now, k, 1);
+  at(now + 4 * autostep, k, 0);
+}
+
+void headless::apply_due() {
+  std::size_t n = 0;
+  while (n < script_.size() && script_[n].at <= now) {
+    const scripted& s = script_[n++];
+    switch (s.what) {
+    case scripted::keydown:
+      keys_[s.a & 255] = 0x80;
+      break;
+    case scripted::keyup:
+      keys_[s.a & 255] = 0;
+      break;
+    case scripted::mousemove:
+      mx_ = s.a;
+      my_ = s.b;
+      break;
+    case scripted::lbutton:
+      events_.push_back({platevent::lbutton, s.a != 0});
+      break;
+    case scripted::rbutton:
+      events_.push_back({platevent::rbutton, s.a != 0});
+      break;
+    case scripted::activate:
+      events_.push_back({platevent::activate, s.a != 0});
+      break;
+    case scripted::close:
+      events_.push_back({platevent::close, false});
+      break;
+    }
+  }
+  script_.erase(script_.begin(), script_.begin() + n);
+}
+
+bool headless::video_start(std::string& reason) {
+  if (fail_video) {
+    reason = "no display in this test";
+    return false;
+  }
+  video_up = true;
+  return true;
+}
+
+void headless::video_stop() { video_up = false; }
+
+void headless::present(const std::uint8_t* pixels, const std::uint8_t* rgb, bool) {
+  std::memcpy(rgb_.data(), rgb, 768);
+  if (!keep_frames)
+    return;
+  frame f;
+  f.pixels.assign(pixels, pixels + SCREENW * SCREENH);
+  f.rgb = rgb_;
+  frames.push_back(std::move(f));
+  while (frames.size() > max_frames)
+    frames.pop_front();
+}
+
+bool headless::next_event(platevent& e, bool wait) {
+  apply_due();
+  if (events_.empty() && wait) {
+    // Sleeping in the background: time passes until something is scripted.
+    if (script_.empty())
+      exit_program(99); // nothing could ever wake the program
+    now = std::max(now, script_.front().at);
+    apply_due();
+  }
+  if (events_.empty()) {
+    // The pump has drained the queue and is about to return: one pump's worth of time.
+    now += autostep;
+    apply_due();
+    return false;
+  }
+  e = events_.front();
+  events_.pop_front();
+  return true;
+}
+
+void headless::keystate(std::uint8_t out[KEYSTATESIZE]) {
+  apply_due();
+  std::memcpy(out, keys_, KEYSTATESIZE);
+}
+
+void headless::mouse_pos(int& x, int& y) {
+  apply_due();
+  x = mx_;
+  y = my_;
+}
+
+void headless::set_mouse_pos(int x, int y) {
+  mx_ = x;
+  my_ = y;
+}
+
+void headless::sound_queue(const std::int16_t* samples, int count) {
+  sound.insert(sound.end(), samples, samples + count);
+  queued_ = sound_queued_bytes() + (std::uint32_t)count * 2;
+  queued_at_ = now;
+}
+
+std::uint32_t headless::sound_queued_bytes() {
+  if (sound_paused)
+    return queued_;
+  std::uint64_t played = (std::uint64_t)(now - queued_at_) * sound_drain_per_ms;
+  return played >= queued_ ? 0 : queued_ - (std::uint32_t)played;
+}
+
+void headless::message_box(const char* title, const char* text) {
+  message_boxes.push_back(std::string(title) + ": " + text);
+}
+
+void headless::exit_program(int code) { throw program_exit{code}; }
+
+bool headless::write_png(const frame& f, const char* path) {
+  std::FILE* fp = std::fopen(path, "wb");
+  if (!fp)
+    return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(fp);
+    return false;
+  }
+  png_init_io(png, fp);
+  png_set_IHDR(png, info, SCREENW, SCREENH, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<std::uint8_t> row(SCREENW * 3);
+  for (int y = 0; y < SCREENH; ++y) {
+    for (int x = 0; x < SCREENW; ++x) {
+      int c = f.pixels[y * SCREENW + x];
+      std::memcpy(&row[x * 3], &f.rgb[c * 3], 3);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(fp);
+  return true;
+}

@@ -1,0 +1,89 @@
+// The test backend: no window, a virtual clock, scripted input, captured frames, a silent sink.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+// Thrown by exit_program so that a test can look at what the program left behind.
+struct program_exit {
+  int code;
+};
+
+class headless : public platform {
+public:
+  struct frame {
+    std::vector<std::uint8_t> pixels; // 640 x 480, row 0 at the top
+    std::array<std::uint8_t, 768> rgb; // 8-bit components
+  };
+  struct scripted {
+    std::uint32_t at;
+    enum kind { keydown, keyup, mousemove, lbutton, rbutton, activate, close } what;
+    int a = 0, b = 0;
+  };
+
+  // Clock: advanced by `autostep` ms each time the event queue is found empty
+  // (once per pump call).
+  std::uint32_t now = 0;
+  std::uint32_t autostep = 1;
+  void advance(std::uint32_t ms) { now += ms; }
+
+  // Scripted input, applied when the clock reaches each entry's time.
+  void at(std::uint32_t t, scripted::kind k, int a = 0, int b = 0);
+  void key_down(gamekey k) { at(now, scripted::keydown, k); }
+  void key_up(gamekey k) { at(now, scripted::keyup, k); }
+  // Pressed now and released after one more pump: a typed key.
+  void type_key(gamekey k);
+  void type_keys(const std::vector<gamekey>& ks, std::uint32_t gap = 2);
+  // Types the text (letters, digits, space, '.'; upper case through Left Shift).
+  void type_text(const char* text, std::uint32_t gap = 4);
+  void mouse_move(int x, int y) { at(now, scripted::mousemove, x, y); }
+  void click(bool left = true);
+
+  // What the program produced.
+  bool video_up = false;
+  bool keep_frames = true;
+  std::size_t max_frames = 64; // oldest frames are dropped beyond this
+  std::deque<frame> frames;
+  std::vector<std::int16_t> sound;
+  bool sound_device = true;
+  bool sound_paused = true;
+  std::vector<std::string> message_boxes;
+  bool fail_video = false;
+  std::string self_exe;
+  bool cursor_shown = true;
+  std::uint32_t sound_drain_per_ms = 22; // bytes the virtual device plays per ms
+
+  // Writes a captured frame as an RGB PNG; false on failure.
+  static bool write_png(const frame& f, const char* path);
+
+  bool video_start(std::string& reason) override;
+  void video_stop() override;
+  void present(const std::uint8_t* pixels, const std::uint8_t* rgb, bool palette_changed) override;
+  bool next_event(platevent& e, bool wait) override;
+  void keystate(std::uint8_t out[KEYSTATESIZE]) override;
+  void mouse_pos(int& x, int& y) override;
+  void set_mouse_pos(int x, int y) override;
+  void show_cursor(bool show) override { cursor_shown = show; }
+  std::uint32_t ms() override { return now; }
+  bool sound_open() override { return sound_device; }
+  void sound_queue(const std::int16_t* samples, int count) override;
+  std::uint32_t sound_queued_bytes() override;
+  void sound_pause(bool paused) override { sound_paused = paused; }
+  void message_box(const char* title, const char* text) override;
+  [[noreturn]] void exit_program(int code) override;
+  std::string self_path() override { return self_exe; }
+
+private:
+  void apply_due();
+  std::vector<scripted> script_; // kept in time order
+  std::deque<platevent> events_;
+  std::uint8_t keys_[KEYSTATESIZE] = {};
+  int mx_ = 0, my_ = 0;
+  std::uint32_t queued_ = 0, queued_at_ = 0;
+  std::array<std::uint8_t, 768> rgb_{};
+};

@@ -1,0 +1,68 @@
+// The narrow interface between the game and the machine: window, screen, keys, mouse, clock, sound.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Game key codes: the 256-entry scan-code numbering of the key state table
+// (PC set 1, extended keys + 128). Backends translate their own key numbering
+// into this one; the two are distinct types so they cannot be mixed up.
+using gamekey = std::uint8_t;
+constexpr int KEYSTATESIZE = 256;
+
+constexpr int SCREENW = 640;
+constexpr int SCREENH = 480;
+
+// One window-system event, in the terms the message pump understands.
+struct platevent {
+  enum kind { none, activate, close, quit, lbutton, rbutton } type = none;
+  bool flag = false; // activate: gained; lbutton/rbutton: pressed
+};
+
+class platform {
+public:
+  virtual ~platform() = default;
+
+  // Window and screen. video_start opens the 640 x 480 screen; on failure it
+  // fills reason and returns false.
+  virtual bool video_start(std::string& reason) = 0;
+  virtual void video_stop() = 0;
+  // pixels: 640 x 480 palette indices, row 0 at the top; rgb: 256 x 3 bytes,
+  // 8-bit components. palette_changed is false when rgb is the same as last time.
+  virtual void present(const std::uint8_t* pixels, const std::uint8_t* rgb, bool palette_changed) = 0;
+
+  // Takes the next window event; with wait set, sleeps until there is one.
+  // Returns false when no event is waiting.
+  virtual bool next_event(platevent& e, bool wait) = 0;
+
+  // The held keys: out[code] has bit 7 set while the key is down.
+  virtual void keystate(std::uint8_t out[KEYSTATESIZE]) = 0;
+
+  // Mouse in screen pixels (0..639, 0..479) whatever the window's scale.
+  virtual void mouse_pos(int& x, int& y) = 0;
+  virtual void set_mouse_pos(int x, int y) = 0;
+  virtual void show_cursor(bool show) = 0;
+
+  // Milliseconds since some fixed moment, wrapping at 2^32.
+  virtual std::uint32_t ms() = 0;
+
+  // Sound output: 11025 Hz, mono, signed 16-bit. sound_open returns false when
+  // there is no device; the game then stays silent.
+  virtual bool sound_open() = 0;
+  virtual void sound_queue(const std::int16_t* samples, int count) = 0;
+  virtual std::uint32_t sound_queued_bytes() = 0;
+  virtual void sound_pause(bool paused) = 0;
+
+  // The system message box (or its stand-in), waits until it is dismissed.
+  virtual void message_box(const char* title, const char* text) = 0;
+
+  // Ends the program. The SDL backend exits the process; the headless backend
+  // throws to the test harness.
+  [[noreturn]] virtual void exit_program(int code) = 0;
+
+  // Path of the running program's own file (for the built-in settings block).
+  virtual std::string self_path() = 0;
+};
+
+// The backend in use; set once by main (or by a test) before anything else.
+extern platform* Platform;

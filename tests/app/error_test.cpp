@@ -1,0 +1,76 @@
+// The error stops: what error.txt holds, what the user sees, second reports.
+#include <gtest/gtest.h>
+
+#include "app/error.h"
+#include "support/testsupport.h"
+
+TEST(errorstop, internal_error_short_and_detailed) {
+  EXPECT_EQ(expect_stop([] { belsohiba("gyuru::beszur-ban k >= pontszam!", "a.lev"); }),
+            "Sorry, internal error.\r\n");
+  ASSERT_EQ(hl().message_boxes.size(), 1u);
+  EXPECT_EQ(hl().message_boxes[0], "Message: Sorry, internal error.");
+}
+
+TEST(errorstop, internal_error_with_message_inf) {
+  spit("message.inf", "");
+  EXPECT_EQ(expect_stop([] { belsohiba("uvcguyew", "a.lev", "7"); }),
+            "<<message.inf accessed>>\r\nuvcguyew\r\na.lev\r\n7\r\n");
+  ASSERT_EQ(hl().message_boxes.size(), 1u);
+  EXPECT_EQ(hl().message_boxes[0], "Message: <<message.inf accessed>>   uvcguyew   a.lev   7");
+  // The report that returned as a second one left its texts in error_b.txt.
+  EXPECT_EQ(slurp("error_b.txt"), "Sorry, internal error.\r\nTwo errors while processing!\r\n");
+}
+
+TEST(errorstop, memory_texts) {
+  struct c {
+    const char* text;
+    const char* file;
+  } cases[] = {
+      {"You do not have enough memory to load this level!", "Sorry, out of memory!\r\n"},
+      {"You need about 100K more free memory!\n", "You need about 100K more free memory!\n\r\n"},
+      {"Memory is short", "Memory is short\r\n"},
+      {"Corrupt LGR file!:", "Corrupt LGR file!:\r\nx.lgr\r\n"},
+  };
+  for (auto& k : cases) {
+    hibavolt = false;
+    EXPECT_EQ(expect_stop([&] { hiba(k.text, k.file[0] == 'C' ? "x.lgr" : nullptr); }), k.file)
+        << k.text;
+  }
+}
+
+TEST(errorstop, memory_text_with_message_inf_keeps_details) {
+  spit("message.inf", "");
+  EXPECT_EQ(expect_stop([] { hiba("pic8::alloc memory!", "big.pcx"); }),
+            "message.inf accessed\n\r\npic8::alloc memory!\r\nbig.pcx\r\n");
+}
+
+TEST(errorstop, message_box_line_is_cut_to_199) {
+  std::string longd(300, 'x');
+  expect_stop([&] { hibajelentes("Bad:", longd.c_str(), "two", "three"); });
+  ASSERT_EQ(hl().message_boxes.size(), 1u);
+  std::string shown = hl().message_boxes[0].substr(9);
+  EXPECT_EQ(shown.size(), 199u);
+  EXPECT_EQ(shown.substr(0, 7), "Bad:   ");
+}
+
+static const char *T1, *T2, *T3;
+static void grab(const char* a, const char* b, const char* c) {
+  T1 = a;
+  T2 = b;
+  T3 = c;
+}
+static bool up() { return true; }
+
+TEST(errorstop, on_screen_join_of_third_detail) {
+  Hibakepernyo = grab;
+  Kepernyofent = up;
+  expect_stop([] { hibajelentes("t", "d1", "d2", "d3"); });
+  EXPECT_STREQ(T2, "d2 d3");
+  hibavolt = false;
+  std::string big(489, 'y');
+  expect_stop([&] { hibajelentes("t", "d1", big.c_str(), "z"); });
+  EXPECT_EQ(T2, big); // 489 + 1 is not below 490: the third stays in the file only
+  EXPECT_EQ(T3, nullptr);
+  Hibakepernyo = nullptr;
+  Kepernyofent = nullptr;
+}

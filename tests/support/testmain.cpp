@@ -1,0 +1,83 @@
+// The test main: every test gets a fresh headless backend and an empty working directory.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "app/error.h"
+#include "app/frame.h"
+#include "support/testsupport.h"
+
+namespace fs = std::filesystem;
+
+static std::unique_ptr<headless> Current;
+static std::string Scratch;
+
+static std::vector<void (*)()>& resets() {
+  static std::vector<void (*)()> r;
+  return r;
+}
+
+void on_test_reset(void (*fn)()) { resets().push_back(fn); }
+
+headless& hl() { return *Current; }
+std::string scratch_dir() { return Scratch; }
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return "";
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void spit(const std::string& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+}
+
+std::string expect_stop(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const program_exit&) {
+    return slurp("error.txt");
+  }
+  return "<no stop>";
+}
+
+class fresh_state : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo& info) override {
+    Current = std::make_unique<headless>();
+    Platform = Current.get();
+    hibavolt = false;
+    aktiv = true;
+    programzar = false;
+    ddkesz = false;
+    Balgomb = Jobbgomb = 0;
+    Editorbenvan = Editorvaltozott = false;
+    for (auto fn : resets())
+      fn();
+    fs::path base = fs::temp_directory_path() / ("mofltest-" + std::to_string(::getpid()));
+    Scratch = (base / (std::string(info.test_suite_name()) + "." + info.name())).string();
+    fs::remove_all(Scratch);
+    fs::create_directories(Scratch);
+    fs::current_path(Scratch);
+  }
+  void OnTestEnd(const testing::TestInfo& info) override {
+    fs::current_path(fs::temp_directory_path());
+    if (info.result() && info.result()->Passed())
+      fs::remove_all(Scratch);
+  }
+};
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(new fresh_state);
+  return RUN_ALL_TESTS();
+}

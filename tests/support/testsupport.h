@@ -1,0 +1,24 @@
+// Shared test helpers: a fresh headless backend and scratch directory for every test.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/headless/headless.h"
+
+// The backend of the running test; replaced by a fresh one before each test.
+headless& hl();
+
+// Each test runs in its own empty working directory; this is its path.
+std::string scratch_dir();
+
+// Reads a whole file; "" when it is missing.
+std::string slurp(const std::string& path);
+void spit(const std::string& path, const std::string& content);
+
+// Runs f, which must end the program through an error stop or leallitas.
+// Returns the text of error.txt (with its CR LF line ends), or "<no stop>".
+std::string expect_stop(const std::function<void()>& f);
+
+// Registered by test files whose modules keep global state; run before each test.
+void on_test_reset(void (*fn)());
