@@ -17,8 +17,8 @@ TEST(errorstop, internal_error_with_message_inf) {
             "<<message.inf accessed>>\r\nuvcguyew\r\na.lev\r\n7\r\n");
   ASSERT_EQ(hl().message_boxes.size(), 1u);
   EXPECT_EQ(hl().message_boxes[0], "Message: <<message.inf accessed>>   uvcguyew   a.lev   7");
-  // The report that returned as a second one left its texts in error_b.txt.
-  EXPECT_EQ(slurp("error_b.txt"), "Sorry, internal error.\r\nTwo errors while processing!\r\n");
+  // The first report stops the program, so the short text never follows.
+  EXPECT_EQ(slurp("error_b.txt"), "");
 }
 
 TEST(errorstop, memory_texts) {
@@ -61,16 +61,24 @@ static void grab(const char* a, const char* b, const char* c) {
 }
 static bool up() { return true; }
 
+TEST(errorstop, second_report_goes_to_error_b_and_returns) {
+  hibavolt = true;
+  hibajelentes("again", "d", nullptr, nullptr); // returns: the first report is still showing
+  EXPECT_EQ(slurp("error_b.txt"), "again\r\nd\r\nTwo errors while processing!\r\n");
+  EXPECT_EQ(slurp("error.txt"), "");
+}
+
 TEST(errorstop, on_screen_join_of_third_detail) {
   Hibakepernyo = grab;
   Kepernyofent = up;
   expect_stop([] { hibajelentes("t", "d1", "d2", "d3"); });
-  EXPECT_STREQ(T2, "d2 d3");
+  EXPECT_STREQ(T1, "t");
+  EXPECT_STREQ(T2, "d1");
+  EXPECT_STREQ(T3, "d2 d3");
   hibavolt = false;
   std::string big(489, 'y');
   expect_stop([&] { hibajelentes("t", "d1", big.c_str(), "z"); });
-  EXPECT_EQ(T2, big); // 489 + 1 is not below 490: the third stays in the file only
-  EXPECT_EQ(T3, nullptr);
+  EXPECT_EQ(T3, big); // 489 + 1 is not below 490: the third stays in the file only
   Hibakepernyo = nullptr;
   Kepernyofent = nullptr;
 }

@@ -30,7 +30,8 @@ TEST(frame, outside_close_ignored_in_front_ends_in_background) {
   hl().at(hl().now + 50, headless::scripted::close);
   int code = -1;
   try {
-    uzenetek(0);
+    for (int i = 0; i < 100; ++i)
+      uzenetek(0);
   } catch (const program_exit& e) {
     code = e.code;
   }

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine for Motoflux, builds it, and plays or tests it.
+#   ./run.sh play   install what is missing, build, start the game in its game directory
+#   ./run.sh test   install what is missing, build the sanitizer configuration, run every test
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libfltk1.3-dev
+  libgtest-dev libbenchmark-dev libfreetype-dev fonts-dejavu-core libpng-dev
+  xvfb xauth imagemagick sox)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+case "${1:-}" in
+play)
+  install_missing
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DMOFL_TESTS=OFF -DMOFL_BENCH=OFF
+  ninja -C build
+  cd build/game
+  exec ./mofl
+  ;;
+test)
+  install_missing
+  cmake -S . -B build-ci -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMOFL_SANITIZE=ON
+  ninja -C build-ci
+  ctest --test-dir build-ci --output-on-failure -j "$jobs" --timeout 600
+  ;;
+*)
+  echo "usage: $0 play|test" >&2
+  exit 2
+  ;;
+esac
