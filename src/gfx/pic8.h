@@ -7,6 +7,9 @@
 constexpr int PIC8BLOCK = 65280;      // bytes of row storage per allocation
 constexpr int SPRITEADATMAX = 20000;  // limit of a picture's transparency data
 constexpr int BLT_WHOLE = -10000;     // rectangle value meaning "the whole source"
+constexpr int PIC8MAXSIZE = 65535;    // widths and heights come from 16-bit fields
+constexpr int PCXHEADER = 128;
+constexpr int PCXPALMARK = 12;        // byte before the 768 palette bytes
 
 // Global row-shift mode, on while a graphics set is read or textures rebuilt.
 extern bool Sorshift;
@@ -22,6 +25,8 @@ public:
   unsigned char* sprite = nullptr;   // transparency run data, or null
   std::uint16_t spritehossz = 0;
   int ok = 0;
+  int sorhossz = 0;       // row stride in bytes
+  int eltolt = 0;         // allocated in row-shift mode
 
   pic8() = default;
   pic8(int width, int height);
@@ -30,6 +35,10 @@ public:
   ~pic8();
   pic8(const pic8&) = delete;
   pic8& operator=(const pic8&) = delete;
+
+  // Allocates zero pixels for a picture that has none yet.
+  void alloc(int width, int height);
+  int stride() const { return sorhossz; }
 
   void save(const char* name, const unsigned char* palette6 = nullptr, std::FILE* f = nullptr);
 
@@ -54,6 +63,8 @@ void makesprite_topleft(pic8* p); // the colour of pixel (0, 0) is transparent
 
 // Palette of a PCX file, 768 six-bit components, read through qopen.
 void pcxtopal(const char* name, unsigned char* pal6);
+// The same for a display palette: colour 0 of "intro.pcx" is forced to black.
+void pcxtodisplaypal(const char* name, unsigned char* pal6);
 
 // A picture whose rows are rows y .. y+h-1 of another (borrowed).
 pic8* viewpic(pic8* parent, int y, int h);

@@ -23,8 +23,10 @@ class platform {
 public:
   virtual ~platform() = default;
 
-  // Window and screen. video_start opens the 640 x 480 screen; on failure it
-  // fills reason and returns false.
+  // Window and screen. video_probe only checks that the video system starts
+  // (start-up asks before anything else); video_start opens the 640 x 480
+  // screen. On failure both fill reason and return false.
+  virtual bool video_probe(std::string& reason) = 0;
   virtual bool video_start(std::string& reason) = 0;
   virtual void video_stop() = 0;
   // pixels: 640 x 480 palette indices, row 0 at the top; rgb: 256 x 3 bytes,

@@ -61,13 +61,28 @@ void headless::type_text(const char* text, std::uint32_t gap) {
   }
 }
 
-void headless::click(bool left) {
+void headless::click(bool left) { click_at(now, left); }
+
+void headless::click_at(std::uint32_t t, bool left) {
   auto k = left ? scripted::lbutton : scripted::rbutton;
-  at(now, k, 1);
-  at(now + 4 * autostep, k, 0);
+  at(t, k, 1);
+  at(t + 4 * autostep, k, 0);
 }
 
-void headless::apply_due() {
+void headless::apply_due(bool moves_only) {
+  if (moves_only) {
+    // The cursor may be read between pumps; keys and buttons wait for the pump.
+    for (std::size_t i = 0; i < script_.size() && script_[i].at <= now;) {
+      if (script_[i].what == scripted::mousemove) {
+        mx_ = script_[i].a;
+        my_ = script_[i].b;
+        script_.erase(script_.begin() + (std::ptrdiff_t)i);
+      } else {
+        ++i;
+      }
+    }
+    return;
+  }
   std::size_t n = 0;
   while (n < script_.size() && script_[n].at <= now) {
     const scripted& s = script_[n++];
@@ -99,6 +114,14 @@ void headless::apply_due() {
   script_.erase(script_.begin(), script_.begin() + n);
 }
 
+bool headless::video_probe(std::string& reason) {
+  if (fail_probe) {
+    reason = "no video in this test";
+    return false;
+  }
+  return true;
+}
+
 bool headless::video_start(std::string& reason) {
   if (fail_video) {
     reason = "no display in this test";
@@ -110,13 +133,16 @@ bool headless::video_start(std::string& reason) {
 
 void headless::video_stop() { video_up = false; }
 
-void headless::present(const std::uint8_t* pixels, const std::uint8_t* rgb, bool) {
+void headless::present(const std::uint8_t* pixels, const std::uint8_t* rgb, bool palette_changed) {
+  ++presents;
   std::memcpy(rgb_.data(), rgb, 768);
   if (!keep_frames)
     return;
   frame f;
   f.pixels.assign(pixels, pixels + SCREENW * SCREENH);
   f.rgb = rgb_;
+  f.palette_changed = palette_changed;
+  f.at = now;
   frames.push_back(std::move(f));
   while (frames.size() > max_frames)
     frames.pop_front();
@@ -132,9 +158,9 @@ bool headless::next_event(platevent& e, bool wait) {
     apply_due();
   }
   if (events_.empty()) {
-    // The pump has drained the queue and is about to return: one pump's worth of time.
+    // The pump has drained the queue and is about to return: one pump's worth
+    // of time, whose script the next pump sees.
     now += autostep;
-    apply_due();
     return false;
   }
   e = events_.front();
@@ -142,13 +168,10 @@ bool headless::next_event(platevent& e, bool wait) {
   return true;
 }
 
-void headless::keystate(std::uint8_t out[KEYSTATESIZE]) {
-  apply_due();
-  std::memcpy(out, keys_, KEYSTATESIZE);
-}
+void headless::keystate(std::uint8_t out[KEYSTATESIZE]) { std::memcpy(out, keys_, KEYSTATESIZE); }
 
 void headless::mouse_pos(int& x, int& y) {
-  apply_due();
+  apply_due(true);
   x = mx_;
   y = my_;
 }
@@ -158,17 +181,32 @@ void headless::set_mouse_pos(int x, int y) {
   my_ = y;
 }
 
-void headless::sound_queue(const std::int16_t* samples, int count) {
-  sound.insert(sound.end(), samples, samples + count);
-  queued_ = sound_queued_bytes() + (std::uint32_t)count * 2;
+// Brings the waiting amount up to now: the device plays only while not paused.
+void headless::sound_settle() {
+  if (!sound_paused) {
+    queued_ -= (double)(now - queued_at_) * sound_drain_per_ms;
+    if (queued_ < 0)
+      queued_ = 0;
+  }
   queued_at_ = now;
 }
 
+void headless::sound_queue(const std::int16_t* samples, int count) {
+  if (!sound_device || count <= 0)
+    return;
+  sound_settle();
+  sound.insert(sound.end(), samples, samples + count);
+  queued_ += (double)count * 2;
+}
+
 std::uint32_t headless::sound_queued_bytes() {
-  if (sound_paused)
-    return queued_;
-  std::uint64_t played = (std::uint64_t)(now - queued_at_) * sound_drain_per_ms;
-  return played >= queued_ ? 0 : queued_ - (std::uint32_t)played;
+  sound_settle();
+  return (std::uint32_t)(queued_ + 0.5);
+}
+
+void headless::sound_pause(bool paused) {
+  sound_settle();
+  sound_paused = paused;
 }
 
 void headless::message_box(const char* title, const char* text) {

@@ -19,6 +19,8 @@ public:
   struct frame {
     std::vector<std::uint8_t> pixels; // 640 x 480, row 0 at the top
     std::array<std::uint8_t, 768> rgb; // 8-bit components
+    bool palette_changed = false;
+    std::uint32_t at = 0; // virtual time of the present
   };
   struct scripted {
     std::uint32_t at;
@@ -27,7 +29,8 @@ public:
   };
 
   // Clock: advanced by `autostep` ms each time the event queue is found empty
-  // (once per pump call).
+  // (once per pump call). A pump sees the script up to the time at which it
+  // started; its own step takes effect at the next pump.
   std::uint32_t now = 0;
   std::uint32_t autostep = 1;
   void advance(std::uint32_t ms) { now += ms; }
@@ -36,13 +39,22 @@ public:
   void at(std::uint32_t t, scripted::kind k, int a = 0, int b = 0);
   void key_down(gamekey k) { at(now, scripted::keydown, k); }
   void key_up(gamekey k) { at(now, scripted::keyup, k); }
+  void key_down_at(std::uint32_t t, gamekey k) { at(t, scripted::keydown, k); }
+  void key_up_at(std::uint32_t t, gamekey k) { at(t, scripted::keyup, k); }
   // Pressed now and released after one more pump: a typed key.
   void type_key(gamekey k);
   void type_keys(const std::vector<gamekey>& ks, std::uint32_t gap = 2);
   // Types the text (letters, digits, space, '.'; upper case through Left Shift).
   void type_text(const char* text, std::uint32_t gap = 4);
   void mouse_move(int x, int y) { at(now, scripted::mousemove, x, y); }
+  void mouse_move_at(std::uint32_t t, int x, int y) { at(t, scripted::mousemove, x, y); }
+  // Button down now, up four pump steps later.
   void click(bool left = true);
+  void click_at(std::uint32_t t, bool left = true);
+  void activate(std::uint32_t t, bool gained) { at(t, scripted::activate, gained ? 1 : 0); }
+  void close_request(std::uint32_t t) { at(t, scripted::close); }
+  // Nothing scripted is still waiting.
+  bool script_done() const { return script_.empty(); }
 
   // What the program produced.
   bool video_up = false;
@@ -54,13 +66,16 @@ public:
   bool sound_paused = true;
   std::vector<std::string> message_boxes;
   bool fail_video = false;
+  bool fail_probe = false;
+  int presents = 0; // frames presented, kept or not
   std::string self_exe;
   bool cursor_shown = true;
-  std::uint32_t sound_drain_per_ms = 22; // bytes the virtual device plays per ms
+  double sound_drain_per_ms = 22.05; // bytes the virtual device plays per ms (11025 Hz, 16-bit)
 
   // Writes a captured frame as an RGB PNG; false on failure.
   static bool write_png(const frame& f, const char* path);
 
+  bool video_probe(std::string& reason) override;
   bool video_start(std::string& reason) override;
   void video_stop() override;
   void present(const std::uint8_t* pixels, const std::uint8_t* rgb, bool palette_changed) override;
@@ -73,17 +88,19 @@ public:
   bool sound_open() override { return sound_device; }
   void sound_queue(const std::int16_t* samples, int count) override;
   std::uint32_t sound_queued_bytes() override;
-  void sound_pause(bool paused) override { sound_paused = paused; }
+  void sound_pause(bool paused) override;
   void message_box(const char* title, const char* text) override;
   [[noreturn]] void exit_program(int code) override;
   std::string self_path() override { return self_exe; }
 
 private:
-  void apply_due();
+  void apply_due(bool moves_only = false);
+  void sound_settle();
   std::vector<scripted> script_; // kept in time order
   std::deque<platevent> events_;
   std::uint8_t keys_[KEYSTATESIZE] = {};
   int mx_ = 0, my_ = 0;
-  std::uint32_t queued_ = 0, queued_at_ = 0;
+  double queued_ = 0; // bytes still waiting at queued_at_
+  std::uint32_t queued_at_ = 0;
   std::array<std::uint8_t, 768> rgb_{};
 };

@@ -1,0 +1,128 @@
+// The start-up order of the game program and the game proper, up to the first screen.
+#include "app/start.h"
+
+#include <cstring>
+#include <new>
+
+#include "app/error.h"
+#include "app/files.h"
+#include "app/frame.h"
+#include "app/uzenetkep.h"
+#include "data/qopen.h"
+#include "gfx/abc8.h"
+#include "gfx/pic8.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/sound/sound.h"
+#include "replay/recorder.h"
+#include "sim/motor.h"
+
+bool Introfent = false;
+
+abc8* Pkisbetu1 = nullptr;
+abc8* Pkisbetu2 = nullptr;
+
+// The free-memory test: 100 blocks of 100,000 bytes must be available.
+static void memoriateszt() {
+  constexpr int BLOKKOK = 100;
+  constexpr int BLOKKMERET = 100000;
+  static void* blokk[BLOKKOK];
+  for (int i = 0; i < BLOKKOK; ++i) {
+    blokk[i] = ::operator new(BLOKKMERET, std::nothrow);
+    if (!blokk[i]) {
+      char szoveg[80];
+      std::snprintf(szoveg, sizeof szoveg, "You need about %d00K more free memory!\n", BLOKKOK - i);
+      for (int j = 0; j < i; ++j)
+        ::operator delete(blokk[j]);
+      hiba(szoveg);
+      return;
+    }
+    // Touch the block so that an over-committing system really provides it.
+    std::memset(blokk[i], 0, BLOKKMERET);
+  }
+  for (int i = 0; i < BLOKKOK; ++i)
+    ::operator delete(blokk[i]);
+}
+
+// The intro: three small areas of the picture are patched from others, its
+// top-left colour is transparent over a canvas of colour 254.
+static pic8* introkep() {
+  pic8 intro("intro.pcx");
+  blt8(&intro, &intro, 321, 420, 296, 420, 314, 441);
+  blt8(&intro, &intro, 336, 420, 296, 420, 314, 441);
+  blt8(&intro, &intro, 353, 432, 88, 458, 98, 468);
+  makesprite_topleft(&intro);
+  pic8* vaszon = new (std::nothrow) pic8(SCREENW, SCREENH);
+  if (!vaszon) {
+    hiba("memory");
+    return nullptr;
+  }
+  vaszon->fillbox(0, 0, SCREENW - 1, SCREENH - 1, 254);
+  blt8(vaszon, &intro, 0, 0);
+  return vaszon;
+}
+
+static void jatek() {
+  if (!letezik("nemmem.inf"))
+    memoriateszt();
+  // FORDIT: rotation-key swap goes here once the ride loop has its flag.
+  fizikaallandok();
+
+  pic8* vaszon = introkep();
+  {
+    unsigned char pal6[PALBYTES];
+    pcxtodisplaypal("intro.pcx", pal6);
+    paletta p(pal6);
+    p.set();
+    showpic(vaszon);
+  }
+
+  Pkisbetu1 = new (std::nothrow) abc8("kisbetu1.abc");
+  Pkisbetu2 = new (std::nothrow) abc8("kisbetu2.abc");
+  if (!Pkisbetu1 || !Pkisbetu2) {
+    hiba("memory");
+    return;
+  }
+  Pkisbetu1->set(1);
+  Pkisbetu2->set(1);
+
+  recorderek_letrehozasa();
+
+  Platform->set_mouse_pos(355, 265);
+
+  oranullaz();
+  Introfent = true;
+  while (!mk_kbhit())
+    showpic(vaszon);
+  mk_getextchar();
+  Introfent = false;
+  delete vaszon;
+
+  elsokepernyo();
+  belsohiba("Ide nem kellett volna jonnie!");
+}
+
+int mofl_start() {
+  // The window itself comes with the display (the platform opens both at
+  // once); until then the program counts as being in front.
+  aktiv = true;
+
+  if (!letezik("files.inf") && !letezik("mofl.res")) {
+    hiba("MOFL.RES file is missing!");
+    return 0;
+  }
+  initqopen();
+  kijelzoproba();
+  mk_init();
+  hangnemit(true);
+  uzenetkep_init();
+  uzenetek(0);
+  if (letezik("noretrac.inf"))
+    Flipmode = false;
+  setresdd();
+  ddkesz = true;
+  Platform->show_cursor(false);
+  jatek();
+  belsohiba("WinMain vegere erkezett!");
+  return 0;
+}

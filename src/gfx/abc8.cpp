@@ -1,0 +1,164 @@
+// Loading, drawing, measuring and writing bitmap fonts.
+#include "gfx/abc8.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "app/error.h"
+#include "data/qopen.h"
+#include "gfx/pic8.h"
+#include "gfx/pic8io.h"
+
+static const char ABCMAGIC[4] = {'R', 'A', '1', 0};
+static const char GLYPHKEY[7] = {'E', 'G', 'Y', 'M', 'I', 'X', 0};
+
+static bool read16(std::FILE* f, int& v) {
+  int a = std::getc(f), b = std::getc(f);
+  if (a == EOF || b == EOF)
+    return false;
+  v = (std::int16_t)(std::uint16_t)(a | b << 8);
+  return true;
+}
+
+abc8::abc8(const char* name) : abc8() {
+  if (name && strcasecmp(name, "menu.abc") == 0)
+    spacewidth = MENUSPACEWIDTH;
+  std::FILE* f = qopen(name, "rb");
+  if (!f) {
+    belsohiba("abc8: nem nyilik a fajl!", name);
+    return;
+  }
+  char magic[4];
+  int count;
+  if (std::fread(magic, 1, 4, f) != 4 || std::memcmp(magic, ABCMAGIC, 4) != 0) {
+    belsohiba("abc8: nem RA1 fajl!", name);
+    return;
+  }
+  if (!read16(f, count) || count < 1 || count > ABCGLYPHS) {
+    belsohiba("abc8: hibas betuszam!", name);
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    char key[7];
+    int code, off;
+    if (std::fread(key, 1, 7, f) != 7 || std::memcmp(key, GLYPHKEY, 7) != 0) {
+      belsohiba("abc8: nincs EGYMIX!", name);
+      return;
+    }
+    if ((code = std::getc(f)) == EOF || !read16(f, off)) {
+      belsohiba("abc8: rovid fajl!", name);
+      return;
+    }
+    if (glyphs[code]) {
+      belsohiba("abc8: ketszer szerepel egy betu!", name);
+      return;
+    }
+    pic8* g = new (std::nothrow) pic8;
+    if (!g) {
+      hiba("abc8 memory!");
+      return;
+    }
+    glyphs[code] = g;
+    offsets[code] = (std::int16_t)off;
+    spr_read(g, f, name);
+    if (!g->ok) {
+      belsohiba("abc8: nem toltheto betu!", name);
+      return;
+    }
+  }
+  qclose(f);
+  ok = 1;
+}
+
+abc8::~abc8() {
+  for (pic8* g : glyphs)
+    delete g;
+}
+
+void abc8::set(int s) { spacing = s; }
+
+int abc8::len(const char* text, int s) {
+  if (!ok) {
+    belsohiba("abc8::len: nincs betoltve!");
+    return 0;
+  }
+  if (s == ABC_OWNSPACING)
+    s = spacing;
+  int w = 0;
+  for (const unsigned char* c = (const unsigned char*)text; c && *c; ++c) {
+    if (*c == ' ')
+      w += spacewidth;
+    else if (glyphs[*c])
+      w += glyphs[*c]->xsize + s;
+  }
+  return w;
+}
+
+void abc8::write(pic8* p, int x, int y, const char* text, int s) {
+  if (!ok) {
+    belsohiba("abc8::write: nincs betoltve!");
+    return;
+  }
+  if (s == ABC_OWNSPACING)
+    s = spacing;
+  for (const unsigned char* c = (const unsigned char*)text; c && *c; ++c) {
+    if (*c == ' ') {
+      x += spacewidth;
+    } else if (pic8* g = glyphs[*c]) {
+      blt8(p, g, x, y + offsets[*c]);
+      x += g->xsize + s;
+    }
+  }
+}
+
+void abc8::writekozep(pic8* p, int cx, int y, const char* text, int s) {
+  write(p, cx - len(text, spacing) / 2, y, text, s);
+}
+
+void abc8::addglyph(unsigned char code, int offset, pic8* sprite) {
+  if (!sprite || !sprite->ok || !sprite->sprite || glyphs[code]) {
+    belsohiba("abc8::addglyph: hibas betu!");
+    return;
+  }
+  glyphs[code] = sprite;
+  offsets[code] = (std::int16_t)offset;
+  ok = 1;
+}
+
+void abc8::save(const char* path) {
+  int count = 0;
+  for (pic8* g : glyphs)
+    count += g != nullptr;
+  if (count == 0) {
+    belsohiba("abc8::save: ures font!", path);
+    return;
+  }
+  std::string tmp = std::string(path) + ".tmp";
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) {
+    belsohiba("abc8::save: nem irhato!", path);
+    return;
+  }
+  std::fwrite(ABCMAGIC, 1, 4, f);
+  std::fputc(count & 0xff, f);
+  std::fputc(count >> 8, f);
+  for (int c = 0; c < ABCGLYPHS; ++c) {
+    if (!glyphs[c])
+      continue;
+    std::fwrite(GLYPHKEY, 1, 7, f);
+    std::fputc(c, f);
+    std::fputc((std::uint16_t)offsets[c] & 0xff, f);
+    std::fputc((std::uint16_t)offsets[c] >> 8, f);
+    glyphs[c]->save("glyph.spr", nullptr, f);
+  }
+  bool good = std::ferror(f) == 0;
+  good = std::fclose(f) == 0 && good;
+  if (!good || std::rename(tmp.c_str(), path) != 0) {
+    std::remove(tmp.c_str());
+    belsohiba("abc8::save: nem irhato!", path);
+  }
+}

@@ -1,0 +1,223 @@
+// Writing level files: the version-14 image, saving with a fresh identifier, and the best-times trailer.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "app/error.h"
+#include "app/files.h"
+#include "level/levformat.h"
+#include "level/topol.h"
+#include "level/topology.h"
+#include "platform/platform.h"
+
+void lev_titkosit(std::uint8_t* buf, std::size_t n) {
+  std::int32_t a = LEV_TITOK_A, b = LEV_TITOK_B;
+  for (std::size_t i = 0; i < n; i++) {
+    buf[i] ^= std::uint8_t(a & 0xff);
+    std::int32_t r = std::int16_t(std::uint16_t(a)) % LEV_TITOK_M;
+    b = std::int16_t(std::uint16_t(b + r * LEV_TITOK_M));
+    a = std::int16_t(std::uint16_t(b * LEV_TITOK_K + LEV_TITOK_M));
+  }
+}
+
+namespace {
+
+struct iro {
+  std::vector<std::uint8_t> b;
+  void put(const void* p, std::size_t n) {
+    auto* c = static_cast<const std::uint8_t*>(p);
+    b.insert(b.end(), c, c + n);
+  }
+  void i32(std::int32_t v) { put(&v, 4); }
+  void f64(double v) { put(&v, 8); }
+};
+
+} // namespace
+
+static void ir_gyuru(iro& w, const gyuru& g) {
+  w.i32(g.fu);
+  w.i32(g.pontszam);
+  for (int i = 0; i < g.pontszam; i++) {
+    w.f64(g.ponttomb[i].x);
+    w.f64(g.ponttomb[i].y);
+  }
+}
+
+static void ir_kerek(iro& w, const kerek& k) {
+  w.f64(k.r.x);
+  w.f64(k.r.y);
+  w.i32(k.tipus);
+  w.i32(k.kajafajta);
+  w.i32(k.animacio);
+}
+
+static void ir_kep(iro& w, const sp& s) {
+  w.put(s.kepnev, SPNEVHOSSZ);
+  w.put(s.texturanev, SPNEVHOSSZ);
+  w.put(s.maszknev, SPNEVHOSSZ);
+  w.f64(s.r.x);
+  w.f64(s.r.y);
+  w.i32(s.tavolsag);
+  w.i32(s.vagas);
+}
+
+std::vector<std::uint8_t> topol::image(bool belso) const {
+  iro w;
+  w.put(belso ? LEB_MAGIC : LEV_MAGIC14, 5);
+  w.put(&fejlec.azon16, 2);
+  w.i32(azonosito);
+  w.f64(fejlec.checksum);
+  w.f64(fejlec.integritas);
+  w.f64(fejlec.topolertek);
+  w.f64(fejlec.zarertek);
+  w.put(levelname, SZINTNEVHOSSZ);
+  w.put(lgrnev, LGRNEVHOSSZ);
+  w.put(foregroundname, TEXTURANEVHOSSZ);
+  w.put(backgroundname, TEXTURANEVHOSSZ);
+  int ngy = 0, nk = 0, nsp = 0;
+  for (const gyuru* g : ptomb)
+    ngy += g != nullptr;
+  for (const kerek* k : kerektomb)
+    nk += k != nullptr;
+  for (const sp* s : sptomb)
+    nsp += s != nullptr;
+  w.f64(ngy + LEV_GYURUTORT);
+  if (belso)
+    w.f64(nk + LEV_KEREKTORT);
+  for (const gyuru* g : ptomb)
+    if (g)
+      ir_gyuru(w, *g);
+  if (!belso)
+    w.f64(nk + LEV_KEREKTORT);
+  for (const kerek* k : kerektomb)
+    if (k)
+      ir_kerek(w, *k);
+  w.f64(nsp + LEV_SPTORT);
+  for (const sp* s : sptomb)
+    if (s)
+      ir_kep(w, *s);
+  if (!belso && fejlec.toptenvolt) {
+    w.i32(LEV_TOPTENKEZD);
+    toptenblokk b = toptenek;
+    lev_titkosit(reinterpret_cast<std::uint8_t*>(&b), sizeof b);
+    w.put(&b, sizeof b);
+    w.i32(LEV_TOPTENVEG);
+  }
+  return w.b;
+}
+
+// The C library's generator, reseeded from the clock at every save.
+static std::uint32_t Mag = 1;
+static int rand15() {
+  Mag = Mag * 214013u + 2531011u;
+  return int((Mag >> 16) & 0x7fff);
+}
+static double sorsol(double lo, double hi) { return lo + (hi - lo) * (rand15() / 32767.0); }
+
+static void uzen(std::initializer_list<const char*> sorok) {
+  if (Szintuzenet)
+    Szintuzenet(sorok.begin(), int(sorok.size()), false);
+}
+
+bool topol::prepare_save(const std::uint32_t* seed) {
+  std::memset(&toptenek, 0, sizeof toptenek);
+  Szintirva = true;
+  if (kerekekfejjellefele) {
+    belsohiba("topol::save: kerekekfejjellefele!");
+    return false;
+  }
+  hibas = topologia(*this, nullptr);
+  if (hibas && lezart) {
+    uzen({"You cannot save this file as a locked file because there are",
+          "some topology errors in the design and you could not play on it!"});
+    return false;
+  }
+  for (gyuru* g : ptomb)
+    if (g && !g->fu && levegoben(g, nullptr) == g->is_ccw())
+      for (int i = 0, j = g->pontszam - 1; i < j; i++, j--)
+        std::swap(g->ponttomb[i], g->ponttomb[j]);
+
+  double cs = checksum(true);
+  // The old state is kept in the mix so two saves within one clock tick still differ.
+  std::uint32_t ora = Platform ? Platform->ms() : 0;
+  Mag = seed ? *seed : Mag * 69069u + (ora ^ std::uint32_t(std::time(nullptr)));
+  // The low half ties the identifier to the content; the high half makes it new.
+  std::uint32_t also = std::uint32_t(std::fmod(std::fabs(cs), 65536.0)) & 0xffff;
+  std::uint32_t uj;
+  do {
+    uj = (std::uint32_t(rand15() ^ (rand15() << 1)) << 16) | also;
+  } while (std::int32_t(uj) == azonosito);
+  azonosito = std::int32_t(uj);
+  fejlec.verzio = LEV_VERZIO;
+  fejlec.azon16 = std::uint16_t(uj & 0xffff);
+  fejlec.checksum = cs;
+  fejlec.integritas = sorsol(LEV_INTEG_IRMIN, LEV_INTEG_IRMAX) - cs;
+  fejlec.topolertek = (hibas ? sorsol(LEV_TOPOL_FELSO_MIN, LEV_TOPOL_FELSO_MAX)
+                             : sorsol(LEV_TOPOL_ALSO_MIN, LEV_TOPOL_ALSO_MAX)) - cs;
+  fejlec.zarertek = (lezart ? sorsol(LEV_ZAR_FELSO_MIN, LEV_ZAR_FELSO_MAX)
+                            : sorsol(LEV_ZAR_ALSO_MIN, LEV_ZAR_ALSO_MAX)) - cs;
+  fejlec.toptenvolt = true;
+  return true;
+}
+
+void topol::save(const char* name) {
+  if (!prepare_save())
+    return;
+  std::string path = std::string("lev/") + (name ? name : "");
+  std::vector<std::uint8_t> kep = image(false);
+  if (!write_file_atomic(path.c_str(), kep.data(), kep.size())) {
+    belsohiba("topol::save: could not write file!", path.c_str());
+    return;
+  }
+  toptenoffset = std::int32_t(kep.size() - LEV_TRAILER);
+  if (hibas)
+    uzen({"Though the level file was successfully saved, there are some errors in the design.",
+          "You cannot play on this level until you correct these problems. To see what the",
+          "problems are, please push the Check Topology button in the editor."});
+}
+
+void topol::save_topten(const char* name) {
+  std::string path = std::string("lev/") + (name ? name : "");
+  if (toptenoffset < LEV_MINTOPTENOFFSET) {
+    belsohiba("topol::save_topten: toptenoffset < 6!", path.c_str());
+    return;
+  }
+  // The file is patched in a copy and renamed over, so a failed write keeps the old times.
+  std::FILE* f = fopen_ci(path.c_str(), "r+b");
+  if (!f) {
+    hiba("Could not open file!", path.c_str());
+    return;
+  }
+  std::vector<std::uint8_t> kep;
+  std::uint8_t chunk[65536];
+  while (kep.size() < LEV_MAXMERET) {
+    std::size_t k = std::fread(chunk, 1, sizeof chunk, f);
+    if (k == 0)
+      break;
+    kep.insert(kep.end(), chunk, chunk + k);
+  }
+  bool olvasva = !std::ferror(f);
+  std::fclose(f);
+  if (!olvasva || kep.size() < std::size_t(toptenoffset)) {
+    hiba("Could not write to file:", path.c_str());
+    return;
+  }
+  if (kep.size() < toptenoffset + LEV_TRAILER)
+    kep.resize(toptenoffset + LEV_TRAILER);
+  std::uint8_t* p = kep.data() + toptenoffset;
+  std::int32_t jel = LEV_TOPTENKEZD, veg = LEV_TOPTENVEG;
+  toptenblokk b = toptenek;
+  lev_titkosit(reinterpret_cast<std::uint8_t*>(&b), sizeof b);
+  std::memcpy(p, &jel, 4);
+  std::memcpy(p + 4, &b, sizeof b);
+  std::memcpy(p + 4 + sizeof b, &veg, 4);
+  std::string cel = resolve_ci(path.c_str());
+  if (!write_file_atomic(cel.c_str(), kep.data(), kep.size())) {
+    hiba("Could not write file:", path.c_str());
+    return;
+  }
+  fejlec.toptenvolt = true;
+}

@@ -1,0 +1,70 @@
+// The titles of the internal levels, read once from the archive's desclist.txt.
+#include <cstdio>
+#include <cstring>
+
+#include "app/error.h"
+#include "data/qopen.h"
+#include "level/load/loadlevel.h"
+#include "level/topol.h"
+
+static bool Desckesz = false;
+static char Leirasok[BELSOSZINTSZAM][DESCHOSSZ + 1];
+
+// Only without the archive can the list be missing: write one from the levels' own
+// titles for the content makers, then stop.
+static void write_desclist() {
+  std::FILE* out = std::fopen("desclist.txt", "w");
+  for (int n = 1; out && n <= BELSOSZINTSZAM; ++n) {
+    const char* title = "Itt nincs nev";
+    char buf[SZINTNEVHOSSZ];
+    if (std::FILE* f = qopen(belsoentry(n), "rb")) {
+      qclose(f);
+      topol t(belsoentry(n), true);
+      std::snprintf(buf, sizeof buf, "%s", t.levelname);
+      title = buf;
+    }
+    std::fprintf(out, "%s\n", title);
+  }
+  if (out)
+    std::fclose(out);
+  belsohiba("desclist.txt is missing; a new one was written");
+}
+
+static void read_desclist() {
+  std::FILE* f = qopen("desclist.txt", "rt");
+  if (!f) {
+    write_desclist();
+    return;
+  }
+  for (int i = 0; i < BELSOSZINTSZAM; ++i) {
+    char line[100];
+    if (!std::fgets(line, sizeof line, f)) {
+      qclose(f);
+      belsohiba("desclist.txt: missing line");
+      return;
+    }
+    line[std::strcspn(line, "\r\n")] = 0;
+    if (std::strlen(line) > DESCHOSSZ) {
+      qclose(f);
+      belsohiba("desclist.txt: long line");
+      return;
+    }
+    std::snprintf(Leirasok[i], sizeof Leirasok[i], "%s", line);
+  }
+  qclose(f);
+  Desckesz = true;
+}
+
+const char* belsoleiras(int index) {
+  if (index < 0 || index >= BELSOSZINTSZAM) {
+    belsohiba("belsoleiras: index");
+    return "";
+  }
+  if (index == 30)
+    return "Animal Farm";
+  if (!Desckesz)
+    read_desclist();
+  return Leirasok[index];
+}
+
+void desclist_reset() { Desckesz = false; }

@@ -1,0 +1,286 @@
+// Level loading for play and for editing, the current graphics set, internal level names.
+#include "level/load/loadlevel.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <strings.h>
+
+#include "app/error.h"
+#include "app/files.h"
+#include "gfx/lgr/lgrfile.h"
+#include "level/load/selejtez.h"
+#include "render/terrain/ecset.h"
+#include "sim/motor.h"
+#include "sim/szakaszok.h"
+
+static loadhooks Alaphooks;
+loadhooks* Loadhooks = &Alaphooks;
+char Aktszintnev[AKTSZINTHOSSZ + 1] = {};
+char Aktlgrnev[AKTLGRHOSSZ + 1] = {};
+
+double loadhooks::zoom() { return ::zoom > 0 ? ::zoom : 48.0; }
+double loadhooks::contact_radius() { return FEJSUGAR > KERESUGAR ? FEJSUGAR : KERESUGAR; }
+
+int belsoszint(const char* name) {
+  if (!name || std::strlen(name) != 12 || strncasecmp(name, "QWQUU", 5) != 0 ||
+      strcasecmp(name + 8, ".lev") != 0)
+    return 0;
+  for (int i = 5; i < 8; ++i)
+    if (!std::isdigit((unsigned char)name[i]))
+      return 0;
+  int n = (name[5] - '0') * 100 + (name[6] - '0') * 10 + (name[7] - '0');
+  return n >= 1 && n <= BELSOSZINTSZAM ? n : 0;
+}
+
+const char* belsoentry(int n) {
+  static char names[BELSOSZINTSZAM + 1][13];
+  if (n < 1 || n > BELSOSZINTSZAM) {
+    belsohiba("belsoentry: number");
+    return "";
+  }
+  if (!names[n][0])
+    std::snprintf(names[n], sizeof names[n], "QWQUU%03d.LEB", n);
+  return names[n];
+}
+
+static bool Lgrlistkesz = false;
+static char Belsolgr[BELSOSZINTSZAM + 1][AKTLGRHOSSZ + 1];
+
+static void read_lgrlist() {
+  Lgrlistkesz = true;
+  for (int n = 1; n <= BELSOSZINTSZAM; ++n)
+    std::snprintf(Belsolgr[n], sizeof Belsolgr[n], "default");
+  std::FILE* f = fopen_ci("lgr/lgrlist.txt", "r");
+  if (!f)
+    return;
+  char line[40];
+  while (std::fgets(line, sizeof line, f)) {
+    // A line longer than the buffer continues as the next "line"; skip its rest.
+    bool whole = std::strchr(line, '\n') || std::feof(f);
+    int n;
+    char word[40];
+    if (std::sscanf(line, "%d %39s", &n, word) == 2 && n >= 1 && n <= BELSOSZINTSZAM) {
+      char low[40];
+      std::size_t i = 0;
+      for (; word[i]; ++i)
+        low[i] = (char)std::tolower((unsigned char)word[i]);
+      low[i] = 0;
+      if (const char* at = std::strstr(low, ".lgr")) {
+        word[at - low] = 0;
+        const char* w = word;
+        while (*w == ' ' || *w == '\t')
+          ++w;
+        std::size_t len = std::strlen(w);
+        if (len >= 1 && len <= AKTLGRHOSSZ && plain_name(w))
+          std::snprintf(Belsolgr[n], sizeof Belsolgr[n], "%s", w);
+      }
+    }
+    while (!whole) {
+      int c = std::fgetc(f);
+      if (c == '\n' || c == EOF)
+        break;
+    }
+  }
+  std::fclose(f);
+}
+
+const char* belsolgr(int n) {
+  if (n < 1 || n > BELSOSZINTSZAM) {
+    belsohiba("belsolgr: number");
+    return "default";
+  }
+  if (!Lgrlistkesz)
+    read_lgrlist();
+  return Belsolgr[n];
+}
+
+void loadlevel_reset() {
+  Lgrlistkesz = false;
+  Loadhooks = &Alaphooks;
+  Aktszintnev[0] = 0;
+  Aktlgrnev[0] = 0;
+}
+
+topol* szintolvas(const char* name) {
+  if (std::strlen(name) > 20) {
+    belsohiba("szintolvas: long name");
+    return nullptr;
+  }
+  topol* t;
+  if (int n = belsoszint(name)) {
+    t = new (std::nothrow) topol(belsoentry(n), true);
+    if (t && !hibavolt) {
+      char path[40];
+      std::snprintf(path, sizeof path, "lgr/%s.lgr", belsolgr(n));
+      if (file_exists_ci(path))
+        std::snprintf(t->lgrnev, sizeof t->lgrnev, "%s", belsolgr(n));
+    }
+  } else {
+    t = new (std::nothrow) topol(name);
+  }
+  if (!t)
+    hiba("Level memory!");
+  return t;
+}
+
+static void destroy_level() {
+  delete Ptop;
+  Ptop = nullptr;
+}
+
+static void destroy_play_data() {
+  torolecseteket();
+  delete Pszakaszok;
+  Pszakaszok = nullptr;
+}
+
+void releaselevel() {
+  destroy_play_data();
+  destroy_level();
+  Aktszintnev[0] = 0;
+}
+
+static bool checkname(const char* name) {
+  if (!name || !name[0] || std::strlen(name) > AKTSZINTHOSSZ) {
+    belsohiba("floadlevel: level name");
+    return false;
+  }
+  return true;
+}
+
+int floadlevel_p(const char* name) {
+  if (!checkname(name))
+    return 0;
+  if (!Szintirva && Ptop && Pszakaszok && Pecsetalso && strcasecmp(name, Aktszintnev) == 0)
+    return 1;
+  Szintirva = false;
+  std::snprintf(Aktszintnev, sizeof Aktszintnev, "%s", name);
+  destroy_play_data();
+  destroy_level();
+  Ptop = szintolvas(name);
+  if (!Ptop || hibavolt)
+    return 0;
+  if (Ptop->hibas) {
+    Loadhooks->topology_screen("Level file has some topology errors!", "Use the editor to fix them!");
+    destroy_level();
+    Aktszintnev[0] = 0;
+    return 0;
+  }
+  loadlgrfile(Ptop->lgrnev);
+  if (hibavolt)
+    return 0;
+  double z = Loadhooks->zoom();
+  pic_selejtez(Ptop, Plgr, 1.0 / z);
+  Pszakaszok = new (std::nothrow) szakaszok(Ptop);
+  if (!Pszakaszok) {
+    hiba("memory szakaszoknak!");
+    return 0;
+  }
+  Pszakaszok->rendez(Loadhooks->contact_radius());
+  if (hibavolt)
+    return 0;
+  betoltecseteket(z, Loadhooks->video_detail_high());
+  return hibavolt ? 0 : 1;
+}
+
+int floadlevel_e(const char* name, int force) {
+  if (!checkname(name))
+    return 0;
+  int answer = 1;
+  bool reuse = !force && !Szintirva && Ptop && !Ptop->lezart && strcasecmp(name, Aktszintnev) == 0;
+  if (!reuse) {
+    Szintirva = false;
+    std::snprintf(Aktszintnev, sizeof Aktszintnev, "%s", name);
+    destroy_play_data();
+    destroy_level();
+    if (strcasecmp(name, "_uj_topol_") == 0) {
+      Ptop = new (std::nothrow) topol();
+      Aktszintnev[0] = 0;
+    } else {
+      Ptop = szintolvas(name);
+    }
+    if (!Ptop) {
+      hiba("Level memory!");
+      return 0;
+    }
+    if (hibavolt)
+      return 0;
+    if (Ptop->lezart) {
+      char line[120];
+      std::snprintf(line, sizeof line, "The file '%s' is locked, you cannot edit it!",
+                    Loadhooks->editor_file_name());
+      const char* lines[] = {line, nullptr};
+      Loadhooks->dialog(lines);
+      destroy_level();
+      Ptop = new (std::nothrow) topol();
+      if (!Ptop) {
+        hiba("Level memory!");
+        return 0;
+      }
+      answer = 0;
+    }
+    loadlgrfile(Ptop->lgrnev);
+    if (hibavolt)
+      return 0;
+    if (pic_selejtez(Ptop, Plgr, 1.0 / Loadhooks->zoom())) {
+      const char* lines[] = {"The LGR file has changed since the last edition of this level and",
+                             "some parts (pictures, textures or border polygons) of the level",
+                             "must have been deleted!",
+                             "",
+                             "!!!!IMPORTANT!!!!",
+                             "If you do not want to loose these parts, do not save this level",
+                             "on its original name!",
+                             nullptr};
+      Loadhooks->dialog(lines);
+    }
+  }
+  destroy_play_data();
+  if (Ptop->toptenek.single.meretben > 0 || Ptop->toptenek.multi.meretben > 0) {
+    const char* lines[] = {"Warning!", "The level file you are opening has some best times.",
+                           "If you save this level file, these times will be erased!", nullptr};
+    Loadhooks->dialog(lines);
+  }
+  return answer;
+}
+
+void loadlgrfile(const char* name) {
+  if (!name || std::strlen(name) > AKTLGRHOSSZ) {
+    belsohiba("loadlgrfile: long name");
+    return;
+  }
+  if (Plgr && strcasecmp(name, Aktlgrnev) == 0)
+    return;
+  char path[40];
+  std::snprintf(path, sizeof path, "lgr/%s.lgr", name);
+  if (!name[0] || !plain_name(name) || !file_exists_ci(path)) {
+    char file[20];
+    std::snprintf(file, sizeof file, "%s.LGR", name);
+    const char* lines[] = {"LGR file not found!",
+                           "The level file uses the pictures that are stored in this LGR file:",
+                           file,
+                           "This file doesn't exist in the LGR directory, so the DEFAULT.LGR file will be loaded.",
+                           "This level file will look now different from that it was designed to look.",
+                           nullptr};
+    Loadhooks->save_screen();
+    Loadhooks->dialog(lines);
+    Loadhooks->restore_screen();
+    if (Ptop)
+      std::snprintf(Ptop->lgrnev, sizeof Ptop->lgrnev, "DEFAULT");
+    Loadhooks->set_editor_changed();
+    if (Plgr && strcasecmp(Aktlgrnev, "DEFAULT") == 0)
+      return;
+    if (!file_exists_ci("lgr/default.lgr")) {
+      hiba("Could not open file LGR/DEFAULT.LGR!");
+      return;
+    }
+    name = "DEFAULT";
+  }
+  std::snprintf(Aktlgrnev, sizeof Aktlgrnev, "%s", name);
+  delete Plgr;
+  Plgr = nullptr;
+  Plgr = new (std::nothrow) lgrfile(Aktlgrnev);
+  if (!Plgr)
+    hiba("lgrfile memory!");
+}

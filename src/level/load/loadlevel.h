@@ -1,0 +1,57 @@
+// Turning a level name into the current level for play or editing, and the current graphics set.
+#pragma once
+
+#include "level/topol.h"
+
+class lgrfile;
+
+constexpr int DESCHOSSZ = 30;      // characters of an internal level's title
+constexpr int AKTLGRHOSSZ = 8;     // characters of a graphics-set name
+constexpr int AKTSZINTHOSSZ = 12;  // characters of a level name being loaded
+
+// Screens, dialogs and options that live in the menus and the editor. The defaults
+// do the plain thing: no screen, every dialog answered with its default button,
+// zoom 48, Video Detail High.
+struct loadhooks {
+  virtual ~loadhooks() = default;
+  // Two centred lines, redrawn until Escape or Enter.
+  virtual void topology_screen(const char* line1, const char* line2) {}
+  // A message box of up to 10 lines (null-terminated list).
+  virtual void dialog(const char* const* lines) {}
+  // Around the "LGR file not found!" dialog outside the editor.
+  virtual void save_screen() {}
+  virtual void restore_screen() {}
+  virtual double zoom(); // the game view's zoom once set, else 48
+  virtual bool video_detail_high() { return true; }
+  virtual double contact_radius(); // larger of head and wheel radius
+  virtual void set_editor_changed() {}
+  virtual const char* editor_file_name() { return ""; }
+};
+extern loadhooks* Loadhooks; // never null
+
+// The current level's name and the current graphics set's name. The level-written
+// mark is Szintirva (level/topol.h).
+extern char Aktszintnev[AKTSZINTHOSSZ + 1];
+extern char Aktlgrnev[AKTLGRHOSSZ + 1];
+
+// Internal level number of a name: "QWQUUnnn.LEV" with 1 <= n <= 55, else 0
+// (level_internal_number of level/topol.h gives the same answer).
+int belsoszint(const char* name);
+// Title of internal level index 0 .. 54.
+const char* belsoleiras(int index);
+// Graphics-set name of internal level n (from lgr/lgrlist.txt, else "default").
+const char* belsolgr(int n);
+// The archive entry of internal level n.
+const char* belsoentry(int n);
+
+// Builds the level of a name with the right reader (not made current).
+topol* szintolvas(const char* name);
+
+int floadlevel_p(const char* name);
+int floadlevel_e(const char* name, int force);
+void loadlgrfile(const char* name);
+// Destroys the current level (and its grid and brushes) and clears the pointer.
+void releaselevel();
+// Forgets the cached lists (for tests).
+void loadlevel_reset();
+void desclist_reset();

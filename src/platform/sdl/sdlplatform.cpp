@@ -1,0 +1,372 @@
+// The SDL2 backend: the 8-bit screen shown through a streaming texture, events, keys, sound.
+#include "platform/sdl/sdlplatform.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/sdl/scancodes.h"
+
+namespace {
+
+constexpr int SOUNDRATE = 11025;
+
+class sdlplatform : public platform {
+public:
+  sdlplatform() {
+    // A signal from the terminal is not a window's close request (which the
+    // program ignores while in front): let it end the process as usual.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_Init(SDL_INIT_TIMER);
+  }
+
+  bool video_probe(std::string& reason) override;
+  bool video_start(std::string& reason) override;
+  void video_stop() override;
+  void present(const std::uint8_t* pixels, const std::uint8_t* rgb, bool palette_changed) override;
+  bool next_event(platevent& e, bool wait) override;
+  void keystate(std::uint8_t out[KEYSTATESIZE]) override;
+  void mouse_pos(int& x, int& y) override;
+  void set_mouse_pos(int x, int y) override;
+  void show_cursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+  std::uint32_t ms() override { return SDL_GetTicks(); }
+  bool sound_open() override;
+  void sound_queue(const std::int16_t* samples, int count) override;
+  std::uint32_t sound_queued_bytes() override;
+  void sound_pause(bool paused) override;
+  void message_box(const char* title, const char* text) override;
+  [[noreturn]] void exit_program(int code) override;
+  std::string self_path() override;
+
+private:
+  bool translate(const SDL_Event& ev, platevent& e);
+  void redraw();
+  SDL_Surface* surface_for(const std::uint8_t* pixels);
+
+  bool video_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_Palette* palette_ = nullptr;
+  bool palette_set_ = false;
+  bool shown_ = false; // the texture holds a frame
+  // The core's two surfaces, wrapped once each (the flip swaps between them).
+  struct wrapped {
+    const std::uint8_t* pixels = nullptr;
+    SDL_Surface* surface = nullptr;
+  } wrap_[2];
+  int next_wrap_ = 0;
+  bool enter_hidden_ = false; // Enter of Alt+Enter, hidden until released
+  SDL_AudioDeviceID audio_ = 0;
+};
+
+bool sdlplatform::video_probe(std::string& reason) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    reason = SDL_GetError();
+    return false;
+  }
+  video_ = true;
+  return true;
+}
+
+// The largest integer multiple of 640 x 480, up to 2, that fits the desktop.
+static int first_scale() {
+  SDL_Rect r;
+  if (SDL_GetDisplayUsableBounds(0, &r) != 0) {
+    SDL_DisplayMode m;
+    if (SDL_GetDesktopDisplayMode(0, &m) != 0)
+      return 1;
+    r.w = m.w;
+    r.h = m.h;
+  }
+  return (r.w >= 2 * SCREENW && r.h >= 2 * SCREENH) ? 2 : 1;
+}
+
+bool sdlplatform::video_start(std::string& reason) {
+  if (!video_ && !video_probe(reason))
+    return false;
+  int s = first_scale();
+  window_ = SDL_CreateWindow("Motoflux", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREENW * s,
+                             SCREENH * s, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    reason = SDL_GetError();
+    return false;
+  }
+  // Vertical sync only where the display says how fast it refreshes; otherwise
+  // a present could block for an unknown time.
+  Uint32 flags = SDL_RENDERER_ACCELERATED;
+  SDL_DisplayMode m;
+  int d = SDL_GetWindowDisplayIndex(window_);
+  if (d >= 0 && SDL_GetCurrentDisplayMode(d, &m) == 0 && m.refresh_rate > 0)
+    flags |= SDL_RENDERER_PRESENTVSYNC;
+  renderer_ = SDL_CreateRenderer(window_, -1, flags);
+  if (!renderer_)
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    reason = SDL_GetError();
+    video_stop();
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_RenderSetLogicalSize(renderer_, SCREENW, SCREENH);
+  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               SCREENW, SCREENH);
+  palette_ = SDL_AllocPalette(256);
+  if (!texture_ || !palette_) {
+    reason = SDL_GetError();
+    video_stop();
+    return false;
+  }
+  palette_set_ = false;
+  shown_ = false;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderPresent(renderer_);
+  return true;
+}
+
+void sdlplatform::video_stop() {
+  for (wrapped& w : wrap_) {
+    if (w.surface)
+      SDL_FreeSurface(w.surface);
+    w = wrapped{};
+  }
+  if (palette_)
+    SDL_FreePalette(palette_);
+  if (texture_)
+    SDL_DestroyTexture(texture_);
+  if (renderer_)
+    SDL_DestroyRenderer(renderer_);
+  if (window_)
+    SDL_DestroyWindow(window_);
+  palette_ = nullptr;
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  shown_ = false;
+}
+
+SDL_Surface* sdlplatform::surface_for(const std::uint8_t* pixels) {
+  for (const wrapped& w : wrap_)
+    if (w.pixels == pixels)
+      return w.surface;
+  wrapped& w = wrap_[next_wrap_];
+  next_wrap_ = 1 - next_wrap_;
+  if (w.surface)
+    SDL_FreeSurface(w.surface);
+  // The 8-bit surface is the core's own memory: no copy before the conversion.
+  w.surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels), SCREENW, SCREENH, 8,
+                                                 SCREENW, SDL_PIXELFORMAT_INDEX8);
+  w.pixels = w.surface ? pixels : nullptr;
+  if (w.surface)
+    SDL_SetSurfacePalette(w.surface, palette_);
+  return w.surface;
+}
+
+void sdlplatform::present(const std::uint8_t* pixels, const std::uint8_t* rgb, bool palette_changed) {
+  if (!texture_)
+    return;
+  if (palette_changed || !palette_set_) {
+    SDL_Color c[256];
+    for (int i = 0; i < 256; ++i)
+      c[i] = SDL_Color{rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2], 255};
+    SDL_SetPaletteColors(palette_, c, 0, 256);
+    palette_set_ = true;
+  }
+  SDL_Surface* src = surface_for(pixels);
+  void* tex;
+  int pitch;
+  if (!src || SDL_LockTexture(texture_, nullptr, &tex, &pitch) != 0)
+    return;
+  // Converted straight into the texture's memory.
+  if (SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(tex, SCREENW, SCREENH, 32, pitch,
+                                                            SDL_PIXELFORMAT_ARGB8888)) {
+    SDL_BlitSurface(src, nullptr, dst, nullptr);
+    SDL_FreeSurface(dst);
+  }
+  SDL_UnlockTexture(texture_);
+  shown_ = true;
+  redraw();
+}
+
+void sdlplatform::redraw() {
+  if (!renderer_)
+    return;
+  SDL_RenderClear(renderer_);
+  if (shown_)
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+bool sdlplatform::translate(const SDL_Event& ev, platevent& e) {
+  switch (ev.type) {
+  case SDL_QUIT:
+    e = {platevent::close, false};
+    return true;
+  case SDL_WINDOWEVENT:
+    switch (ev.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      e = {platevent::activate, true};
+      return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      e = {platevent::activate, false};
+      return true;
+    case SDL_WINDOWEVENT_CLOSE:
+      e = {platevent::close, false};
+      return true;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      redraw();
+      return false;
+    default:
+      return false;
+    }
+  case SDL_KEYDOWN:
+    if (ev.key.keysym.scancode == SDL_SCANCODE_RETURN && (ev.key.keysym.mod & KMOD_ALT)) {
+      enter_hidden_ = true;
+      if (!ev.key.repeat && window_) {
+        bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        redraw();
+      }
+    }
+    return false;
+  case SDL_KEYUP:
+    if (ev.key.keysym.scancode == SDL_SCANCODE_RETURN)
+      enter_hidden_ = false;
+    return false;
+  case SDL_MOUSEBUTTONDOWN:
+  case SDL_MOUSEBUTTONUP: {
+    bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+    if (ev.button.button == SDL_BUTTON_LEFT) {
+      e = {platevent::lbutton, down};
+      return true;
+    }
+    if (ev.button.button == SDL_BUTTON_RIGHT) {
+      e = {platevent::rbutton, down};
+      return true;
+    }
+    return false;
+  }
+  default:
+    return false;
+  }
+}
+
+bool sdlplatform::next_event(platevent& e, bool wait) {
+  SDL_Event ev;
+  for (;;) {
+    int got = wait ? SDL_WaitEvent(&ev) : SDL_PollEvent(&ev);
+    if (!got) {
+      if (wait && !video_)
+        return false; // nothing could ever arrive
+      if (!wait)
+        return false;
+      continue;
+    }
+    if (translate(ev, e))
+      return true;
+  }
+}
+
+void sdlplatform::keystate(std::uint8_t out[KEYSTATESIZE]) {
+  std::memset(out, 0, KEYSTATESIZE);
+  int n = 0;
+  const Uint8* st = SDL_GetKeyboardState(&n);
+  if (!st)
+    return;
+  for (int i = 0; i < n; ++i) {
+    if (!st[i])
+      continue;
+    if (enter_hidden_ && i == SDL_SCANCODE_RETURN)
+      continue;
+    if (gamekey k = sdl_gamekey(sdlkey(i)))
+      out[k] = 0x80;
+  }
+}
+
+static int clampi(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+void sdlplatform::mouse_pos(int& x, int& y) {
+  int wx = 0, wy = 0;
+  SDL_GetMouseState(&wx, &wy);
+  if (!renderer_) {
+    x = wx;
+    y = wy;
+    return;
+  }
+  float lx, ly;
+  SDL_RenderWindowToLogical(renderer_, wx, wy, &lx, &ly);
+  x = clampi((int)lx, 0, SCREENW - 1);
+  y = clampi((int)ly, 0, SCREENH - 1);
+}
+
+void sdlplatform::set_mouse_pos(int x, int y) {
+  if (!window_)
+    return;
+  int wx = x, wy = y;
+  if (renderer_)
+    SDL_RenderLogicalToWindow(renderer_, (float)x + 0.5f, (float)y + 0.5f, &wx, &wy);
+  SDL_WarpMouseInWindow(window_, wx, wy);
+}
+
+bool sdlplatform::sound_open() {
+  if (audio_)
+    return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    return false;
+  SDL_AudioSpec want{}, have{};
+  want.freq = SOUNDRATE;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;
+  want.callback = nullptr; // pushed with SDL_QueueAudio
+  // No changes allowed: SDL converts to whatever the device wants.
+  audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  return audio_ != 0; // opened paused
+}
+
+void sdlplatform::sound_queue(const std::int16_t* samples, int count) {
+  if (audio_ && count > 0)
+    SDL_QueueAudio(audio_, samples, (Uint32)count * 2);
+}
+
+std::uint32_t sdlplatform::sound_queued_bytes() { return audio_ ? SDL_GetQueuedAudioSize(audio_) : 0; }
+
+void sdlplatform::sound_pause(bool paused) {
+  if (audio_)
+    SDL_PauseAudioDevice(audio_, paused ? 1 : 0);
+}
+
+void sdlplatform::message_box(const char* title, const char* text) {
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text, window_) != 0)
+    std::fprintf(stderr, "%s: %s\n", title, text);
+}
+
+void sdlplatform::exit_program(int code) {
+  if (audio_)
+    SDL_CloseAudioDevice(audio_);
+  video_stop();
+  SDL_Quit();
+  std::exit(code);
+}
+
+std::string sdlplatform::self_path() {
+  char buf[4096];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0)
+    return "";
+  buf[n] = 0;
+  return buf;
+}
+
+} // namespace
+
+platform* sdl_platform() {
+  static sdlplatform P;
+  return &P;
+}

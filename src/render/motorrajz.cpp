@@ -1,0 +1,156 @@
+// The bike and rider: frame, struts, tiles, limbs through circle intersections, turn squash, volt swing.
+#include "render/motorrajz.h"
+
+#include <cmath>
+
+#include "gfx/lgr/lgrfile.h"
+#include "render/alkatresz.h"
+#include "sim/motor.h"
+
+const csempe Motorcsempek[4] = {{3, 36, 147, 184}, {32, 183, 147, 297}, {146, 141, 273, 264}, {272, 181, 353, 244}};
+
+namespace {
+
+// The bike frame: picture pixel (x, y) of the bike picture is (x - 130, 160 - y).
+struct keret {
+  vekt2 g, h;
+  vekt2 pont(double a, double b) const { return g * a + h * b; }
+};
+
+keret keretkeszit(double alfa, bool fordulva) {
+  vekt2 e(std::cos(alfa), std::sin(alfa));
+  vekt2 n = forgat90(e);
+  const double c = std::cos(0.62), s = std::sin(0.62);
+  keret k;
+  if (!fordulva) {
+    k.g = (e * c + n * s) * 0.0045;
+    k.h = forgat90(k.g);
+  } else {
+    k.g = (e * -c + n * s) * 0.0045;
+    k.h = -forgat90(k.g);
+  }
+  return k;
+}
+
+vekt2 metszes(vekt2 a, vekt2 b, double r1, double r2) {
+  vekt2 d = b - a;
+  if (!(d.x * d.x + d.y * d.y > 1e-18))
+    return a;
+  return ketkormetszes(a, b, r1, r2);
+}
+
+void kerekrajz(const alkatreszrajz& p, const merevtest& k, vekt2 body, double r, const kiskep* kep) {
+  kozeppontkoruli(p, k.r - body, r, k.szog, kep, false);
+}
+
+} // namespace
+
+void motorrajz(pic8* view, vekt2 kamera, double zoom, const motor& m, const motorrajzadat& d,
+               const mkepek& kepek, const kiskep* zaszlo) {
+  const vekt2 body = m.test.r;
+  const double alfa = m.test.szog;
+  const bool ford = m.fordulva != 0;
+  alkatreszrajz p;
+  p.view = view;
+  p.zoom = zoom;
+  p.ref = (body - kamera) * zoom;
+  p.e = vekt2(std::cos(alfa), std::sin(alfa));
+  const keret kr = keretkeszit(alfa, ford);
+
+  const bool fordul = d.fordulas < FORDULASVEGE;
+  const double c = fordul ? -std::cos(3.141592 * d.fordulas) : 1.0;
+
+  // While turning, the wheel on the far side is drawn first, the near one last.
+  const merevtest* kesobb = nullptr;
+  if (!fordul) {
+    kerekrajz(p, m.elso, body, RAJZKERESUGAR, kepek.kep[MK_WHEEL]);
+    kerekrajz(p, m.hatso, body, RAJZKERESUGAR, kepek.kep[MK_WHEEL]);
+  } else if ((c > 0 && ford) || (c <= 0 && !ford)) {
+    kerekrajz(p, m.elso, body, RAJZKERESUGAR, kepek.kep[MK_WHEEL]);
+    kesobb = &m.hatso;
+  } else {
+    kerekrajz(p, m.hatso, body, RAJZKERESUGAR, kepek.kep[MK_WHEEL]);
+    kesobb = &m.elso;
+  }
+
+  if (fordul) {
+    p.lapitas = true;
+    p.c = c;
+  }
+
+  vekt2 w1 = m.elso.r - body, w2 = m.hatso.r - body;
+  if (ford) {
+    vekt2 x = w1;
+    w1 = w2;
+    w2 = x;
+  }
+  szakaszmenten(p, w1, kr.pont(-25, 128), 0.06, kepek.kep[MK_SUSP1], 0.05, 0.03, false);
+  szakaszmenten(p, w2, kr.pont(-20, -100), 0.06, kepek.kep[MK_SUSP2], 0.0, 0.1, false);
+
+  if (d.zaszlotag) {
+    bool latszik = d.birtokos || (d.erintes && ((long long)(30.0 * d.t)) % 2 != 0);
+    if (latszik) {
+      vekt2 a = kr.pont(217, -66);
+      szakaszmenten(p, a, a + (kr.g * 356.0 + kr.h * 500.0) * 0.2, 0.2, zaszlo, 0.0, 0.0, ford);
+    }
+  }
+
+  for (int i = 0; i < 4; i++) {
+    const csempe& cs = Motorcsempek[i];
+    vekt2 O = kr.pont(cs.x1 - 130, 160 - cs.y1);
+    vekt2 X = kr.g * (double)(cs.x2 - cs.x1), Y = kr.h * (double)(cs.y1 - cs.y2);
+    kiskepkirak(p, kepek.kep[MK_BIKE1 + i], O * zoom, X * zoom, Y * zoom);
+  }
+
+  const vekt2 R = m.lovasr - body;
+  const vekt2 csipo = R + kr.g * 75.0 - kr.h * 47.0;
+  const vekt2 vall = R + kr.g * 47.0 + kr.h * 65.0;
+  const vekt2 nyak = R + kr.g * 41.0 + kr.h * 70.0;
+  const vekt2 lab = kr.pont(-44, -94);
+  vekt2 kez = kr.pont(-25, 128);
+
+  const vekt2 terd = ford ? metszes(csipo, lab, COMBSUGAR, COMBSUGAR) : metszes(lab, csipo, COMBSUGAR, COMBSUGAR);
+
+  kozeppontkoruli(p, m.fejr - body, FEJSUGAR, alfa, kepek.kep[MK_HEAD], ford);
+
+  if (d.voltfade > 0.0001) {
+    const double a = 1.0 - d.voltfade;
+    double szog, nyujt;
+    if ((d.voltirany != 0) != ford) {
+      if (a < 0.2) {
+        szog = -8.0 * a;
+        nyujt = 1.0 + 0.75 * a;
+      } else {
+        double k = 1.0 - (a - 0.2) * 1.25;
+        szog = -1.6 * k;
+        nyujt = 1.0 + 0.15 * k;
+      }
+    } else {
+      if (a < 0.25) {
+        szog = 10.8 * a;
+        nyujt = 1.0 - 1.2 * a;
+      } else {
+        double k = 1.0 - (a - 0.25) * 4.0 / 3.0;
+        szog = 2.7 * k;
+        nyujt = 1.0 - 0.3 * k;
+      }
+    }
+    if (!ford)
+      szog = -szog;
+    vekt2 v = kez - vall;
+    v = vekt2(std::cos(szog) * v.x - std::sin(szog) * v.y, std::sin(szog) * v.x + std::cos(szog) * v.y);
+    kez = vall + v * nyujt;
+  }
+
+  const vekt2 konyok = ford ? metszes(kez, vall, ALKARSUGAR, FELKARSUGAR) : metszes(vall, kez, FELKARSUGAR, ALKARSUGAR);
+
+  szakaszmenten(p, terd, csipo, 0.14, kepek.kep[MK_THIGH], 0.03, 0.1, ford);
+  szakaszmenten(p, lab, terd, 0.21, kepek.kep[MK_LEG], 0.03, 0.03, ford);
+  szakaszmenten(p, csipo, nyak, 0.2, kepek.kep[MK_BODY], 0.1, 0.05, ford);
+  szakaszmenten(p, konyok, vall, 0.11, kepek.kep[MK_UPARM], 0.08, 0.1, !ford);
+  szakaszmenten(p, kez, konyok, 0.076, kepek.kep[MK_FORARM], 0.08, 0.1, ford);
+
+  p.lapitas = false;
+  if (kesobb)
+    kerekrajz(p, *kesobb, body, kesobb->sugar, kepek.kep[MK_WHEEL]);
+}

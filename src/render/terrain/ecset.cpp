@@ -1,0 +1,460 @@
+// Brush rows: the node pool, adding edges, cleaning rows, merging runs, compaction and drawing.
+#include "render/terrain/ecset.h"
+
+#include <cstring>
+#include <new>
+
+#include "app/error.h"
+#include "gfx/lgr/lgrfile.h"
+#include "gfx/pic8.h"
+#include "sim/szakaszok.h"
+
+ecset* Pecsetalso = nullptr;
+ecset* Pecsetfelso = nullptr;
+ecset* Pecsetview = nullptr;
+kerekpixel Kerekpixelek[ECSET_MAXKEREK];
+
+static const char* const NOMEM = "You do not have enough memory to load this level!";
+static const char* const NOMEM2 = "Try to set the graphich detail to low at the options.";
+
+ecset::ecset(vekt2 o, double w, double h, double scale, bool nav, bool upper) : navigator(nav) {
+  init(o, w, h, scale, upper);
+}
+
+void ecset::init(vekt2 o, double w, double h, double scale, bool upper) {
+  s = scale;
+  origo = o;
+  width = w;
+  height = h;
+  maxx = (int)(w * s);
+  sorszam = (int)(h * s);
+  if (sorszam > MAXECSETSOR || sorszam < 1 || maxx < 1) {
+    belsohiba("ecset: sorszam");
+    sorszam = 0;
+    return;
+  }
+  elsotomb = aktualis = new (std::nothrow) mdarabblokk;
+  if (!elsotomb) {
+    belsohiba("ecset: elsotomb");
+    return;
+  }
+  elsotomb->next = nullptr;
+  hasznalt = 0;
+  for (int r = 0; r < sorszam; ++r) {
+    mdarab* d = ujdarab();
+    if (!d)
+      return;
+    d->next = nullptr;
+    d->hossz = upper ? ROWEND : 1;
+    d->depth = 0;
+    d->forras = upper ? PX_URES : PX_GROUND;
+    sorok[r] = vegek[r] = d;
+    kurzorA[r] = kurzorB[r] = {0, 1};
+  }
+}
+
+ecset::~ecset() {
+  if (elsotomb || !nagydarabtomb)
+    belsohiba("ecset destructor");
+  deletemdarabok();
+  delete[] nagydarabtomb;
+}
+
+mdarab* ecset::ujdarab() {
+  if (hasznalt >= ECSETBLOKK) {
+    mdarabblokk* b = new (std::nothrow) mdarabblokk;
+    if (!b) {
+      hiba(NOMEM, NOMEM2);
+      return nullptr;
+    }
+    b->next = nullptr;
+    aktualis->next = b;
+    aktualis = b;
+    hasznalt = 0;
+  }
+  return &aktualis->nodes[hasznalt++];
+}
+
+void ecset::deletemdarabok() {
+  while (elsotomb) {
+    mdarabblokk* n = elsotomb->next;
+    delete elsotomb;
+    elsotomb = n;
+  }
+  aktualis = nullptr;
+  hasznalt = 0;
+}
+
+void ecset::addszakasz(vekt2 p, vekt2 d) {
+  vekt2 a, dd;
+  if (navigator) {
+    double inv = 1.0 / nszorzo;
+    a = ((p - origo) * zoomv) * inv;
+    dd = (d * zoomv) * inv;
+  } else {
+    a = (p - origo) * s;
+    dd = d * s;
+  }
+  a.x -= 0.5;
+  a.y -= 0.5;
+  pxforras kind = PX_SKY;
+  if (dd.y < 0) {
+    kind = PX_GROUND;
+    a = a + dd;
+    dd = -dd;
+  }
+  if (dd.y < 0.001)
+    return;
+  int end = (int)(a.y + dd.y);
+  double slope = dd.x / dd.y;
+  double intercept = a.x - slope * a.y;
+  int first = (int)(a.y + 1);
+  for (int i = first; i <= end; ++i) {
+    int x = (int)(i * slope + intercept + 1);
+    if (i < 10 || i >= sorszam || x < 10 || x > maxx) {
+      belsohiba("addszakasz: out of brush");
+      return;
+    }
+    mdarab* n = ujdarab();
+    if (!n)
+      return;
+    n->next = nullptr;
+    n->hossz = x;
+    n->depth = 0;
+    n->forras = kind;
+    vegek[i]->next = n;
+    vegek[i] = n;
+  }
+}
+
+void ecset::rendez(int row) {
+  mdarab* first = sorok[row];
+  int n = 0;
+  for (mdarab* p = first->next; p; p = p->next)
+    ++n;
+  if (n == 0)
+    return;
+  mdarab** v = new (std::nothrow) mdarab*[n];
+  if (!v) {
+    hiba(NOMEM, NOMEM2);
+    return;
+  }
+  int k = 0;
+  for (mdarab* p = first->next; p; p = p->next)
+    v[k++] = p;
+  // Stable by x: crossings of one pixel keep the order their edges were added in.
+  for (int i = 1; i < n; ++i)
+    for (int j = i; j > 0 && v[j - 1]->hossz > v[j]->hossz; --j) {
+      mdarab* t = v[j - 1];
+      v[j - 1] = v[j];
+      v[j] = t;
+    }
+  // Coinciding crossings: same kind keeps one, different kinds cancel.
+  bool changed = true;
+  while (changed) {
+    changed = false;
+    for (int i = 0; i + 1 < n; ++i)
+      if (v[i]->hossz == v[i + 1]->hossz) {
+        int drop = v[i]->forras == v[i + 1]->forras ? 1 : 2;
+        int from = drop == 1 ? i + 1 : i;
+        for (int j = from; j + drop < n; ++j)
+          v[j] = v[j + drop];
+        n -= drop;
+        changed = true;
+        break;
+      }
+  }
+  // Alternation, starting from the row's first node.
+  changed = true;
+  while (changed) {
+    changed = false;
+    pxforras prev = first->forras;
+    for (int i = 0; i < n; ++i) {
+      if (v[i]->forras == prev) {
+        for (int j = i; j + 1 < n; ++j)
+          v[j] = v[j + 1];
+        --n;
+        changed = true;
+        break;
+      }
+      prev = v[i]->forras;
+    }
+  }
+  mdarab* last = first;
+  for (int i = 0; i < n; ++i) {
+    last->next = v[i];
+    last = v[i];
+  }
+  last->next = nullptr;
+  vegek[row] = last;
+  delete[] v;
+}
+
+void ecset::tohossz(int row) {
+  for (mdarab* p = sorok[row]; p; p = p->next)
+    p->hossz = p->next ? p->next->hossz - p->hossz : ROWEND;
+  kurzorA[row] = kurzorB[row] = {0, 1};
+}
+
+mdarab* ecset::beepitegymadarabnyit(int row, mdarab* p, mdarab* q, int b, int g, pxforras a, int c, int d,
+                                    int e, int fazis, bool& joined) {
+  if (a == PX_URES) {
+    belsohiba("beepit: PX_URES source");
+    return p;
+  }
+  pxforras ex = p->forras;
+  if (ex == PX_URES && fazis != FAZIS_LYUKRA) {
+    belsohiba("beepit: PX_URES outside phase 3");
+    return p;
+  }
+  const int NEVER = -1;
+  int f;
+  bool sky = ex == PX_SKY, ground = ex == PX_GROUND;
+  switch (fazis) {
+  case FAZIS_FOLDRE:
+    f = sky ? NEVER : ground ? 1000000 : p->depth;
+    break;
+  case FAZIS_EGRE:
+    e += 10000;
+    f = ground ? NEVER : sky ? 1000000 : p->depth;
+    break;
+  case FAZIS_MINDENRE:
+    f = sky || ground ? 1000000 : p->depth;
+    break;
+  case FAZIS_LYUKRA:
+    if (sky || ground) {
+      belsohiba("beepit: phase 3 over sky or ground");
+      return p;
+    }
+    f = ex == PX_URES ? 1000000 : p->depth;
+    break;
+  default:
+    belsohiba("beepit: phase");
+    return p;
+  }
+  if (f == NEVER || e >= f) {
+    joined = false;
+    return p;
+  }
+  if (c < b)
+    c = b;
+  if (d > g)
+    d = g;
+  if (c > d) {
+    belsohiba("beepit: range");
+    return p;
+  }
+  int h = d - c + 1;
+  bool qsame = q && q->depth == e && q->forras == a && a < PX_CIM;
+  if (c == b && d < g) {
+    if (q && (joined || qsame)) {
+      q->hossz += h;
+    } else {
+      mdarab* n = ujdarab();
+      if (!n)
+        return p;
+      *n = {p, h, e, a};
+      if (q)
+        q->next = n;
+      else
+        sorok[row] = n;
+    }
+    p->hossz -= h;
+    if (p->forras >= PX_CIM)
+      p->forras += h;
+    joined = false;
+    return p;
+  }
+  if (c == b && d == g) {
+    if (q && (joined || qsame)) {
+      q->hossz += p->hossz;
+      q->next = p->next;
+      joined = true;
+      return q;
+    }
+    p->forras = a;
+    p->depth = e;
+    joined = true;
+    return p;
+  }
+  if (d == g) {
+    mdarab* n = ujdarab();
+    if (!n)
+      return p;
+    *n = {p->next, h, e, a};
+    p->next = n;
+    p->hossz -= h;
+    joined = true;
+    return n;
+  }
+  mdarab* n = ujdarab();
+  mdarab* rest = n ? ujdarab() : nullptr;
+  if (!rest)
+    return p;
+  pxforras restsrc = p->forras >= PX_CIM ? p->forras + (pxforras)(d - b + 1) : p->forras;
+  *rest = {p->next, g - d, p->depth, restsrc};
+  *n = {rest, h, e, a};
+  p->next = n;
+  p->hossz = c - b;
+  joined = false;
+  return rest;
+}
+
+void ecset::addbytesor(pxforras forras, int depth, int x1, int x2, int row, int fazis) {
+  if (row < 0 || row >= sorszam || x2 < x1)
+    return;
+  const ecsetkurzor& k = kurzorA[row];
+  if (k.x > 10) {
+    belsohiba("addbytesor: row start");
+    return;
+  }
+  mdarab* p = sorok[row];
+  mdarab* q = nullptr;
+  int b = k.x;
+  while (p && b + p->hossz - 1 < x1) {
+    b += p->hossz;
+    q = p;
+    p = p->next;
+  }
+  if (!p || b > x2) {
+    belsohiba("addbytesor: no run");
+    return;
+  }
+  bool joined = false;
+  pxforras a = forras;
+  int c = x1 < b ? b : x1;
+  while (c <= x2) {
+    if (!p) {
+      belsohiba("addbytesor: past row end");
+      return;
+    }
+    int g = b + p->hossz - 1;
+    int d = x2 < g ? x2 : g;
+    mdarab* next = p->next;
+    mdarab* pred = beepitegymadarabnyit(row, p, q, b, g, a, c, d, depth, fazis, joined);
+    if (hibavolt)
+      return;
+    if (a >= PX_CIM)
+      a += (pxforras)(d - c + 1);
+    q = pred;
+    p = next;
+    b = g + 1;
+    c = d + 1;
+  }
+}
+
+void ecset::megszamol() {
+  long total = 0;
+  for (int r = 0; r < sorszam; ++r) {
+    int n = 0;
+    for (mdarab* p = sorok[r]; p; p = p->next)
+      ++n;
+    if (n == 0) {
+      belsohiba("megszamol: empty row");
+      return;
+    }
+    total += n;
+  }
+  nagydarabtomb = new (std::nothrow) nagydarab[total + 10];
+  if (!nagydarabtomb) {
+    hiba(NOMEM, NOMEM2);
+    return;
+  }
+  int i = 0;
+  for (int r = 0; r < sorszam; ++r) {
+    sorindex[r] = i;
+    for (mdarab* p = sorok[r]; p; p = p->next)
+      nagydarabtomb[i++] = {p->hossz, p->forras};
+    int start = kurzorA[r].x;
+    kurzorA[r] = kurzorB[r] = {sorindex[r], start};
+    sorok[r] = vegek[r] = nullptr;
+  }
+  sorindex[sorszam] = i;
+  nagydarabszam = i;
+}
+
+int ecset::runcount(int row) const { return sorindex[row + 1] - sorindex[row]; }
+nagydarab ecset::run(int row, int i) const { return nagydarabtomb[sorindex[row] + i]; }
+
+void ecset::sorkitesz(ecsetkurzor& k, int row, unsigned char* dst, int xe1, int xe2,
+                      const unsigned char* skyrow, const unsigned char* groundrow) {
+  const nagydarab* t = nagydarabtomb;
+  const int lo = sorindex[row], hi = sorindex[row + 1];
+  while (k.x > xe1 && k.index > lo) {
+    --k.index;
+    k.x -= t[k.index].hossz;
+  }
+  while (k.index + 1 < hi && k.x + t[k.index].hossz - 1 < xe1) {
+    k.x += t[k.index].hossz;
+    ++k.index;
+  }
+  int col = xe1, idx = k.index, start = k.x;
+  while (col <= xe2 && idx < hi) {
+    int end = start + t[idx].hossz - 1;
+    int n = (end < xe2 ? end : xe2) - col + 1;
+    unsigned char* to = dst + (col - xe1);
+    pxforras src = t[idx].forras;
+    if (src >= PX_CIM)
+      std::memcpy(to, reinterpret_cast<const unsigned char*>(src) + (col - start), (size_t)n);
+    else if (src == PX_SKY)
+      std::memcpy(to, skyrow + (col - xe1), (size_t)n);
+    else if (src == PX_GROUND)
+      std::memcpy(to, groundrow + (col - xe1), (size_t)n);
+    col += n;
+    start = end + 1;
+    ++idx;
+  }
+}
+
+static bool viewcheck(const ecset& e, int xe1, int xe2, int re, int y1, int y2) {
+  if (xe1 < 20 || xe2 > e.maxx - 20 || re < 20 || re + (y2 - y1) > e.sorszam - 20) {
+    belsohiba("kitesz: view outside the brush");
+    return false;
+  }
+  return true;
+}
+
+void ecset::kitesz(bool kb, pic8* view, vekt2 o, int x1, int y1, int x2, int y2) {
+  if (x1 >= x2 || y1 >= y2 || !nagydarabtomb) {
+    belsohiba("kitesz: rectangle");
+    return;
+  }
+  int xe1 = oszlop(o.x), re = sor(o.y), xe2 = xe1 + (x2 - x1);
+  if (!viewcheck(*this, xe1, xe2, re, y1, y2))
+    return;
+  const lgrfile* l = Plgr;
+  if (!l || !l->groundkep || !l->skykep) {
+    belsohiba("kitesz: level textures");
+    return;
+  }
+  pic8* gk = l->groundkep;
+  pic8* sk = l->skykep;
+  int goff = xe1 % l->groundperiod;
+  int soff = (xe1 / 2) % l->skyperiod;
+  ecsetkurzor* ks = kb ? kurzorB : kurzorA;
+  for (int i = y1; i <= y2; ++i) {
+    int row = re + i - y1;
+    const unsigned char* grow = gk->sor[row % gk->ysize] + goff;
+    const unsigned char* srow = sk->sor[(i - y1) % sk->ysize] + soff;
+    sorkitesz(ks[row], row, view->sor[i] + x1, xe1, xe2, srow, grow);
+  }
+}
+
+void ecset::kitesz_nav(bool kb, pic8* view, vekt2 o, int x1, int y1, int x2, int y2) {
+  if (x1 >= x2 || y1 >= y2 || !nagydarabtomb || x2 - x1 >= 640) {
+    belsohiba("kitesz_nav: rectangle");
+    return;
+  }
+  int xe1 = oszlop(o.x), re = sor(o.y), xe2 = xe1 + (x2 - x1);
+  if (!viewcheck(*this, xe1, xe2, re, y1, y2))
+    return;
+  if (!Plgr) {
+    belsohiba("kitesz_nav: no graphics set");
+    return;
+  }
+  ecsetkurzor* ks = kb ? kurzorB : kurzorA;
+  for (int i = y1; i <= y2; ++i) {
+    int row = re + i - y1;
+    sorkitesz(ks[row], row, view->sor[i] + x1, xe1, xe2, Plgr->navsky, Plgr->navground);
+  }
+}

@@ -1,0 +1,129 @@
+// Terrain brushes: the level's ground, sky, pictures and grass pre-rendered as rows of runs.
+#pragma once
+
+#include <cstdint>
+
+#include "geom/vekt2.h"
+
+class pic8;
+
+constexpr int MAXECSETSOR = 12000;   // rows of one brush
+constexpr int ECSETBLOKK = 10000;    // nodes per pool block
+constexpr int FUPROFILMAX = 10000;   // grass profile values
+constexpr int BIKEDEPTH = 500;       // depth of the bike: smaller is in front
+constexpr int FUDEPTH = 600;         // grass tiles and the grass fill
+constexpr int ROWEND = 1000000;      // length of a row's last run
+
+// Run source. The code ranges keep sky, ground, empty, texture number and pixel
+// address apart; on 64-bit machines the address is stored whole.
+using pxforras = std::uintptr_t;
+constexpr pxforras PX_SKY = 0;
+constexpr pxforras PX_GROUND = 1;
+constexpr pxforras PX_URES = 2;
+constexpr pxforras PX_TEXTURA = 10;  // + texture number, up to 2047
+constexpr pxforras PX_CIM = 2048;    // pixel addresses from here on
+
+// Phases of ecset::beepitegymadarabnyit.
+constexpr int FAZIS_FOLDRE = 0, FAZIS_EGRE = 1, FAZIS_MINDENRE = 2, FAZIS_LYUKRA = 3;
+
+struct mdarab { // a run while building
+  mdarab* next;
+  int hossz; // x of the run's start while a row is first built
+  int depth;
+  pxforras forras;
+};
+struct mdarabblokk {
+  mdarabblokk* next;
+  mdarab nodes[ECSETBLOKK];
+};
+struct nagydarab { // a compacted run
+  std::int32_t hossz;
+  pxforras forras;
+};
+struct ecsetkurzor {
+  int index; // pair index inside the row
+  int x;     // column where that pair's run starts
+};
+
+class ecset {
+public:
+  // A lower (navigator false) or navigator brush of the current level and grid,
+  // its rows built, sorted and in length form (steps before pictures and grass).
+  ecset(bool navigator, double zoom);
+  // Bare geometry: every row one run (ground in position form, or for the upper
+  // brush empty in length form).
+  ecset(vekt2 origo, double width, double height, double s, bool navigator, bool upper);
+  ~ecset();
+  ecset(const ecset&) = delete;
+  ecset& operator=(const ecset&) = delete;
+
+  // Full-scale form (the level's sky and ground from the graphics set).
+  void kitesz(bool kurzorB, pic8* view, vekt2 origo, int x1, int y1, int x2, int y2);
+  // Navigator form: plain navigator colours.
+  void kitesz_nav(bool kurzorB, pic8* view, vekt2 origo, int x1, int y1, int x2, int y2);
+
+  // Brush pixel of a world point.
+  int oszlop(double x) const { return (int)((x - origo.x) * s); }
+  int sor(double y) const { return (int)((y - origo.y) * s); }
+
+  // Building blocks, public for the tests.
+  void addszakasz(vekt2 p, vekt2 d);
+  void rendez(int row);
+  void addbytesor(pxforras forras, int depth, int x1, int x2, int row, int fazis);
+  void foldmutatocsere();
+  void osszevon();       // merge equal neighbours, textures to addresses
+  void megszamol();      // compaction
+  void deletemdarabok();
+  // Reads compacted runs of a row: (start x, length, source) for each run.
+  int runcount(int row) const;
+  nagydarab run(int row, int i) const;
+
+  bool navigator;
+  double s; // pixels per world unit
+  double zoomv = 0; // the zoom the brush was built for
+  int nszorzo = 1;  // navigator factor
+  vekt2 origo;
+  double width = 0, height = 0;
+  int maxx = 0, sorszam = 0;
+
+  mdarab* sorok[MAXECSETSOR] = {};    // while building
+  int sorindex[MAXECSETSOR + 1] = {}; // after compaction (one more: end of last row)
+  ecsetkurzor kurzorA[MAXECSETSOR] = {};
+  ecsetkurzor kurzorB[MAXECSETSOR] = {};
+  nagydarab* nagydarabtomb = nullptr;
+  int nagydarabszam = 0;
+
+  // Node pool.
+  mdarabblokk* elsotomb = nullptr;
+  mdarabblokk* aktualis = nullptr;
+  int hasznalt = 0;
+  mdarab* ujdarab();
+  void tohossz(int row); // positions to lengths
+
+private:
+  void init(vekt2 origo, double width, double height, double s, bool upper);
+  mdarab* vegek[MAXECSETSOR] = {}; // last node of each row while first built
+  mdarab* beepitegymadarabnyit(int row, mdarab* p, mdarab* q, int b, int g, pxforras a, int c, int d,
+                               int e, int fazis, bool& joined);
+  void sorkitesz(ecsetkurzor& k, int row, unsigned char* dst, int xe1, int xe2,
+                 const unsigned char* skyrow, const unsigned char* groundrow);
+};
+
+// The brushes of the current level.
+extern ecset* Pecsetalso;
+extern ecset* Pecsetfelso;
+extern ecset* Pecsetview;
+
+// Object positions that the game view reads, per object slot of the level:
+// the lower-brush corner of its 40 x 40 picture and its navigator-brush centre.
+struct kerekpixel {
+  int ax, ay; // lower brush
+  int nx, ny; // navigator brush
+};
+constexpr int ECSET_MAXKEREK = 52;
+extern kerekpixel Kerekpixelek[ECSET_MAXKEREK];
+
+// Builds the three brushes for the current level (Ptop), its grid and graphics set,
+// at zoom pixels per world unit; reszletes is the option Video Detail High.
+void betoltecseteket(double zoom, bool reszletes);
+void torolecseteket();

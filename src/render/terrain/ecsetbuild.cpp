@@ -1,0 +1,585 @@
+// Building the level's brushes: edges, pictures and grass in phases, the upper brush, finishing.
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <strings.h>
+
+#include "app/error.h"
+#include "gfx/lgr/lgrfile.h"
+#include "gfx/pic8.h"
+#include "level/topol.h"
+#include "render/terrain/ecset.h"
+#include "sim/szakaszok.h"
+
+static int navfactor(double zoom) { return (int)(zoom * 0.21); }
+
+ecset::ecset(bool nav, double zoom) : navigator(nav) {
+  zoomv = zoom;
+  nszorzo = navfactor(zoom);
+  if (!Ptop || !Pszakaszok || nszorzo < 1) {
+    belsohiba("ecset: no level or grid");
+    return;
+  }
+  double minx = 1e100, miny = 1e100, maxx_ = -1e100, maxy = -1e100;
+  int n = 0;
+  Pszakaszok->sorreset();
+  while (szakasz* sz = Pszakaszok->sorkovetkezo()) {
+    for (vekt2 p : {sz->r, sz->r + sz->v}) {
+      minx = p.x < minx ? p.x : minx;
+      miny = p.y < miny ? p.y : miny;
+      maxx_ = p.x > maxx_ ? p.x : maxx_;
+      maxy = p.y > maxy ? p.y : maxy;
+    }
+    ++n;
+  }
+  if (n == 0) {
+    belsohiba("ecset: no segment");
+    return;
+  }
+  vekt2 o;
+  double w, h, scale;
+  if (!nav) {
+    o = {minx - 10000 / zoom, miny - 1000 / zoom};
+    o.x = ((int)(o.x * zoom) + 0.5) / zoom;
+    o.y = ((int)(o.y * zoom) + 0.5) / zoom;
+    w = maxx_ + 10000 / zoom - o.x;
+    h = maxy + 1000 / zoom - o.y;
+    scale = zoom;
+  } else {
+    o = {minx - 10000 / zoom, miny - 4000 / zoom};
+    w = maxx_ + 10000 / zoom - o.x;
+    h = maxy + 4000 / zoom - o.y;
+    scale = zoom / nszorzo;
+  }
+  init(o, w, h, scale, false);
+  if (hibavolt)
+    return;
+  Pszakaszok->sorreset();
+  while (szakasz* sz = Pszakaszok->sorkovetkezo()) {
+    addszakasz(sz->r, sz->v);
+    if (hibavolt)
+      return;
+  }
+  for (int r = 0; r < sorszam; ++r) {
+    rendez(r);
+    tohossz(r);
+  }
+}
+
+namespace {
+
+double levely(const topol* t, double y) { return t->kerekekfejjellefele ? y : -y; }
+
+std::uint16_t get16(const unsigned char*& p) {
+  std::uint16_t v = (std::uint16_t)((p[0] << 8) | p[1]);
+  p += 2;
+  return v;
+}
+
+pxforras addr(const unsigned char* p, const char* tag) {
+  pxforras a = reinterpret_cast<pxforras>(p);
+  if (a < PX_CIM)
+    hiba(tag);
+  return a;
+}
+
+void insert_picture(ecset& e, const lgrfile& l, const sp& s, int fazis) {
+  bool named = s.kepnev[0] != 0;
+  if (named && (s.texturanev[0] || s.maszknev[0])) {
+    belsohiba("kepek: picture with texture or mask");
+    return;
+  }
+  double x = s.r.x, y = -s.r.y;
+  int X = (int)((x - e.origo.x) * e.s);
+  int R0 = (int)((y - e.origo.y) * e.s);
+  if (named) {
+    int i = l.kepindex(s.kepnev);
+    if (i < 0) {
+      belsohiba("kepek: picture not in set");
+      return;
+    }
+    const lgrkep& k = l.kepek[i];
+    if (X < 120 || X + k.xsize >= e.maxx - 50)
+      return;
+    const unsigned char* p = k.runs;
+    const unsigned char* end = k.runs + k.runhossz;
+    for (int j = 0; j < k.ysize && p + 2 <= end; ++j) {
+      int row = R0 - j, cx = 0;
+      while (p + 2 <= end) {
+        int skip = get16(p);
+        if (skip > LGR_RUNMAX)
+          break;
+        cx += skip;
+        if (p + 2 > end)
+          break;
+        int len = get16(p);
+        if (len > LGR_RUNMAX)
+          break;
+        if (row >= 0 && row < e.sorszam && len > 0) {
+          pxforras a = addr(p, "Memory address is less than 2048 (987)!");
+          e.addbytesor(a, s.tavolsag, X + cx, X + cx + len - 1, row, fazis);
+          if (hibavolt)
+            return;
+        }
+        p += len;
+        cx += len;
+      }
+    }
+    return;
+  }
+  if (!s.texturanev[0] || !s.maszknev[0])
+    return;
+  int ti = l.texturaindex(s.texturanev), mi = l.maszkindex(s.maszknev);
+  if (ti < 0 || mi < 0) {
+    belsohiba("kepek: texture or mask not in set");
+    return;
+  }
+  const lgrmaszk& m = l.maszkok[mi];
+  if (X < 120 || X + m.xsize >= e.maxx - 50)
+    return;
+  int row = R0, cx = 0;
+  for (int i = 0; i < m.paircount; ++i) {
+    int len = m.runs[2 * i], code = m.runs[2 * i + 1];
+    if (code == 2) {
+      --row;
+      cx = 0;
+      continue;
+    }
+    if (code == 1 && len > 0 && row >= 0 && row < e.sorszam) {
+      e.addbytesor(PX_TEXTURA + (pxforras)ti, s.tavolsag, X + cx, X + cx + len - 1, row, fazis);
+      if (hibavolt)
+        return;
+    }
+    cx += len;
+  }
+}
+
+void insert_pictures(ecset& e, const lgrfile& l, const topol& t, int clipping, int fazis) {
+  for (int i = 0; i < MAXSPRITE && t.sptomb[i]; ++i)
+    if (t.sptomb[i]->vagas == clipping) {
+      insert_picture(e, l, *t.sptomb[i], fazis);
+      if (hibavolt)
+        return;
+    }
+}
+
+int Profil[FUPROFILMAX];
+
+// The grass line of a grass polygon in brush columns; returns its length (0: none).
+int grass_profile(const ecset& e, const gyuru& g, int& start) {
+  const int n = g.pontszam;
+  const vekt2* v = g.ponttomb;
+  int k = 0;
+  double best = -1;
+  for (int i = 0; i < n; ++i) {
+    double dx = std::fabs(v[(i + 1) % n].x - v[i].x);
+    if (dx > best) {
+      best = dx;
+      k = i;
+    }
+  }
+  if (best < 0.0001)
+    return 0;
+  bool ltr = v[k].x < v[(k + 1) % n].x;
+  int at = ltr ? k : (k + 1) % n;
+  int step = ltr ? n - 1 : 1;
+  start = -1;
+  int last = -1;
+  const double z = e.s;
+  for (int c = 0; c < n - 1; ++c) {
+    int nx = (at + step) % n;
+    vekt2 a = v[at], b = v[nx];
+    at = nx;
+    if (a.x > b.x)
+      continue;
+    int f = (int)((a.x - e.origo.x) * z), en = (int)((b.x - e.origo.x) * z);
+    double h = z * (-a.y - e.origo.y), kk = z * (-b.y - e.origo.y);
+    if (f < 0 || en < 0 || h < 0 || kk < 0) {
+      belsohiba("fu: negative column or row");
+      return 0;
+    }
+    if (f >= en)
+      continue;
+    if (start < 0) {
+      start = f;
+      Profil[0] = (int)h;
+      last = f;
+    }
+    if (f > last + 1 || en - start >= FUPROFILMAX)
+      continue;
+    for (int i = f > last ? f : last; i <= en; ++i)
+      Profil[i - start] = (int)(h + (i - f) * (kk - h) / (en - f));
+    last = en;
+  }
+  return start < 0 ? 0 : last - start + 1;
+}
+
+void draw_grass_tile(ecset& e, const lgrfile& l, const lgrfu& fu, int x, int y) {
+  pic8* p = fu.kep;
+  const int H = p->ysize, W = p->xsize;
+  int base = fu.up ? y - 20 : y - H + 21;
+  unsigned char tr = p->gpixel(0, 0);
+  for (int r = 0; r < H; ++r) {
+    int row = base + (H - 1 - r);
+    const unsigned char* px = p->sor[r];
+    for (int c = 0; c < W;) {
+      if (px[c] == tr) {
+        ++c;
+        continue;
+      }
+      int s = c;
+      while (c < W && px[c] != tr)
+        ++c;
+      pxforras a = addr(px + s, "Memory address is less than 2048 (987)!");
+      e.addbytesor(a, FUDEPTH, x + s, x + c - 1, row, FAZIS_FOLDRE);
+      if (hibavolt)
+        return;
+    }
+  }
+  int gi = l.texturaindex("qgrass");
+  if (gi < 0 || W > 640 || H > 480)
+    return;
+  // Fill above the blades: in each column, the transparent pixels above the first opaque one.
+  static int firstop[640];
+  for (int c = 0; c < W; ++c) {
+    firstop[c] = H;
+    for (int r = 0; r < H; ++r)
+      if (p->sor[r][c] != tr) {
+        firstop[c] = r;
+        break;
+      }
+  }
+  pxforras g = PX_TEXTURA + (pxforras)gi;
+  for (int r = 0; r < H; ++r) {
+    int row = base + (H - 1 - r);
+    for (int c = 0; c < W;) {
+      if (r >= firstop[c]) {
+        ++c;
+        continue;
+      }
+      int s = c;
+      while (c < W && r < firstop[c])
+        ++c;
+      e.addbytesor(g, FUDEPTH, x + s, x + c - 1, row, FAZIS_FOLDRE);
+      if (hibavolt)
+        return;
+    }
+  }
+  for (int j = 1; j <= 20; ++j) {
+    e.addbytesor(g, FUDEPTH, x, x + W - 1, base + H - 1 + j, FAZIS_FOLDRE);
+    if (hibavolt)
+      return;
+  }
+}
+
+void insert_grass(ecset& e, const lgrfile& l, const topol& t) {
+  for (int gi = 0; gi < MAXGYURU; ++gi) {
+    const gyuru* g = t.ptomb[gi];
+    if (!g || !g->fu)
+      continue;
+    int start = 0;
+    int len = grass_profile(e, *g, start);
+    if (hibavolt)
+      return;
+    int x = start, y = len > 0 ? Profil[0] : 0;
+    while (x - start < len) {
+      int best = -1, bestscore = 10000;
+      for (int i = 0; i < l.fuszam; ++i) {
+        const lgrfu& f = l.fuvek[i];
+        int H = f.kep->ysize;
+        if (H <= 40) {
+          hiba("In grass picture ", "picture's y size is less than 41!");
+          return;
+        }
+        int rise = f.up ? H - 41 : 41 - H;
+        int col = x + f.kep->xsize - start;
+        int target = col < len ? Profil[col] : Profil[len - 1];
+        int score = std::abs(rise + y - target);
+        if (score < bestscore) {
+          bestscore = score;
+          best = i;
+        }
+      }
+      if (best < 0) {
+        belsohiba("fu: no tile fits");
+        return;
+      }
+      const lgrfu& f = l.fuvek[best];
+      draw_grass_tile(e, l, f, x, y);
+      if (hibavolt)
+        return;
+      x += f.kep->xsize;
+      y += f.up ? f.kep->ysize - 41 : 41 - f.kep->ysize;
+    }
+  }
+}
+
+void lower_depths(ecset& e) {
+  for (int r = 0; r < e.sorszam; ++r)
+    for (mdarab* p = e.sorok[r]; p; p = p->next)
+      if (p->depth >= 10000)
+        p->depth -= 10000;
+}
+
+// Where the grass fill meets something in front of the bike above it, the fill is put
+// in front as well, so the grass edge does not show a seam.
+void grass_edge(ecset& e, const lgrfile& l) {
+  int depth = 223;
+  struct stretch {
+    int x1, x2;
+    pxforras src;
+  };
+  static stretch found[4096];
+  for (int r = 10; r <= e.sorszam - 11; ++r) {
+    int nf = 0;
+    mdarab* up = e.sorok[r + 1];
+    int ub = e.kurzorA[r + 1].x;
+    int b = e.kurzorA[r].x;
+    for (mdarab* p = e.sorok[r]; p; b += p->hossz, p = p->next) {
+      if (p->forras < PX_TEXTURA || p->forras >= PX_CIM || p->depth <= BIKEDEPTH)
+        continue;
+      int ti = (int)(p->forras - PX_TEXTURA);
+      if (ti >= l.texturaszam || !l.texturak[ti].fu)
+        continue;
+      int g = b + p->hossz - 1;
+      int s = -1;
+      for (int x = b; x <= g + 1; ++x) {
+        bool hit = false;
+        if (x <= g) {
+          while (up && ub + up->hossz - 1 < x) {
+            ub += up->hossz;
+            up = up->next;
+          }
+          hit = up && up->forras >= PX_TEXTURA && up->forras != p->forras && up->depth <= BIKEDEPTH;
+          // Jump over a whole neighbouring run at once where nothing changes.
+          if (up && !hit && s < 0) {
+            int ue = ub + up->hossz - 1;
+            x = (ue < g ? ue : g);
+            continue;
+          }
+        }
+        if (hit && s < 0)
+          s = x;
+        if (!hit && s >= 0) {
+          if (nf < 4096)
+            found[nf++] = {s, x - 1, p->forras};
+          s = -1;
+        }
+      }
+    }
+    for (int i = 0; i < nf; ++i) {
+      e.addbytesor(found[i].src, depth, found[i].x1, found[i].x2, r, FAZIS_MINDENRE);
+      if (hibavolt)
+        return;
+      depth = depth == 223 ? 224 : 223;
+    }
+  }
+}
+
+ecset* make_upper(ecset& lo) {
+  ecset* u = new (std::nothrow) ecset(lo.origo, lo.width, lo.height, lo.s, false, true);
+  if (!u) {
+    belsohiba("felso ecset memory");
+    return nullptr;
+  }
+  u->zoomv = lo.zoomv;
+  u->nszorzo = lo.nszorzo;
+  for (int r = 0; r < lo.sorszam; ++r) {
+    int b = lo.kurzorA[r].x;
+    if (b > 100) {
+      belsohiba("felso: row start");
+      return u;
+    }
+    for (mdarab* p = lo.sorok[r]; p; b += p->hossz, p = p->next)
+      if (p->depth < BIKEDEPTH && p->forras >= PX_TEXTURA) {
+        u->addbytesor(p->forras, p->depth, b, b + p->hossz - 1, r, FAZIS_LYUKRA);
+        if (hibavolt)
+          return u;
+        p->forras = PX_URES;
+      }
+  }
+  return u;
+}
+
+void merge_equal(ecset& e) {
+  for (int r = 0; r < e.sorszam; ++r)
+    for (mdarab* p = e.sorok[r]; p && p->next;) {
+      mdarab* n = p->next;
+      if (p->forras < PX_CIM && p->forras == n->forras && p->hossz < ROWEND) {
+        p->hossz = n->hossz >= ROWEND ? ROWEND : p->hossz + n->hossz;
+        p->next = n->next;
+      } else {
+        p = n;
+      }
+    }
+}
+
+// Texture runs become addresses into the texture's tiled picture, cut at its right edge.
+void textures_to_addresses(ecset& e, const lgrfile& l) {
+  for (int r = 0; r < e.sorszam; ++r) {
+    int b = e.kurzorA[r].x;
+    for (mdarab* p = e.sorok[r]; p; b += p->hossz, p = p->next) {
+      if (p->forras < PX_TEXTURA || p->forras >= PX_CIM)
+        continue;
+      int ti = (int)(p->forras - PX_TEXTURA);
+      if (ti >= l.texturaszam) {
+        belsohiba("ecset: texture number");
+        return;
+      }
+      const lgrtextura& t = l.texturak[ti];
+      pic8* k = t.kep;
+      const unsigned char* rowp = k->sor[r % k->ysize];
+      int col = b % t.period;
+      int room = k->xsize - col;
+      if (p->hossz > room) {
+        mdarab* n = e.ujdarab();
+        if (!n)
+          return;
+        *n = {p->next, p->hossz - room, p->depth, p->forras};
+        p->next = n;
+        p->hossz = room;
+      }
+      p->forras = addr(rowp + col, "Memory address is less than 2048 (723)!");
+      if (hibavolt)
+        return;
+    }
+  }
+}
+
+void finish(ecset& e, const lgrfile& l) {
+  merge_equal(e);
+  textures_to_addresses(e, l);
+  if (hibavolt)
+    return;
+  e.megszamol();
+  e.deletemdarabok();
+}
+
+void nav_markers(ecset& e, const lgrfile& l, const topol& t) {
+  for (int i = 0; i < MAXKEREK; ++i) {
+    const kerek* k = t.kerektomb[i];
+    if (!k || k->tipus == KEREK_KAJA || k->tipus == KEREK_CEL || k->tipus == KEREK_KEZDO)
+      continue;
+    double y = levely(&t, k->r.y);
+    int c = (int)((k->r.x - e.origo.x) * e.zoomv / e.nszorzo);
+    int r = (int)((y - e.origo.y) * e.zoomv / e.nszorzo);
+    bool killer = k->tipus == KEREK_HALAL;
+    const unsigned char* col = killer ? l.killermarker : l.exitmarker;
+    int depth = killer ? 499 : 498;
+    pxforras a = addr(col, "Memory address is less than 2048 (987)!");
+    if (r - 1 < 0 || r + 1 >= e.sorszam || c - 1 < 0 || c + 1 >= e.maxx)
+      continue;
+    e.addbytesor(a, depth, c - 1, c + 1, r - 1, FAZIS_MINDENRE);
+    e.addbytesor(a, depth, c - 1, c + 1, r + 1, FAZIS_MINDENRE);
+    e.addbytesor(a, depth, c - 1, c - 1, r, FAZIS_MINDENRE);
+    e.addbytesor(a, depth, c + 1, c + 1, r, FAZIS_MINDENRE);
+    if (hibavolt)
+      return;
+  }
+}
+
+} // namespace
+
+void ecset::foldmutatocsere() {
+  const lgrfile* l = Plgr;
+  pic8* g = l->groundkep;
+  for (int r = 0; r < sorszam; ++r) {
+    int b = kurzorA[r].x;
+    const unsigned char* rowp = g->sor[r % g->ysize];
+    for (mdarab* p = sorok[r]; p; b += p->hossz, p = p->next)
+      if (p->forras == PX_GROUND && p->hossz < 640) {
+        p->forras = addr(rowp + b % l->groundperiod, "Memory address is less than 2048 (723)!");
+        if (hibavolt)
+          return;
+      }
+  }
+}
+
+void ecset::osszevon() { finish(*this, *Plgr); }
+
+void torolecseteket() {
+  for (ecset** e : {&Pecsetalso, &Pecsetfelso, &Pecsetview}) {
+    if (*e && (*e)->elsotomb) // half-built after an error stop
+      (*e)->deletemdarabok();
+    if (*e && !(*e)->nagydarabtomb)
+      (*e)->nagydarabtomb = new (std::nothrow) nagydarab[1];
+    delete *e;
+    *e = nullptr;
+  }
+}
+
+void betoltecseteket(double zoom, bool reszletes) {
+  torolecseteket();
+  if (!Ptop || !Pszakaszok || !Plgr) {
+    belsohiba("betoltecseteket: no level, grid or graphics set");
+    return;
+  }
+  const topol& t = *Ptop;
+  lgrfile& l = *Plgr;
+  l.szinttexturak(t.foregroundname, t.backgroundname);
+  if (hibavolt)
+    return;
+
+  Pecsetalso = new (std::nothrow) ecset(false, zoom);
+  if (!Pecsetalso) {
+    belsohiba("betoltecseteket: memory");
+    return;
+  }
+  if (hibavolt)
+    return;
+  ecset& lo = *Pecsetalso;
+  if (reszletes) {
+    insert_pictures(lo, l, t, VAGAS_FOLD, FAZIS_FOLDRE);
+    if (!hibavolt && l.furajzolhato)
+      insert_grass(lo, l, t);
+    if (!hibavolt)
+      insert_pictures(lo, l, t, VAGAS_EG, FAZIS_EGRE);
+    if (!hibavolt)
+      lower_depths(lo);
+    if (!hibavolt)
+      insert_pictures(lo, l, t, VAGAS_NINCS, FAZIS_MINDENRE);
+    if (hibavolt)
+      return;
+  }
+  grass_edge(lo, l);
+  if (hibavolt)
+    return;
+  Pecsetfelso = make_upper(lo);
+  if (hibavolt || !Pecsetfelso)
+    return;
+  lo.foldmutatocsere();
+  if (hibavolt)
+    return;
+  finish(lo, l);
+  if (hibavolt)
+    return;
+  finish(*Pecsetfelso, l);
+  if (hibavolt)
+    return;
+
+  Pecsetview = new (std::nothrow) ecset(true, zoom);
+  if (!Pecsetview) {
+    belsohiba("betoltecseteket: memory");
+    return;
+  }
+  if (hibavolt)
+    return;
+  nav_markers(*Pecsetview, l, t);
+  if (hibavolt)
+    return;
+  Pecsetview->megszamol();
+  Pecsetview->deletemdarabok();
+
+  int N = navfactor(zoom);
+  for (int i = 0; i < ECSET_MAXKEREK && i < MAXKEREK; ++i) {
+    Kerekpixelek[i] = {};
+    const kerek* k = t.kerektomb[i];
+    if (!k)
+      continue;
+    double y = levely(&t, k->r.y);
+    Kerekpixelek[i].ax = (int)(zoom * (k->r.x - lo.origo.x) - 20);
+    Kerekpixelek[i].ay = (int)(zoom * (y - lo.origo.y) - 20);
+    Kerekpixelek[i].nx = (int)((k->r.x - Pecsetview->origo.x) * zoom / N);
+    Kerekpixelek[i].ny = (int)((y - Pecsetview->origo.y) * zoom / N);
+  }
+}

@@ -1,0 +1,269 @@
+// Recording a ride frame by frame with its events, and playing the frames back.
+#include "replay/recorder.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <new>
+
+#include "app/error.h"
+#include "platform/platform.h"
+
+recorder* Preca = nullptr;
+recorder* Precb = nullptr;
+int ketmotoros = 0;
+void (*Rogzitesidoforras)(std::uint32_t ido[3]) = nullptr;
+
+void recorderek_letrehozasa() {
+  if (!Preca)
+    Preca = new (std::nothrow) recorder;
+  if (!Precb)
+    Precb = new (std::nothrow) recorder;
+  if (!Preca || !Precb)
+    hiba("memory");
+}
+
+// Truncation toward zero that keeps the low 16 bits of any value; out-of-range and
+// non-finite values must not reach an int conversion.
+static int csonkit(double v) {
+  if (!std::isfinite(v))
+    return 0;
+  return (int)std::fmod(std::trunc(v), 65536.0);
+}
+
+static std::uint32_t idopakol(const std::tm& t) {
+  return (std::uint32_t)((t.tm_year - 100) & 63) << 26 | (std::uint32_t)(t.tm_mon + 1) << 22 |
+         (std::uint32_t)t.tm_mday << 17 | (std::uint32_t)t.tm_hour << 12 |
+         (std::uint32_t)t.tm_min << 6 | (std::uint32_t)t.tm_sec;
+}
+
+static void orarol(std::uint32_t ido[3]) {
+  ido[0] = Platform ? Platform->ms() : 0;
+  std::time_t most = std::time(nullptr);
+  std::tm helyi{}, vilag{};
+  localtime_r(&most, &helyi);
+  gmtime_r(&most, &vilag);
+  ido[1] = idopakol(helyi);
+  ido[2] = idopakol(vilag);
+}
+
+// Shared by both recorders, so the two riders of one ride carry one sequence.
+static int Jelpozicio = 0;
+static std::uint32_t Jelido[3];
+
+static std::uint8_t jelbajt(int pozicio) {
+  // The simulation's identity: its main constants in thousandths.
+  static const std::uint32_t azonossag[4] = {
+      (std::uint32_t)(GRAVITACIO * 1000), (std::uint32_t)(RUGOERO * 1000),
+      (std::uint32_t)(NYOMATEK * 1000), (std::uint32_t)(FEJSUGAR * 1000)};
+  std::uint32_t ertek =
+      pozicio < JELIDOKEZDET ? azonossag[pozicio / 4] : Jelido[(pozicio - JELIDOKEZDET) / 4];
+  return (std::uint8_t)(ertek >> (8 * (pozicio % 4)));
+}
+
+static float jelolt(float v, unsigned negybit) {
+  std::uint32_t b = std::bit_cast<std::uint32_t>(v);
+  return std::bit_cast<float>((b & ~0xfu) | (negybit & 0xfu));
+}
+
+void recorder::setlevelname(const char* nev) {
+  if (!nev || std::strlen(nev) > RECNEVMAX) {
+    belsohiba("875h8uyf");
+    return;
+  }
+  std::memset(szintnev, 0, sizeof szintnev);
+  std::memcpy(szintnev, nev, std::strlen(nev));
+  betoltve = hangbetoltve = vege = esemenymutato = rogzitett = 0;
+}
+
+static int testszogegyseg(double szog) {
+  // Angles far outside a few turns are folded first, so the loops below stay short.
+  if (std::isfinite(szog) && std::fabs(szog) > 1000 * KETPI)
+    szog = std::fmod(szog, KETPI);
+  while (szog <= 0)
+    szog += KETPI;
+  while (szog > KETPI)
+    szog -= KETPI;
+  return csonkit(szog * TESTSZOGSKALA / KETPI);
+}
+
+static std::uint8_t kerekszogegyseg(double a) {
+  return (std::uint8_t)csonkit((a <= 0 ? a + KETPI : a) * KEREKSZOGSKALA / KETPI);
+}
+
+void recorder::store(const motor& m, double t, const menetallapot& s) {
+  if (rogzitett == 0) {
+    utolsor = m.test.r;
+    utolsoido = -1e-11;
+    kovetkezoido = 0.0;
+  }
+  if (t < kovetkezoido) {
+    utolsor = m.test.r;
+    utolsoido = t;
+    return;
+  }
+  while (t >= kovetkezoido) {
+    vekt2 p = utolsor + (m.test.r - utolsor) * ((kovetkezoido - utolsoido) / (t - utolsoido));
+    if (rogzitett >= Darabszam) {
+      // The frames stored before the cap in this same call must still count.
+      betoltve = rogzitett;
+      return;
+    }
+    int i = rogzitett;
+    if (i == 0)
+      Jelpozicio = 0;
+    if (Jelpozicio == JELIDOKEZDET)
+      (Rogzitesidoforras ? Rogzitesidoforras : orarol)(Jelido);
+    std::uint8_t jel = jelbajt(Jelpozicio);
+    Jelpozicio = Jelpozicio + 1 < JELPOZICIOK ? Jelpozicio + 1 : JELIDOKEZDET;
+    testx[i] = jelolt((float)p.x, (jel & 0xfu) ^ (unsigned)(i & 0xf));
+    testy[i] = jelolt((float)p.y, (jel >> 4) ^ (unsigned)(i & 0xf));
+
+    vekt2 b = m.test.r;
+    elsodx[i] = (std::int16_t)csonkit((m.elso.r.x - b.x) * ELTOLASSKALA);
+    elsody[i] = (std::int16_t)csonkit((m.elso.r.y - b.y) * ELTOLASSKALA);
+    hatsodx[i] = (std::int16_t)csonkit((m.hatso.r.x - b.x) * ELTOLASSKALA);
+    hatsody[i] = (std::int16_t)csonkit((m.hatso.r.y - b.y) * ELTOLASSKALA);
+    lovasdx[i] = (std::int16_t)csonkit((m.lovasr.x - b.x) * ELTOLASSKALA);
+    lovasdy[i] = (std::int16_t)csonkit((m.lovasr.y - b.y) * ELTOLASSKALA);
+    testszog[i] = (std::int16_t)testszogegyseg(m.test.szog);
+    elsoszog[i] = kerekszogegyseg(m.elso.szog);
+    hatsoszog[i] = kerekszogegyseg(m.hatso.szog);
+
+    std::uint8_t j = 0;
+    if (s.gazallapot)
+      j |= JELZO_GAZ;
+    if (m.fordulva)
+      j |= JELZO_FORDULVA;
+    if (Zaszlo.birtokos)
+      j |= JELZO_ZASZLOA;
+    if (Zaszlo.erintes)
+      j |= JELZO_ERINTES;
+    jelzok[i] = j;
+    double hang = s.motorhang < 1.0 ? 1.0 : s.motorhang;
+    motorhang[i] = (std::uint8_t)csonkit((hang - 1.0) * MOTORHANGSKALA);
+    utes[i] = (std::uint8_t)csonkit(s.utes * UTESSKALA);
+
+    rogzitett = i + 1;
+    kovetkezoido += 1.0 / KEPKOCKASEBESSEG;
+  }
+  utolsor = m.test.r;
+  utolsoido = t;
+  betoltve = rogzitett;
+}
+
+void recorder::storeevent(double t, int tipus, double hangero, int targy) {
+  if (hangbetoltve >= Hangdarabszam)
+    return;
+  if (hangbetoltve > 0 && t + 0.00001 < esemenyek[hangbetoltve - 1].ido) {
+    char szoveg[80];
+    std::snprintf(szoveg, sizeof szoveg, "t1: kulonbseg: %f\n", t - esemenyek[hangbetoltve - 1].ido);
+    belsohiba(szoveg);
+    return;
+  }
+  recesemeny& e = esemenyek[hangbetoltve];
+  e.ido = t;
+  e.targy = (std::int16_t)targy;
+  e.tipus = (std::uint8_t)tipus;
+  e.tartalek = 0;
+  e.hangero = (float)hangero;
+  hangbetoltve++;
+}
+
+void recorder::finish() {
+  if (betoltve < SZAMJELHATAR)
+    return;
+  for (int k = 0; k < SZAMJELBITEK; k++) {
+    std::uint8_t& j = jelzok[SZAMJELELSO + k];
+    j = (std::uint8_t)((j & ~JELZO_SZAMJEL) | ((((std::uint32_t)betoltve >> k) & 1u) << 7));
+  }
+}
+
+void recorder::rewind() { vege = esemenymutato = rogzitett = 0; }
+
+// Unwraps two stored angles over the wrap-around point, then interpolates.
+static double szogkozott(double o, double m, double egyseg, double kuszob, double c, double a) {
+  if (std::fabs(o - m) > kuszob) {
+    if (o > m)
+      o -= egyseg;
+    else
+      m -= egyseg;
+  }
+  return c * o + a * m;
+}
+
+int recorder::recall(motor& m, double t, motorkimenet& ki) {
+  if (betoltve < 1) {
+    belsohiba("recall-ban betoltve <= 0!");
+    return 0;
+  }
+  double x = t * KEPKOCKASEBESSEG;
+  // Keeps the integer conversion defined for any time; the limits below clamp anyway.
+  if (!(x > -1.0))
+    x = -1.0;
+  if (x > Darabszam + 1.0)
+    x = Darabszam + 1.0;
+  int i = (int)x;
+  double a = x - i;
+  if (a < 0)
+    a = 0;
+  if (a > 1)
+    a = 1;
+  int j = i + 1;
+  if (i < 0)
+    i = 0;
+  if (j < 0)
+    j = 0;
+  if (vege) {
+    ki = motorkimenet{};
+    return 0;
+  }
+  if (i >= betoltve - 1) {
+    i = betoltve - 1;
+    vege = 1;
+  }
+  if (j >= betoltve - 1)
+    j = betoltve - 1;
+
+  double c = 1.0 - a;
+  auto koz = [&](auto* tomb) { return c * tomb[i] + a * tomb[j]; };
+  vekt2 p{koz(testx), koz(testy)};
+  m.test.r = p;
+  m.elso.r = p + vekt2{koz(elsodx), koz(elsody)} * 0.001;
+  m.hatso.r = p + vekt2{koz(hatsodx), koz(hatsody)} * 0.001;
+  m.lovasr = p + vekt2{koz(lovasdx), koz(lovasdy)} * 0.001;
+
+  double ts, es, hs;
+  if (i < 2) {
+    ts = testszog[j];
+    es = elsoszog[j];
+    hs = hatsoszog[j];
+  } else {
+    ts = szogkozott(testszog[i], testszog[j], TESTSZOGSKALA, 9000, c, a);
+    es = szogkozott(elsoszog[i], elsoszog[j], KEREKSZOGSKALA, 220, c, a);
+    hs = szogkozott(hatsoszog[i], hatsoszog[j], KEREKSZOGSKALA, 220, c, a);
+  }
+  m.test.szog = ts * KETPI / TESTSZOGSKALA;
+  m.elso.szog = es * KETPI / KEREKSZOGSKALA;
+  m.hatso.szog = hs * KETPI / KEREKSZOGSKALA;
+
+  std::uint8_t jl = jelzok[i];
+  ki.gaz = jl & JELZO_GAZ ? 1 : 0;
+  m.fordulva = jl & JELZO_FORDULVA ? 1 : 0;
+  Zaszlo.birtokos = jl & JELZO_ZASZLOA ? 1 : 0;
+  Zaszlo.erintes = jl & JELZO_ERINTES ? 1 : 0;
+  ki.motorhang = 1.0 + motorhang[i] / MOTORHANGSKALA;
+  ki.utes = utes[i] / UTESSKALA;
+  return 1;
+}
+
+int recorder::nextevent(double t, int& tipus, double& hangero, int& targy) {
+  if (esemenymutato >= hangbetoltve || esemenyek[esemenymutato].ido > t)
+    return 0;
+  const recesemeny& e = esemenyek[esemenymutato++];
+  tipus = e.tipus;
+  hangero = e.hangero;
+  targy = e.targy;
+  return 1;
+}

@@ -1,0 +1,254 @@
+// The headless ride driver and its key scripts: the ride loop's steps against a fixed frame clock.
+#include "sim/driver.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "app/files.h"
+
+static bool gombbetuk(const std::string& s, menetgombok& g) {
+  g = menetgombok();
+  if (s == "-")
+    return true;
+  for (char c : s) {
+    switch (c) {
+      case 'g': g.gaz = 0x80; break;
+      case 'b': g.fek = 0x80; break;
+      case 'r': g.jobbra = 0x80; break;
+      case 'l': g.balra = 0x80; break;
+      case 't': g.fordul = 0x80; break;
+      case 'n': g.navigator = 0x80; break;
+      case 'c': g.ora = 0x80; break;
+      case 'v': g.nezet = 0x80; break;
+      default: return false;
+    }
+  }
+  return true;
+}
+
+static bool szam(const std::string& s, double& out) {
+  if (s.empty())
+    return false;
+  char* veg = nullptr;
+  out = std::strtod(s.c_str(), &veg);
+  return veg && *veg == 0 && std::isfinite(out);
+}
+
+bool gombszkript::beolvas(const std::string& szoveg, std::string& hibauzenet) {
+  sorok_.clear();
+  std::istringstream be(szoveg);
+  std::string sor;
+  int sorszam = 0;
+  auto hibas = [&](const char* mi) {
+    hibauzenet = "line " + std::to_string(sorszam) + ": " + mi;
+    return false;
+  };
+  while (std::getline(be, sor)) {
+    sorszam++;
+    std::size_t h = sor.find('#');
+    if (h != std::string::npos)
+      sor.erase(h);
+    std::istringstream s(sor);
+    std::string a, b, c, tobb;
+    if (!(s >> a))
+      continue;
+    s >> b >> c;
+    if (s >> tobb)
+      return hibas("too many words");
+    double x;
+    if (a == "players" || a == "flagtag" || a == "frame" || a == "limit") {
+      if (b.empty() || !c.empty() || !szam(b, x))
+        return hibas("a setting takes one number");
+      if (a == "players") {
+        if (x != 1 && x != 2)
+          return hibas("players must be 1 or 2");
+        ketjatekos = x == 2;
+      } else if (a == "flagtag") {
+        if (x != 0 && x != 1)
+          return hibas("flagtag must be 0 or 1");
+        zaszlos = x == 1;
+      } else if (a == "frame") {
+        if (x < 1 || x > 1000 || x != static_cast<int>(x))
+          return hibas("frame must be a whole number of clock units from 1 to 1000");
+        kepkockaora = static_cast<int>(x);
+      } else {
+        if (x <= 0 || x > 100000)
+          return hibas("limit must be above 0 and at most 100000");
+        idokorlat = x;
+      }
+      continue;
+    }
+    sor_ uj;
+    if (a[0] == '@') {
+      if (!szam(a.substr(1), x) || x < 0 || x > 1e12 || x != static_cast<long long>(x))
+        return hibas("a sub-step count must be a whole number");
+      uj.lepes = static_cast<long>(x);
+      uj.t = -1;
+    } else {
+      if (!szam(a, x) || x < 0)
+        return hibas("a time must be a number of at least 0");
+      uj.t = x;
+      uj.lepes = -1;
+    }
+    if (b != "A" && b != "B")
+      return hibas("the player must be A or B");
+    uj.jatekos = b == "A" ? 0 : 1;
+    if (c.empty() || !gombbetuk(c, uj.g))
+      return hibas("keys are letters of gbrltncv, or - for none");
+    sorok_.push_back(uj);
+  }
+  return true;
+}
+
+bool gombszkript::fajlbol(const char* utvonal, std::string& hibauzenet) {
+  std::FILE* f = fopen_ci(utvonal, "rb");
+  if (!f) {
+    hibauzenet = std::string("cannot open ") + utvonal;
+    return false;
+  }
+  std::string s;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+    s.append(buf, n);
+  std::fclose(f);
+  return beolvas(s, hibauzenet);
+}
+
+menetgombok gombszkript::gombok(int jatekos, double t, long reszlepes) {
+  menetgombok g;
+  // The last line whose moment has come wins; moments only grow during a ride.
+  for (const sor_& s : sorok_) {
+    if (s.jatekos != jatekos)
+      continue;
+    if (s.lepes >= 0 ? reszlepes >= s.lepes : t >= s.t)
+      g = s.g;
+  }
+  return g;
+}
+
+menetvegeredmeny menetvezetes(gombforras& gombok, const menetbeallitas& b) {
+  menetvegeredmeny e;
+  menetadat& d = e.adat;
+  menetkezdes(d, b.ketjatekos ? 0 : 1, b.zaszlos);
+  menetfigyelo* f[2] = {b.figyelo[0], b.figyelo[1]};
+  nezetjelzok nj[2];
+  int jatekosok = b.ketjatekos ? 2 : 1;
+  double t = 0.0;
+  long kepkocka = 0;
+  long lepesek = 0;
+  int vege = 0; // 1 ride over, 2 time limit
+  while (!vege) {
+    double cel = static_cast<double>(kepkocka) * b.kepkockaora * IDOEGYSEG;
+    if (cel < 1e-6)
+      cel = 1e-6;
+    while (t <= cel - 1e-6) {
+      if (t >= b.idokorlat) {
+        vege = 2;
+        break;
+      }
+      double dt = RESZLEPES;
+      if (t + RESZLEPES > cel)
+        dt = cel - t;
+      menetgombok g[2];
+      for (int p = 0; p < jatekosok; p++)
+        g[p] = gombok.gombok(p, t, lepesek);
+      int halalelso;
+      int kesz = menetreszlepes(d, g, f, t, dt, halalelso);
+      lepesek++;
+      if (b.reszlepesutan)
+        b.reszlepesutan(t, dt);
+      if (kesz) {
+        vege = 1;
+        break;
+      }
+      t += dt;
+    }
+    if (vege)
+      break;
+    menetgombok g[2];
+    for (int p = 0; p < jatekosok; p++)
+      g[p] = gombok.gombok(p, t, lepesek);
+    menetkepkocka(d, g, f, nj, t);
+    kepkocka++;
+    if (b.kepkockautan)
+      b.kepkockautan(t);
+  }
+  if (vege == 1) {
+    e.ido = menetvege(d);
+    e.kimenet = e.ido >= 0 ? menetkimenet::celba : menetkimenet::halal;
+  } else {
+    e.ido = menetmegszakitas(d);
+    e.kimenet = menetkimenet::idotullepes;
+  }
+  e.t = t;
+  e.reszlepesek = lepesek;
+  e.kepkockak = kepkocka;
+  e.elsohalott = elsohalott;
+  e.abeert = abeert;
+  return e;
+}
+
+namespace {
+struct osszegzo {
+  unsigned long long h = 1469598103934665603ull;
+  void bajt(const void* p, std::size_t n) {
+    const unsigned char* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n; i++) {
+      h ^= b[i];
+      h *= 1099511628211ull;
+    }
+  }
+  void d(double x) {
+    // One zero for both signs, so a -0 does not change the sum.
+    if (x == 0)
+      x = 0;
+    bajt(&x, sizeof x);
+  }
+  void v(vekt2 a) {
+    d(a.x);
+    d(a.y);
+  }
+  void i(int x) {
+    std::int32_t y = x;
+    bajt(&y, sizeof y);
+  }
+  void test(const merevtest& t) {
+    d(t.szog);
+    d(t.szogseb);
+    d(t.sugar);
+    d(t.tomeg);
+    d(t.tehetetlenseg);
+    v(t.r);
+    v(t.v);
+  }
+};
+} // namespace
+
+unsigned long long motorosszeg(const motor& m) {
+  osszegzo o;
+  o.test(m.test);
+  o.test(m.elso);
+  o.test(m.hatso);
+  o.v(m.fejr);
+  o.i(m.fordulva);
+  o.i(m.kameranezet);
+  o.i(m.gravitacio);
+  o.v(m.lovasr);
+  o.v(m.lovasv);
+  o.i(m.eteldb);
+  o.i(m.fekvolt);
+  o.d(m.elsofekszog);
+  o.d(m.hatsofekszog);
+  o.i(m.volta);
+  o.i(m.voltb);
+  o.d(m.voltakezdet);
+  o.d(m.voltbkezdet);
+  o.d(m.voltamentett);
+  o.d(m.voltbmentett);
+  return o.h;
+}

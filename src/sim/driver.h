@@ -1,0 +1,78 @@
+// The headless ride driver: rides the current level from a key source without drawing.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sim/menet.h"
+
+// Where the keys of a ride come from. gombok is asked once per sub-step (for the
+// sub-step's keys) and once per frame (for the frame keys: turn and views), with
+// the time at which they are read and the count of sub-steps before it.
+class gombforras {
+ public:
+  virtual ~gombforras() = default;
+  virtual menetgombok gombok(int jatekos, double t, long reszlepes) = 0;
+};
+
+// A key script (format in docs/ridetrace.md): timed lines that set what each player holds.
+class gombszkript : public gombforras {
+ public:
+  // Parses text; on a bad line returns false with a message in hiba.
+  bool beolvas(const std::string& szoveg, std::string& hibauzenet);
+  bool fajlbol(const char* utvonal, std::string& hibauzenet);
+  menetgombok gombok(int jatekos, double t, long reszlepes) override;
+
+  // Settings the script may carry; the driver's options take them over.
+  int ketjatekos = 0;
+  int zaszlos = 0;
+  int kepkockaora = 3;    // clock units (1/182 s) per frame
+  double idokorlat = 300.0; // ride time limit in simulation time units
+
+ private:
+  struct sor_ {
+    double t;    // from this time on, or -1
+    long lepes;  // from this many sub-steps on, or -1
+    int jatekos;
+    menetgombok g;
+  };
+  std::vector<sor_> sorok_; // in file order
+};
+
+enum class menetkimenet {
+  celba,      // a rider finished
+  halal,      // the rider (or both riders) died
+  idotullepes // the time limit passed first
+};
+
+struct menetbeallitas {
+  int ketjatekos = 0;
+  int zaszlos = 0;
+  int kepkockaora = 3;      // clock units per frame; frame k ends at k * this * 0.0024
+  double idokorlat = 300.0; // no sub-step starts at or past this time
+  // Recorder stand-ins for each player (may be null).
+  menetfigyelo* figyelo[2] = {nullptr, nullptr};
+  // Called after every sub-step with its start time and length.
+  std::function<void(double t, double dt)> reszlepesutan;
+  // Called after every frame's work with the frame's time.
+  std::function<void(double t)> kepkockautan;
+};
+
+struct menetvegeredmeny {
+  menetkimenet kimenet = menetkimenet::idotullepes;
+  int ido = -1;          // finish time in hundredths (the ride loop's return), -1 without a finish
+  double t = 0.0;        // simulation time at the end (start of the last sub-step plus nothing)
+  long reszlepesek = 0;  // sub-steps run
+  long kepkockak = 0;    // frames run
+  int elsohalott = 0;
+  int abeert = 0;
+  menetadat adat;        // the ride states at the end; the bikes stay in Motora and Motorb
+};
+
+// Rides the current level (Ptop with its segment grid) as the ride loop would,
+// with the clock replaced by a fixed frame time.
+menetvegeredmeny menetvezetes(gombforras& gombok, const menetbeallitas& b);
+
+// A checksum of both bikes' full state (for golden rides), stable across runs.
+unsigned long long motorosszeg(const motor& m);

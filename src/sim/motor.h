@@ -1,0 +1,90 @@
+// The bike with its rider: the rigid bodies, the bike state and the motion step.
+#pragma once
+
+#include "geom/vekt2.h"
+
+// The program's value of pi, wherever an angle is wrapped or halved.
+constexpr double PI = 3.141592;
+
+// Constants of the model (fixed; fizikaallandok sets the globals derived from them).
+constexpr double GRAVITACIO = 10.0;
+constexpr double RUGOERO = 10000.0;      // wheel suspension stiffness
+constexpr double CSILLAPITAS = 1000.0;   // wheel damper; the rider damper uses three times this
+constexpr double LOVASRUGO = 10000.0 * 5; // rider spring
+constexpr double LOVASMAGASSAG = 0.44;   // rider point above the body at rest
+constexpr double FEJSUGAR = 0.238;       // head circle radius
+constexpr double KERESUGAR = 0.4;        // wheel radius of the default shape
+constexpr double NYOMATEK = 600.0;       // engine torque
+constexpr double FORDULATHATAR = 110.0;  // wheel angular velocity beyond which the engine gives nothing
+constexpr double FEKRUGO = 1000.0, FEKCSILLAPITAS = 100.0;
+constexpr double VOLTLOKES = 12.0;       // angular velocity change of a volt
+constexpr double VOLTVISSZA = 3.0;       // taken off toward 0 after a volt
+constexpr double VOLTISMETLES = 0.4;     // least time between two volt key presses
+constexpr double VOLTHOSSZ = 0.25 * VOLTISMETLES;
+constexpr double VEGEVARAKOZAS = 1.0;    // seconds the ride waits after it ends
+
+// One rigid disc: the bike body or a wheel. Field order is part of the model.
+struct merevtest {
+  char nev[32] = {};
+  double szog = 0.0;       // angle
+  double szogseb = 0.0;    // angular velocity
+  double sugar = 0.0;      // radius (contact radius of a wheel)
+  double tomeg = 0.0;      // mass
+  double tehetetlenseg = 0.0; // moment of inertia
+  vekt2 r;                 // position of the centre
+  vekt2 v;                 // velocity
+};
+
+// One bike with its rider: everything the recorder, the drawing and the sound read.
+struct motor {
+  merevtest test;          // body
+  merevtest elso;          // front wheel (left of the body in the default shape)
+  merevtest hatso;         // rear wheel (right of the body in the default shape)
+  vekt2 fejr;              // head centre, derived from the rider point after every step
+  int fordulva = 0;        // turned: 0 the rear wheel drives toward -x, 1 the front wheel toward +x
+  int kameranezet = 0;     // camera facing: turned, inverted while gravity points up
+  int gravitacio = 1;      // gravity direction: 0 up, 1 down, 2 left, 3 right
+  vekt2 lovasr;            // rider point (upper body, a point mass)
+  vekt2 lovasv;            // rider velocity
+  int eteldb = 0;          // food eaten in this ride
+  int fekvolt = 0;         // brake state of the previous step
+  double elsofekszog = 0.0, hatsofekszog = 0.0; // wheel angle minus body angle at the brake press
+  int volta = 0, voltb = 0;                     // volt A (clockwise) and volt B active
+  double voltakezdet = -1.0, voltbkezdet = -1.0; // time of the volt's start; -1 when idle
+  double voltamentett = -1.0, voltbmentett = -1.0; // body angular velocity at the start; -1 when idle
+};
+
+// The two bikes; A is the single player and the first of two.
+extern motor Motora, Motorb;
+
+// Derived from the constants by fizikaallandok.
+extern double Elsonyugalom_x, Elsonyugalom_y;   // front wheel rest offset in body coordinates
+extern double Hatsonyugalom_x, Hatsonyugalom_y; // rear wheel rest offset in body coordinates
+extern double zoom;          // pixels per level unit of the game view
+extern double zoomrec;       // 1 / zoom
+extern int Navigatorszorzo;  // trunc(zoom * 0.21)
+// The player state's small-view field; the game flow sets it before a ride.
+extern int Kisnezet;
+
+// Largest suspension measure of the last step (the impact sound reads it).
+extern double rugoutes;
+
+void motor_alapallas(motor& m);
+// Clears the volt and brake fields (done at the start of every ride).
+void motor_voltfektorles(motor& m);
+void fizikaallandok();
+// One step from t to t + dt; the four inputs are 0 or 1.
+void motorlepes(motor& m, double t, double dt, int gaz, int fek, int volta, int voltb);
+void fejkozeppont(motor& m);
+// Moves one body; with erintkezes set, a wheel collides with the ground.
+void mozgat(merevtest& b, vekt2 ero, double nyomatek, double dt, int erintkezes);
+
+// Exposed for tests: the rider region and the suspension of one wheel.
+void lovaskorlat(motor& m);
+struct rugoeredmeny {
+  vekt2 kerekero;  // force on the wheel
+  vekt2 testero;   // force on the body
+  double testnyomatek = 0.0; // torque on the body
+};
+rugoeredmeny rugozas(const motor& m, const merevtest& kerek, vekt2 u, vekt2 n, double rx, double ry,
+                     double nyomatek);

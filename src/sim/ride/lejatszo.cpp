@@ -1,0 +1,241 @@
+// The ride loop: the clock, the sub-steps of both players, sounds, recorders, keys and the frame.
+#include "sim/ride/lejatszo.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/error.h"
+#include "app/files.h"
+#include "app/frame.h"
+#include "config/settings.h"
+#include "gfx/lgr/lgrfile.h"
+#include "level/load/loadlevel.h"
+#include "level/topol.h"
+#include "platform/display.h"
+#include "platform/sound/sound.h"
+#include "render/nezet.h"
+#include "replay/recorder.h"
+
+menetopciok Menetopciok;
+nezetjelzok Menetnezetjelzok[2];
+
+void lejatszo_reset() {
+  Menetopciok = menetopciok();
+  Menetnezetjelzok[0] = nezetjelzok();
+  Menetnezetjelzok[1] = nezetjelzok();
+}
+
+namespace {
+
+// End-of-ride sounds (event numbers of the mixer).
+constexpr int HANG_TORES = 2, HANG_SIKER = 3;
+
+// Records what the steps report and plays the cues.
+class menetfelvevo : public menetfigyelo {
+ public:
+  explicit menetfelvevo(recorder* r) : rec(r) {}
+  void kocka(const motor& m, double t, const menetallapot& s) override { rec->store(m, t, s); }
+  void esemenyjott(double t, int tipus, double hangero, int targy) override {
+    if (targy < 0 && hangero > 0 && hangero < 1)
+      hangesemeny(tipus, hangero);
+    rec->storeevent(t, tipus, hangero, targy);
+  }
+  recorder* rec;
+};
+
+std::uint8_t gomb(int kod) { return kod > 0 && kod < KEYSTATESIZE ? (std::uint8_t)mk_getstate(kod) : 0; }
+
+menetgombok gombokolvas(const jatekosgombkodok& k, bool fordit) {
+  menetgombok g;
+  g.gaz = gomb(k.gaz);
+  g.fek = gomb(k.fek);
+  g.jobbra = gomb(fordit ? k.balra : k.jobbra);
+  g.balra = gomb(fordit ? k.jobbra : k.balra);
+  g.fordul = gomb(k.fordul);
+  g.navigator = gomb(k.navigator);
+  g.ora = gomb(k.ora);
+  g.nezet = gomb(k.nezet);
+  return g;
+}
+
+void hangbemenet(const menetadat& d) {
+  const menetallapot& a = d.allapot[0];
+  const menetallapot& b = d.allapot[1];
+  if (!Ketjatekos) {
+    surlodas(a.utes);
+    motorinput(0, a.motorhang, a.gazallapot != 0);
+  } else {
+    surlodas(a.utes + b.utes);
+    motorinput(0, a.motorhang, a.gazallapot != 0);
+    motorinput(1, b.motorhang, b.gazallapot != 0);
+  }
+}
+
+void nezetkitolt(nezetbemenet& be, const menetadat& d, double t, const char* legjobb) {
+  be.t = t;
+  be.ketjatekos = Ketjatekos != 0;
+  be.zaszlos = Zaszlosmenet != 0;
+  be.animalt = Menetopciok.animalt != 0;
+  be.csere = Menetopciok.csere != 0;
+  be.legjobb = legjobb;
+  for (int p = 0; p < 2; p++) {
+    const menetallapot& s = d.allapot[p];
+    jatekosnezet& j = be.j[p];
+    j.m = p == 0 ? &Motora : &Motorb;
+    j.latszik = p == 0 && !Ketjatekos ? 1 : s.latszik;
+    j.elol = s.kamera.ertek;
+    j.navigator = Menetnezetjelzok[p].navigator;
+    j.ora = Menetnezetjelzok[p].ora;
+    j.zaszloido = p == 0 ? Zaszlo.aido : Zaszlo.bido;
+    j.rajz.t = t;
+    j.rajz.fordulas = s.fordulas.haladas;
+    j.rajz.voltfade = s.voltelhalvanyul;
+    j.rajz.voltirany = s.voltirany;
+    j.rajz.zaszlotag = Ketjatekos && Zaszlosmenet;
+    j.rajz.birtokos = Zaszlo.birtokos == (p == 0 ? 1 : 0);
+    j.rajz.erintes = Zaszlo.erintes != 0;
+  }
+}
+
+void motorokki() {
+  motorki(0);
+  motorki(1);
+}
+
+void kepkockaszam(long kepkockak, double oraegyseg) {
+  std::string utvonal = resolve_ci("f_rate.inf");
+  if (utvonal.empty())
+    return;
+  int rata = oraegyseg > 0 ? (int)(kepkockak / oraegyseg * 182) : 0;
+  char s[32];
+  int n = std::snprintf(s, sizeof s, "%d", rata);
+  if (!write_file_atomic(utvonal.c_str(), s, (std::size_t)n))
+    belsohiba("framerate nem nyilik!");
+}
+
+} // namespace
+
+int lejatszo(const char* szintnev) {
+  const menetopciok& o = Menetopciok;
+  if (!Preca || !Precb)
+    recorderek_letrehozasa();
+  const int egy = o.egyjatekos ? 1 : 0;
+  Preca->setflagtag(o.zaszlos);
+  Precb->setflagtag(o.zaszlos);
+  char legjobb[IDO2STRINGHOSSZ + 1] = {};
+  if (szintnev) {
+    const char* s = topten_first_time_text(szintnev, egy);
+    if (s)
+      std::snprintf(legjobb, sizeof legjobb, "%s", s);
+  }
+  ketmotoros = egy ? 0 : 1;
+
+  menetadat d;
+  menetkezdes(d, egy, o.zaszlos);
+  if (!Ptop)
+    return -1;
+  Ujrarajzolas = UJRARAJZOLAS;
+  oranullaz();
+
+  if (o.hang)
+    hangindit(o.kompatibilis != 0);
+  hangnemit(false);
+  motorbe(0);
+  if (Ketjatekos)
+    motorbe(1);
+
+  const bool fordit = letezik("fordit.inf");
+  menetfelvevo fa(Preca), fb(Precb);
+  menetfigyelo* f[2] = {&fa, &fb};
+  menetgombok g[2];
+  nezetbemenet be;
+  int elozo[3] = {gomb(o.nagyobb), gomb(o.kisebb), gomb(o.kepernyokep)};
+  long kepkocka = 0, reszlepes = 0;
+  double t = 0.0;
+
+  for (;;) {
+    double cel = oraallas() * IDOEGYSEG;
+    if (cel < MINCEL)
+      cel = MINCEL;
+    uzenetek(1);
+    g[0] = gombokolvas(o.gombok[0], fordit);
+    g[1] = gombokolvas(o.gombok[1], fordit);
+    bool vege = false;
+    while (t <= cel - MINCEL) {
+      reszlepes++;
+      if (reszlepes % RIDEFRAMEFEED == 0 && Framehooks.hangtaplalas)
+        Framehooks.hangtaplalas();
+      double dt = RESZLEPES;
+      if (t + RESZLEPES > cel)
+        dt = cel - t;
+      int elsohalal = 0;
+      int r = menetreszlepes(d, g, f, t, dt, elsohalal);
+      if (elsohalal && Ketjatekos)
+        motorki(elsohalal - 1);
+      if (r) {
+        vege = true;
+        break;
+      }
+      t += dt;
+    }
+    if (vege)
+      break;
+
+    hangbemenet(d);
+    if (menetkepkocka(d, g, f, Menetnezetjelzok, t))
+      Ujrarajzolas = UJRARAJZOLAS;
+    nezetkitolt(be, d, t, legjobb);
+    nezetrajz(be);
+    if (kepkocka == 0 && Plgr && Plgr->pal)
+      Plgr->pal->set();
+
+    const int most[3] = {gomb(o.nagyobb), gomb(o.kisebb), gomb(o.kepernyokep)};
+    if (most[0] && !elozo[0])
+      nagyobbnezet();
+    if (most[1] && !elozo[1])
+      kisebbnezet();
+    if (most[2] && !elozo[2])
+      kepernyokepkeres();
+    std::memcpy(elozo, most, sizeof elozo);
+
+    if (mk_getstate(SC_ESC)) {
+      motorokki();
+      hangnemit(true);
+      hangcsend();
+      kepkockaszam(kepkocka, oraallas());
+      int ido = menetmegszakitas(d);
+      Preca->finish();
+      Precb->finish();
+      return ido;
+    }
+    kepkocka++;
+  }
+
+  int ido = menetvege(d);
+  motorinput(0, 1.0, false);
+  motorinput(1, 1.0, false);
+  hangesemeny(ido >= 0 ? HANG_SIKER : HANG_TORES, 0.999);
+  varakozas((int)(VEGEVARAKOZAS * 1000));
+  motorokki();
+  hangnemit(true);
+  hangcsend();
+  hangcsend();
+  Preca->finish();
+  Precb->finish();
+  return ido;
+}
+
+int szintlejatszas(const char* szintnev) {
+  if (!szintnev || std::strlen(szintnev) > RECNEVMAX)
+    return -1;
+  if (!floadlevel_p(szintnev))
+    return -1;
+  if (!Preca || !Precb)
+    recorderek_letrehozasa();
+  Preca->setlevelname(szintnev);
+  Precb->setlevelname(szintnev);
+  in_ride = 1;
+  int ido = lejatszo(szintnev);
+  in_ride = 0;
+  return ido;
+}

@@ -1,0 +1,43 @@
+// The ride loop: steps the bikes against the game clock, feeds sound and recorders, draws each frame.
+#pragma once
+
+#include "platform/keyboard.h"
+#include "sim/menet.h"
+
+constexpr int RIDEFRAMEFEED = 10;  // sub-steps between two sound feeds
+constexpr double MINCEL = 1e-6;    // the clock target never starts below this
+
+// Keys of one player, in the order of the player state's key record.
+struct jatekosgombkodok {
+  int gaz, fek, jobbra, balra, fordul, navigator, ora, nezet;
+};
+
+// What a ride reads from the player state. The game flow fills it from the
+// player record before each ride; these are the delivered defaults.
+struct menetopciok {
+  int egyjatekos = 1;    // single player: 1, two players: 0
+  int zaszlos = 0;       // Flag Tag (two players only)
+  int hang = 1;          // option Sound Enabled
+  int kompatibilis = 1;  // option Sound Optimization "Compatibility"
+  int animalt = 1;       // option Animated Objects
+  int csere = 0;         // option Swap Bikes
+  jatekosgombkodok gombok[2] = {
+      {DEFKEYS_A[0], DEFKEYS_A[1], DEFKEYS_A[2], DEFKEYS_A[3], DEFKEYS_A[4], DEFKEYS_A[5], DEFKEYS_A[6], DEFKEYS_A[7]},
+      {DEFKEYS_B[0], DEFKEYS_B[1], DEFKEYS_B[2], DEFKEYS_B[3], DEFKEYS_B[4], DEFKEYS_B[5], DEFKEYS_B[6], DEFKEYS_B[7]}};
+  int nagyobb = DEFKEY_INCSCREEN, kisebb = DEFKEY_DECSCREEN, kepernyokep = DEFKEY_SCREENSHOT;
+};
+extern menetopciok Menetopciok;
+
+// The rides' copy of the players' view flags (navigator, clocks), kept for the run.
+extern nezetjelzok Menetnezetjelzok[2];
+
+// Rides the current level; the finish time in hundredths (B's when B finished,
+// else A's), or -1 when nobody finished. Callers set in_ride around it.
+int lejatszo(const char* szintnev);
+
+// Loads a level for play and rides it once: the recorders are prepared and
+// in_ride is set around the ride. -1 when the level cannot be played.
+int szintlejatszas(const char* szintnev);
+
+// Back to the state of program start (tests).
+void lejatszo_reset();

@@ -1,0 +1,93 @@
+// Objects in play: the ride's object set-up, touches, and what food, killers and the exit do.
+#include "sim/targyak.h"
+
+#include "app/error.h"
+#include "level/topol.h"
+#include "sim/erintes.h"
+#include "sim/esemeny.h"
+#include "sim/menet.h"
+
+int Etelszam = 0;
+vekt2 Startoffset;
+
+int targyelokeszites(motor& a, motor& b) {
+  Ptop->flip_objects();
+  Ptop->reset_play_marks();
+  Ptop->killerekelore();
+  Etelszam = Ptop->setallaktiv(a.test.r, a.elso.r, a.hatso.r, a.fejr, Startoffset);
+  Ptop->setallaktiv(b.test.r, b.elso.r, b.hatso.r, b.fejr, Startoffset);
+  return Etelszam;
+}
+
+int kerekerintes(vekt2 p, double r) {
+  for (int i = 0; i < MAXKEREK; i++) {
+    const kerek* k = Ptop->kerektomb[i];
+    if (!k)
+      break;
+    if (!k->aktiv)
+      continue;
+    if (k->tipus == KEREK_CEL && Ketjatekos && Zaszlosmenet)
+      continue;
+    vekt2 d = p - k->r;
+    double h = TARGYSUGAR + r;
+    if (h * h > d * d)
+      return i;
+  }
+  return -1;
+}
+
+int utkozesek(motor& m) {
+  if (fejfoldon(m))
+    return 0;
+  bool evett;
+  do {
+    evett = false;
+    const vekt2 kozep[3] = {m.elso.r, m.hatso.r, m.fejr};
+    const double sugar[3] = {m.elso.sugar, m.hatso.sugar, FEJSUGAR};
+    for (int j = 0; j < 3; j++) {
+      int i = kerekerintes(kozep[j], sugar[j]);
+      if (i < 0)
+        continue;
+      esemeny(ESEMENY_ERINTES, 0.0, i);
+      // Made inactive at once, so that the next circle cannot count it again.
+      kerek* k = Ptop->kerektomb[i];
+      if (k->tipus == KEREK_KAJA) {
+        k->aktiv = 0;
+        evett = true;
+      }
+    }
+  } while (evett);
+  return 2;
+}
+
+int spritefeldolgoz(int sorszam, int& eteldb, motor& m) {
+  if (sorszam < 0 || sorszam >= MAXKEREK) {
+    belsohiba("spritefeldolgoz-ban sorszam < 0 || sorszam >= MAXKEREK!");
+    return 2;
+  }
+  kerek* k = Ptop->kerektomb[sorszam];
+  if (!k) {
+    belsohiba("spritefeldolgoz-ban !kerektomb[sorszam]!");
+    return 2;
+  }
+  switch (k->tipus) {
+    case KEREK_HALAL:
+      return 0;
+    case KEREK_CEL:
+      return Motora.eteldb + Motorb.eteldb >= Etelszam ? 1 : 2;
+    case KEREK_KAJA:
+      k->aktiv = 0;
+      eteldb++;
+      esemeny(ESEMENY_EVES, 0.99, -1);
+      switch (k->kajafajta) {
+        case KAJA_FEL: m.gravitacio = 0; break;
+        case KAJA_LE: m.gravitacio = 1; break;
+        case KAJA_BALRA: m.gravitacio = 2; break;
+        case KAJA_JOBBRA: m.gravitacio = 3; break;
+        default: break;
+      }
+      return 2;
+    default:
+      return 2;
+  }
+}

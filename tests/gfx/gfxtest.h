@@ -1,0 +1,37 @@
+// Helpers shared by the picture and font tests.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/error.h"
+#include "data/qopen.h"
+#include "gfx/pic8.h"
+#include "support/testsupport.h"
+
+// True when f ends in an error stop; clears the report flag for the next one.
+inline bool stops(const std::function<void()>& f) {
+  bool s = expect_stop(f) != "<no stop>";
+  hibavolt = false;
+  qopen_reset();
+  return s;
+}
+
+// Reads a picture file directly (not through the archive).
+inline std::unique_ptr<pic8> load(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f)
+    return nullptr;
+  auto p = std::make_unique<pic8>(path.c_str(), f);
+  std::fclose(f);
+  return p;
+}
+
+inline std::string pixels(const pic8& p) {
+  std::string s;
+  for (int y = 0; y < p.ysize; ++y)
+    s.append((const char*)p.sor[y], p.xsize);
+  return s;
+}

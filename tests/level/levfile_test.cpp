@@ -1,0 +1,407 @@
+// Level files: reading, writing, limits, old and internal variants, best times, damaged files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/error.h"
+#include "data/qopen.h"
+#include "level/levelfix.h"
+#include "support/testsupport.h"
+
+namespace fs = std::filesystem;
+
+static std::unique_ptr<topol> betolt(const char* name) { return std::make_unique<topol>(name); }
+
+static void elment(const image_t& k, const char* name = "t.lev") {
+  fs::create_directories("lev");
+  ir(std::string("lev/") + name, k);
+}
+
+TEST(levfile, save_and_load_keep_everything) {
+  fs::create_directories("lev");
+  auto t = kis_szint();
+  t->ptomb[1] = negyzet({0, 0}, 2);
+  t->ptomb[1]->fu = 1;
+  t->kerektomb[2]->kajafajta = KAJA_BALRA;
+  t->kerektomb[2]->animacio = 8;
+  t->sptomb[0] = new sp(1.5, -2.25, "tree", "", "");
+  t->sptomb[0]->tavolsag = 600;
+  t->sptomb[0]->vagas = VAGAS_EG;
+  std::snprintf(t->levelname, sizeof t->levelname, "%s", "Hills");
+  std::snprintf(t->lgrnev, sizeof t->lgrnev, "%s", "mixed");
+  t->save("hills.lev");
+  EXPECT_TRUE(Szintirva);
+
+  auto u = betolt("HILLS.LEV"); // names are matched without regard to case
+  EXPECT_EQ(u->azonosito, t->azonosito);
+  EXPECT_EQ(u->hibas, 0);
+  EXPECT_EQ(u->lezart, 0);
+  EXPECT_STREQ(u->levelname, "Hills");
+  EXPECT_STREQ(u->lgrnev, "mixed");
+  ASSERT_TRUE(u->ptomb[1]);
+  EXPECT_EQ(u->ptomb[1]->fu, 1);
+  EXPECT_EQ(u->ptomb[0]->kapacitas, 4 + GYURUTARTALEK);
+  EXPECT_EQ(u->kerektomb[2]->kajafajta, KAJA_BALRA);
+  EXPECT_EQ(u->kerektomb[2]->animacio, 8);
+  ASSERT_TRUE(u->sptomb[0]);
+  EXPECT_STREQ(u->sptomb[0]->kepnev, "tree");
+  EXPECT_EQ(u->sptomb[0]->r.y, -2.25);
+  EXPECT_EQ(u->sptomb[0]->tavolsag, 600);
+  EXPECT_EQ(u->sptomb[0]->vagas, VAGAS_EG);
+  EXPECT_EQ(u->checksum(true), t->checksum(true));
+  EXPECT_EQ(size_t(u->toptenoffset), olvas("lev/hills.lev").size() - LEV_TRAILER);
+  // The file holds the scrambled form of an empty best-times block.
+  image_t f = olvas("lev/hills.lev");
+  toptenblokk zero{};
+  lev_titkosit(reinterpret_cast<std::uint8_t*>(&zero), sizeof zero);
+  EXPECT_EQ(std::memcmp(f.data() + u->toptenoffset + 4, &zero, sizeof zero), 0);
+  EXPECT_EQ(vesz<std::int32_t>(f, f.size() - 4), LEV_TOPTENVEG);
+}
+
+TEST(levfile, two_saves_new_identifier_same_checksum) {
+  fs::create_directories("lev");
+  auto t = kis_szint();
+  t->save("a.lev");
+  image_t a = olvas("lev/a.lev");
+  t->save("a.lev");
+  image_t b = olvas("lev/a.lev");
+  EXPECT_NE(vesz<std::int32_t>(a, 7), vesz<std::int32_t>(b, 7));
+  EXPECT_EQ(vesz<double>(a, 11), vesz<double>(b, 11));
+  EXPECT_NE(vesz<double>(a, 19), vesz<double>(b, 19));
+  EXPECT_EQ(vesz<std::uint16_t>(b, 5), std::uint16_t(vesz<std::int32_t>(b, 7)));
+}
+
+TEST(levfile, saving_erases_best_times_and_locks) {
+  fs::create_directories("lev");
+  auto t = kis_szint();
+  t->toptenek.single.meretben = 1;
+  t->lezart = 1;
+  t->save("l.lev");
+  EXPECT_EQ(t->toptenek.single.meretben, 0);
+  auto u = betolt("l.lev");
+  EXPECT_EQ(u->lezart, 1);
+  EXPECT_EQ(u->hibas, 0);
+}
+
+TEST(levfile, topology_faults_mark_the_file_and_refuse_a_locked_save) {
+  fs::create_directories("lev");
+  std::vector<std::string> shown;
+  static std::vector<std::string>* S;
+  S = &shown;
+  Szintuzenet = [](const char* const* l, int n, bool nowait) { S->push_back(l[0]); };
+  auto t = kis_szint();
+  t->kerektomb[3] = new kerek(50, 0, KEREK_KAJA); // far outside
+  t->save("bad.lev");
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "Checking Topology, please wait!");
+  EXPECT_EQ(shown[1].substr(0, 20), "Though the level fil");
+  EXPECT_EQ(betolt("bad.lev")->hibas, 1);
+
+  shown.clear();
+  t->lezart = 1;
+  t->save("locked.lev");
+  EXPECT_FALSE(fs::exists("lev/locked.lev"));
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].substr(0, 20), "You cannot save this");
+  Szintuzenet = nullptr;
+}
+
+TEST(levfile, air_polygon_drawn_ccw_is_stored_reversed) {
+  fs::create_directories("lev");
+  auto t = kis_szint();
+  t->ptomb[1] = negyzet({0, 6}, 1); // an island inside the air, counter-clockwise
+  vekt2 first = t->ptomb[1]->ponttomb[0], last = t->ptomb[1]->ponttomb[3];
+  t->save("r.lev");
+  auto u = betolt("r.lev");
+  EXPECT_EQ(u->ptomb[1]->ponttomb[0].x, last.x);
+  EXPECT_EQ(u->ptomb[1]->ponttomb[3].y, first.y);
+  EXPECT_EQ(u->ptomb[1]->is_ccw(), 0);
+  EXPECT_EQ(u->ptomb[0]->is_ccw(), 1); // the outer ground polygon stays as drawn
+  u->save("r2.lev");
+  auto v = betolt("r2.lev");
+  EXPECT_EQ(v->ptomb[1]->ponttomb[0].x, last.x);
+}
+
+TEST(levfile, exact_limits_are_read_and_written) {
+  auto t = ures_szint();
+  for (int i = 0; i < MAXGYURU; i++)
+    t->ptomb[i] = negyzet({i * 3.0, 0}, 1);
+  delete t->ptomb[0];
+  t->ptomb[0] = new gyuru(MAXPONT);
+  for (int i = 0; i < MAXPONT; i++)
+    t->ptomb[0]->ponttomb[i] = {std::cos(i * 0.00628), std::sin(i * 0.00628)};
+  for (int i = 0; i < MAXKEREK; i++)
+    t->kerektomb[i] = new kerek(i, 0, KEREK_KAJA);
+  for (int i = 0; i < MAXSPRITE; i++)
+    t->sptomb[i] = new sp(i, 1, "p", "", "");
+  ervenyes(*t);
+  t->fejlec.toptenvolt = true;
+  image_t k = t->image(false);
+  elment(k);
+  auto u = betolt("t.lev");
+  EXPECT_TRUE(u->ptomb[MAXGYURU - 1]);
+  EXPECT_EQ(u->ptomb[0]->pontszam, MAXPONT);
+  EXPECT_TRUE(u->kerektomb[MAXKEREK - 1]);
+  EXPECT_TRUE(u->sptomb[MAXSPRITE - 1]);
+  EXPECT_EQ(u->image(false), k);
+
+  // One past each limit, by patching the stored count.
+  spit("message.inf", "");
+  std::size_t gy0 = 138;
+  std::size_t kerekszam = gy0 + (8 + 16 * MAXPONT) + (MAXGYURU - 1) * (8 + 64);
+  std::size_t spszam = kerekszam + 8 + MAXKEREK * 28;
+  struct c {
+    std::size_t off;
+    bool dbl;
+    double v;
+    const char* tag;
+  } cases[] = {
+      {130, true, MAXGYURU + 1.4643643, "polygon count"},
+      {gy0 + 4, false, MAXPONT + 1, "pontszam"},
+      {kerekszam, true, MAXKEREK + 1.4643643, "object count"},
+      {spszam, true, MAXSPRITE + 1.2345672, "picture count"},
+      {130, true, 0.4643643, "polygon count"},
+      {130, true, std::nan(""), "polygon count"},
+  };
+  ASSERT_EQ(vesz<double>(k, kerekszam), MAXKEREK + LEV_KEREKTORT);
+  ASSERT_EQ(vesz<double>(k, spszam), MAXSPRITE + LEV_SPTORT);
+  for (auto& e : cases) {
+    image_t b = k;
+    if (e.dbl)
+      tesz(b, e.off, e.v);
+    else
+      tesz(b, e.off, std::int32_t(e.v));
+    elment(b);
+    hibavolt = false;
+    std::string err = expect_stop([] { betolt("t.lev"); });
+    EXPECT_NE(err.find(e.tag), std::string::npos) << err;
+    EXPECT_NE(err.find("t.lev"), std::string::npos) << err;
+  }
+}
+
+// A version-6 file as the old writer made it.
+static image_t regi_fajl(bool trailer) {
+  image_t k(100, 0);
+  std::memcpy(k.data(), "POT06", 5);
+  double cs = ((0 + 0) + (4 + 0) + (4 + 4) + (0 + 4) + (1 + 1 + KEREK_KEZDO) + (3 + 1 + KEREK_CEL)) *
+              LEV_CHECKSUMSZORZO;
+  tesz(k, 5, std::int32_t(4711));
+  tesz(k, 9, cs);
+  tesz(k, 17, 20000 - cs);
+  tesz(k, 25, 10000 - cs);
+  tesz(k, 33, 10000 - cs);
+  std::memcpy(k.data() + 41, "Old level name!", 15); // one too long: the 15th byte is cut
+  auto d = [&](double v) {
+    std::size_t o = k.size();
+    k.resize(o + 8);
+    tesz(k, o, v);
+  };
+  auto i = [&](std::int32_t v) {
+    std::size_t o = k.size();
+    k.resize(o + 4);
+    tesz(k, o, v);
+  };
+  d(1.4643643);
+  i(4);
+  for (double v : {0., 0., 4., 0., 4., 4., 0., 4.})
+    d(v);
+  d(2.4643643);
+  d(1), d(1), i(KEREK_KEZDO);
+  d(3), d(1), i(KEREK_CEL);
+  if (trailer) {
+    i(LEV_TOPTENKEZD);
+    toptenblokk b{};
+    b.single.meretben = 1;
+    b.single.idok[0] = 1234;
+    std::snprintf(b.single.nevek1[0], TOPTENNEVHOSSZ, "%s", "Ann");
+    lev_titkosit(reinterpret_cast<std::uint8_t*>(&b), sizeof b);
+    std::size_t o = k.size();
+    k.resize(o + sizeof b);
+    std::memcpy(k.data() + o, &b, sizeof b);
+    i(LEV_TOPTENVEG);
+  }
+  return k;
+}
+
+TEST(levfile, version6_loads_and_is_written_back_as_14) {
+  elment(regi_fajl(true), "old.lev");
+  auto t = betolt("old.lev");
+  EXPECT_EQ(t->fejlec.verzio, 6);
+  EXPECT_EQ(t->azonosito, 4711);
+  EXPECT_STREQ(t->levelname, "Old level name");
+  EXPECT_STREQ(t->lgrnev, "default");
+  EXPECT_STREQ(t->foregroundname, "ground");
+  EXPECT_STREQ(t->backgroundname, "sky");
+  EXPECT_EQ(t->ptomb[0]->fu, 0);
+  EXPECT_EQ(t->sptomb[0], nullptr);
+  EXPECT_EQ(t->kerektomb[1]->tipus, KEREK_CEL);
+  EXPECT_EQ(t->toptenek.single.idok[0], 1234);
+  EXPECT_STREQ(t->toptenek.single.nevek1[0], "Ann");
+  t->save("old.lev");
+  image_t k = olvas("lev/old.lev");
+  EXPECT_EQ(std::string(k.begin(), k.begin() + 5), "POT14");
+  auto u = betolt("old.lev");
+  EXPECT_EQ(u->fejlec.verzio, 14);
+  EXPECT_EQ(u->ptomb[0]->ponttomb[2].x, 4);
+  EXPECT_EQ(u->toptenek.single.meretben, 0);
+}
+
+TEST(levfile, missing_trailer_then_save_topten_appends_it) {
+  auto t = kis_szint();
+  ervenyes(*t);
+  t->fejlec.toptenvolt = false;
+  image_t k = t->image(false);
+  elment(k);
+  auto u = betolt("t.lev");
+  EXPECT_EQ(u->toptenek.single.meretben, 0);
+  EXPECT_EQ(std::size_t(u->toptenoffset), k.size());
+  u->toptenek.multi.meretben = 1;
+  u->toptenek.multi.idok[0] = 99;
+  std::snprintf(u->toptenek.multi.nevek2[0], TOPTENNEVHOSSZ, "%s", "Bo");
+  u->save_topten("t.lev");
+  EXPECT_EQ(olvas("lev/t.lev").size(), k.size() + LEV_TRAILER);
+  auto v = betolt("t.lev");
+  EXPECT_EQ(v->toptenek.multi.idok[0], 99);
+  EXPECT_STREQ(v->toptenek.multi.nevek2[0], "Bo");
+  // Again, over the trailer that is now there.
+  v->toptenek.multi.idok[0] = 98;
+  v->save_topten("t.lev");
+  EXPECT_EQ(betolt("t.lev")->toptenek.multi.idok[0], 98);
+  EXPECT_EQ(olvas("lev/t.lev").size(), k.size() + LEV_TRAILER);
+}
+
+TEST(levfile, save_topten_failures) {
+  auto t = kis_szint();
+  EXPECT_EQ(expect_stop([&] { t->save_topten("t.lev"); }), "Sorry, internal error.\r\n");
+  t->toptenoffset = 200;
+  hibavolt = false;
+  EXPECT_EQ(expect_stop([&] { t->save_topten("t.lev"); }), "Could not open file!\r\nlev/t.lev\r\n");
+  elment(image_t(100, 0));
+  hibavolt = false;
+  EXPECT_EQ(expect_stop([&] { t->save_topten("t.lev"); }), "Could not write to file:\r\nlev/t.lev\r\n");
+}
+
+TEST(levfile, damaged_trailer_leaves_best_times_empty) {
+  image_t k = regi_fajl(true);
+  struct c {
+    std::size_t cut;      // bytes dropped from the end
+    std::int32_t endmark; // written over the end marker when cut is 0
+  } cases[] = {{0, 1234}, {1, 0}, {300, 0}, {692, 0}};
+  for (auto& e : cases) {
+    image_t b = k;
+    if (e.cut)
+      b.resize(b.size() - e.cut);
+    else
+      tesz(b, b.size() - 4, e.endmark);
+    elment(b, "d.lev");
+    auto t = betolt("d.lev");
+    EXPECT_EQ(t->toptenek.single.meretben, 0) << e.cut;
+    EXPECT_FALSE(t->fejlec.toptenvolt);
+  }
+  // A count beyond ten would index past the table in the menus: the block is dropped.
+  toptenblokk b{};
+  b.multi.meretben = 11;
+  auto t = kis_szint();
+  ervenyes(*t);
+  t->fejlec.toptenvolt = true;
+  t->toptenek = b;
+  elment(t->image(false), "e.lev");
+  EXPECT_EQ(betolt("e.lev")->toptenek.multi.meretben, 0);
+}
+
+TEST(levfile, header_stops) {
+  auto t = kis_szint();
+  ervenyes(*t);
+  image_t k = t->image(false);
+  struct c {
+    const char* magic;
+    const char* want;
+  } cases[] = {
+      {"POT15", "Level file's version is too new!: \r\nt.lev\r\n"},
+      {"POT07", "Corrupt level file!: \r\nt.lev\r\n"},
+      {"PUT14", "Sorry, internal error.\r\n"},
+  };
+  for (auto& e : cases) {
+    image_t b = k;
+    std::memcpy(b.data(), e.magic, 5);
+    elment(b);
+    hibavolt = false;
+    EXPECT_EQ(expect_stop([] { betolt("t.lev"); }), e.want);
+  }
+  hibavolt = false;
+  EXPECT_EQ(expect_stop([] { betolt("missing.lev"); }), "Sorry, internal error.\r\n");
+}
+
+TEST(levfile, moved_coordinate_breaks_the_checksum) {
+  fs::create_directories("lev");
+  auto t = kis_szint();
+  t->save("t.lev");
+  image_t k = olvas("lev/t.lev");
+  std::size_t x0 = 138 + 8;
+  tesz(k, x0, vesz<double>(k, x0) + 1e-5); // scaled, well inside the tolerance
+  elment(k);
+  EXPECT_NO_THROW(betolt("t.lev"));
+  tesz(k, x0, vesz<double>(k, x0) + 0.001);
+  elment(k);
+  EXPECT_EQ(expect_stop([] { betolt("t.lev"); }), "Corrupt .LEV file!: \r\nt.lev\r\n");
+}
+
+TEST(levfile, implausible_values_and_every_truncation_stop_cleanly) {
+  auto t = kis_szint();
+  t->sptomb[0] = new sp(0, 0, "a", "", "");
+  ervenyes(*t);
+  image_t k = t->image(false);
+  for (std::size_t off : {19u, 27u, 35u}) {
+    image_t b = k;
+    tesz(b, off, vesz<double>(b, off) + 1e6);
+    elment(b);
+    hibavolt = false;
+    EXPECT_EQ(expect_stop([] { betolt("t.lev"); }), "Sorry, internal error.\r\n") << off;
+  }
+  // Every cut inside the records is a short read; the sanitizers watch the reads.
+  for (std::size_t n = 0; n < k.size(); n += (n < 160 ? 1 : 7)) {
+    elment(image_t(k.begin(), k.begin() + n));
+    hibavolt = false;
+    EXPECT_EQ(expect_stop([] { betolt("t.lev"); }), "Sorry, internal error.\r\n") << n;
+  }
+}
+
+TEST(levfile, names_are_cut_at_their_width) {
+  fs::create_directories("lev");
+  auto t = kis_szint();
+  std::string n50(50, 'n');
+  std::snprintf(t->levelname, sizeof t->levelname, "%s", n50.c_str());
+  t->save("t.lev");
+  EXPECT_EQ(std::string(betolt("t.lev")->levelname), n50);
+  image_t k = olvas("lev/t.lev");
+  k[43 + 50] = 'x';            // a 51st character
+  std::memset(&k[94], 'L', 16); // LGR name without a terminator
+  elment(k);
+  auto u = betolt("t.lev");
+  EXPECT_EQ(std::string(u->levelname), n50);
+  EXPECT_EQ(std::string(u->lgrnev), std::string(15, 'L'));
+}
+
+TEST(levfile, internal_variant_from_the_archive_directory) {
+  auto t = kis_szint();
+  std::snprintf(t->lgrnev, sizeof t->lgrnev, "%s", "default");
+  t->sptomb[0] = new sp(3, 4, "", "ground", "maskbig");
+  ervenyes(*t);
+  image_t k = t->image(true);
+  EXPECT_EQ(std::string(k.begin(), k.begin() + 5), "@@^!@");
+  // Both counts come before the records.
+  EXPECT_EQ(vesz<double>(k, 138), 3 + LEV_KEREKTORT);
+  fs::create_directories("../files");
+  ir("../files/lev01.leb", k);
+  spit("files.inf", "");
+  initqopen();
+  topol u("lev01.leb", true);
+  fs::remove("../files/lev01.leb");
+  EXPECT_EQ(u.kerektomb[2]->tipus, KEREK_KAJA);
+  EXPECT_STREQ(u.sptomb[0]->maszknev, "maskbig");
+  EXPECT_EQ(u.toptenoffset, 0);
+  EXPECT_EQ(u.image(true), k);
+  // A lev file is no internal level.
+  image_t lev = t->image(false);
+  EXPECT_EQ(expect_stop([&] { topol v(lev.data(), lev.size(), "x", true); }), "Sorry, internal error.\r\n");
+}

@@ -1,0 +1,283 @@
+// The level model's operations: editing vertices, hit tests, ride preparation, names and times.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/error.h"
+#include "level/levelfix.h"
+#include "support/testsupport.h"
+
+static std::vector<std::string> Shown;
+static void fogd(const char* const* l, int n, bool) {
+  std::string s;
+  for (int i = 0; i < n; i++)
+    s += std::string(i ? "|" : "") + l[i];
+  Shown.push_back(s);
+}
+
+static int Reset = (on_test_reset([] {
+                      Szintuzenet = nullptr;
+                      Belsotopten = nullptr;
+                      Szintirva = false;
+                      Ptop = nullptr;
+                      Shown.clear();
+                    }),
+                    0);
+
+TEST(model, new_level) {
+  topol t;
+  ASSERT_TRUE(t.ptomb[0]);
+  EXPECT_EQ(t.ptomb[0]->pontszam, 4);
+  EXPECT_EQ(t.ptomb[0]->kapacitas, 10);
+  EXPECT_EQ(t.ptomb[0]->ponttomb[0].x, -24);
+  EXPECT_EQ(t.ptomb[0]->ponttomb[2].y, 2);
+  EXPECT_EQ(t.kerektomb[0]->tipus, KEREK_CEL);
+  EXPECT_EQ(t.kerektomb[0]->r.x, -2);
+  EXPECT_EQ(t.kerektomb[1]->tipus, KEREK_KEZDO);
+  EXPECT_EQ(t.kerektomb[1]->r.y, 0.5);
+  EXPECT_STREQ(t.levelname, "Unnamed");
+  EXPECT_STREQ(t.lgrnev, "DEFAULT");
+  EXPECT_STREQ(t.foregroundname, "ground");
+  EXPECT_STREQ(t.backgroundname, "sky");
+  EXPECT_EQ(t.azonosito, 0);
+  t.clear();
+  EXPECT_EQ(t.ptomb[0], nullptr);
+  EXPECT_EQ(t.kerektomb[1], nullptr);
+}
+
+TEST(model, insert_and_delete_vertices) {
+  gyuru g(MAXPONT - 1);
+  EXPECT_EQ(g.kapacitas, MAXPONT - 1 + GYURUTARTALEK);
+  Szintuzenet = fogd;
+  g.ponttomb[5] = {7, 8};
+  EXPECT_TRUE(g.beszur(5));
+  EXPECT_EQ(g.pontszam, MAXPONT);
+  EXPECT_EQ(g.ponttomb[6].x, 7);
+  EXPECT_FALSE(g.beszur(5));
+  EXPECT_EQ(g.pontszam, MAXPONT);
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_EQ(Shown[0], "You cannot add more points to this GYURU!");
+
+  // A full array grows by ten at the first insertion and keeps the vertices.
+  gyuru h;
+  for (int i = 0; i < 6; i++)
+    EXPECT_TRUE(h.beszur(3));
+  EXPECT_EQ(h.pontszam, 10);
+  EXPECT_EQ(h.kapacitas, 10);
+  EXPECT_TRUE(h.beszur(0));
+  EXPECT_EQ(h.kapacitas, 20);
+  EXPECT_EQ(h.ponttomb[1].x, -24);
+  EXPECT_EQ(h.ponttomb[10].y, 2);
+  h.ujkoord(1, 5, 6);
+  h.torol(0);
+  EXPECT_EQ(h.ponttomb[0].x, 5);
+  EXPECT_EQ(h.pontszam, 10);
+
+  gyuru tri(3);
+  tri.torol(1);
+  EXPECT_EQ(tri.pontszam, 3);
+  for (auto f : {+[](gyuru& x) { x.beszur(3); }, +[](gyuru& x) { x.torol(-1); },
+                 +[](gyuru& x) { x.ujkoord(3, 0, 0); }}) {
+    hibavolt = false;
+    EXPECT_EQ(expect_stop([&] { f(tri); }), "Sorry, internal error.\r\n");
+  }
+}
+
+TEST(model, nearest_hits_and_their_ties) {
+  auto t = ures_szint();
+  t->ptomb[3] = negyzet({0, 0}, 1);   // vertices (-1,-1) (1,-1) (1,1) (-1,1)
+  t->ptomb[1] = negyzet({4, 0}, 1);   // (3,-1) ...
+  t->ptomb[2] = negyzet({0, 10}, 1);
+  t->ptomb[2]->fu = 1;
+  int i;
+  double d;
+  // Between two vertices of one polygon: the lower index.
+  EXPECT_EQ(t->ptomb[3]->legkozelebbi({0, -1}, i), 1.0);
+  EXPECT_EQ(i, 0);
+  // Between two polygons: the lower slot.
+  EXPECT_EQ(t->nearest_vertex({2, -1}, 5, true, true, i, d), t->ptomb[1]);
+  EXPECT_EQ(i, 0);
+  EXPECT_EQ(d, 1.0);
+  EXPECT_EQ(t->nearest_vertex({2, -1}, 0.5, true, true, i, d), nullptr);
+  // Grass only when asked; normal polygons only when asked.
+  EXPECT_EQ(t->nearest_vertex({0, 9}, 5, true, false, i, d), t->ptomb[3]);
+  EXPECT_EQ(t->nearest_vertex({0, 9}, 5, true, true, i, d), t->ptomb[2]);
+  EXPECT_EQ(t->nearest_vertex({0, 0}, 5, false, false, i, d), nullptr);
+
+  t->kerektomb[4] = new kerek(1, 1, KEREK_KAJA);
+  t->kerektomb[7] = new kerek(3, 1, KEREK_KAJA);
+  EXPECT_EQ(t->nearest_object({2, 1}, 2, d), t->kerektomb[4]);
+  EXPECT_EQ(t->nearest_object({2, 1}, 0.9, d), nullptr);
+  t->sptomb[9] = new sp(5, 5, "a", "", "");
+  EXPECT_EQ(t->nearest_picture({5, 6}, 2, true, d), t->sptomb[9]);
+  EXPECT_EQ(t->nearest_picture({5, 6}, 2, false, d), nullptr);
+}
+
+TEST(model, picture_constructor_checks) {
+  sp s(1, 2, "tree", "", "");
+  EXPECT_STREQ(s.kepnev, "tree");
+  EXPECT_EQ(s.tavolsag, SP_ALAPTAVOLSAG);
+  EXPECT_EQ(s.vagas, VAGAS_NINCS);
+  sp m(1, 2, nullptr, "ground", "maskhor");
+  EXPECT_STREQ(m.maszknev, "maskhor");
+  EXPECT_EQ(expect_stop([] { sp x(0, 0, "ninechars", "", ""); }), "Sorry, internal error.\r\n");
+  hibavolt = false;
+  EXPECT_EQ(expect_stop([] { sp x(0, 0, "tree", "ground", ""); }), "Sorry, internal error.\r\n");
+}
+
+TEST(model, ride_preparation) {
+  auto t = kis_szint();
+  t->kerektomb[3] = new kerek(1, 1, KEREK_HALAL);
+  t->kerektomb[4] = new kerek(2, 1, KEREK_KAJA);
+  vekt2 test{1, 1}, bal{0, 0}, jobb{2, 0}, fej{1, 2}, off;
+  EXPECT_EQ(t->setallaktiv(test, bal, jobb, fej, off), 2);
+  EXPECT_EQ(off.x, -5);
+  EXPECT_EQ(bal.x, -5);
+  EXPECT_EQ(jobb.x, -3);
+  EXPECT_EQ(fej.y, 2);
+  EXPECT_EQ(t->kerektomb[0]->aktiv, 0); // the start
+  EXPECT_EQ(t->kerektomb[1]->aktiv, 1);
+  for (int i = 0; i < 5; i++) {
+    EXPECT_GE(t->kerektomb[i]->fazisszam, 0);
+    EXPECT_LT(t->kerektomb[i]->fazisszam, 1000);
+    EXPECT_DOUBLE_EQ(t->kerektomb[i]->fazisszog, t->kerektomb[i]->fazisszam * PI_SZINT * 0.002);
+  }
+
+  t->kerektomb[1]->jelzes = 5;
+  t->kerektomb[0]->jelzes = 5;
+  t->reset_play_marks();
+  EXPECT_EQ(t->kerektomb[1]->jelzes, 0);
+  EXPECT_EQ(t->kerektomb[0]->jelzes, 5); // the start keeps its mark
+
+  // start, exit, food, killer, food -> killer, food, food, exit, start (stable)
+  t->killerekelore();
+  int want[] = {KEREK_HALAL, KEREK_KAJA, KEREK_KAJA, KEREK_CEL, KEREK_KEZDO};
+  for (int i = 0; i < 5; i++)
+    EXPECT_EQ(t->kerektomb[i]->tipus, want[i]) << i;
+  EXPECT_EQ(t->kerektomb[1]->r.x, 0);
+  EXPECT_EQ(t->kerektomb[2]->r.x, 2);
+
+  t->flip_objects();
+  t->flip_objects();
+  EXPECT_EQ(t->kerektomb[0]->r.y, -1);
+  EXPECT_EQ(t->kerekekfejjellefele, 1);
+  t->unflip_objects();
+  t->unflip_objects();
+  EXPECT_EQ(t->kerektomb[0]->r.y, 1);
+  EXPECT_EQ(t->getptrkerek(4), t->kerektomb[4]);
+}
+
+TEST(model, ride_preparation_stops) {
+  auto two = [] {
+    auto t = kis_szint();
+    t->kerektomb[5] = new kerek(0, 0, KEREK_KEZDO);
+    return t;
+  };
+  auto gap = [] {
+    auto t = kis_szint();
+    t->kerektomb[9] = new kerek(0, 0, KEREK_KAJA);
+    return t;
+  };
+  vekt2 a, b, c, d, e;
+  std::function<void()> cases[] = {
+      [&] { two()->setallaktiv(a, b, c, d, e); },
+      [&] {
+        auto t = kis_szint();
+        t->kerektomb[0]->tipus = KEREK_KAJA;
+        t->setallaktiv(a, b, c, d, e);
+      },
+      [&] { gap()->killerekelore(); },
+      [&] {
+        auto t = ures_szint();
+        t->kerektomb[0] = new kerek(0, 0, KEREK_KEZDO);
+        t->killerekelore();
+      },
+      [&] { kis_szint()->getptrkerek(3); },
+      [&] { kis_szint()->getptrkerek(MAXKEREK); },
+      [&] { kis_szint()->levegoben(nullptr, nullptr); },
+      [&] {
+        auto t = kis_szint();
+        t->flip_objects();
+        t->save("x.lev");
+      },
+  };
+  int n = 0;
+  for (auto& f : cases) {
+    hibavolt = false;
+    EXPECT_EQ(expect_stop(f), "Sorry, internal error.\r\n") << n++;
+  }
+}
+
+TEST(model, internal_names_and_access) {
+  struct c {
+    const char* name;
+    int n;
+  } cases[] = {{"QWQUU001.LEV", 1}, {"qwquu007.lev", 7}, {"QwQuU055.lEv", 55}, {"QWQUU056.LEV", 0},
+               {"QWQUU000.LEV", 0}, {"QWQUU07.LEV", 0},  {"QWQUU0a1.LEV", 0}, {"QWQUU001.LEVX", 0}};
+  for (auto& k : cases)
+    EXPECT_EQ(level_internal_number(k.name), k.n) << k.name;
+  std::filesystem::create_directories("lev");
+  spit("lev/Mine.lev", "x");
+  EXPECT_EQ(level_access("mine.LEV"), 0);
+  EXPECT_EQ(level_access("other.lev"), -1);
+  EXPECT_EQ(level_access("QWQUU003.LEV"), 0);
+  EXPECT_EQ(level_access("../lev/Mine.lev"), -1);
+}
+
+TEST(model, time_texts) {
+  struct c {
+    long t;
+    bool hours;
+    const char* want;
+  } cases[] = {
+      {0, false, "00:00:00"},      {99, false, "00:00:99"},     {6000, false, "01:00:00"},
+      {6543, false, "01:05:43"},   {359999, false, "59:59:99"}, {360000, false, "59:59:99"},
+      {360000, true, "01:00:00:00"}, {6543, true, "01:05:43"},  {123456789, true, "342:56:07:89"},
+  };
+  char b[IDO2STRINGHOSSZ];
+  for (auto& k : cases) {
+    ido2string(k.t, b, k.hours);
+    EXPECT_STREQ(b, k.want) << k.t;
+  }
+  EXPECT_EQ(expect_stop([&] { ido2string(-1, b, true); }), "Sorry, internal error.\r\n");
+}
+
+TEST(model, first_time_text) {
+  static toptenblokk belso{};
+  belso.multi.meretben = 1;
+  belso.multi.idok[0] = 400000;
+  Belsotopten = [](int n) -> const toptenblokk* { return n == 3 ? &belso : nullptr; };
+  EXPECT_STREQ(topten_first_time_text("QWQUU003.LEV", 0), "59:59:99");
+  EXPECT_STREQ(topten_first_time_text("QWQUU003.LEV", 1), "");
+  EXPECT_STREQ(topten_first_time_text("QWQUU004.LEV", 1), "");
+  auto t = kis_szint();
+  t->toptenek.single.meretben = 2;
+  t->toptenek.single.idok[0] = 1234;
+  Ptop = t.get();
+  EXPECT_STREQ(topten_first_time_text("mine.lev", 1), "00:12:34");
+  EXPECT_STREQ(topten_first_time_text("mine.lev", 0), "");
+  Ptop = nullptr;
+  EXPECT_EQ(expect_stop([] { topten_first_time_text("mine.lev", 1); }), "Sorry, internal error.\r\n");
+  hibavolt = false;
+  EXPECT_EQ(expect_stop([] { topten_first_time_text("abcdefghijklmnopqrstu", 1); }),
+            "Sorry, internal error.\r\n");
+}
+
+TEST(model, bounds_and_checksum) {
+  auto t = kis_szint();
+  t->sptomb[0] = new sp(30, -40, "a", "", "");
+  double a, b, c, d;
+  t->bounds(false, a, b, c, d);
+  EXPECT_EQ(a, -10);
+  EXPECT_EQ(d, 10);
+  t->bounds(true, a, b, c, d);
+  EXPECT_EQ(c, 30);
+  EXPECT_EQ(b, -40);
+  auto u = ures_szint();
+  u->bounds(true, a, b, c, d);
+  EXPECT_EQ(a, 1e11);
+  EXPECT_EQ(c, -1e11);
+  // Vertices 0, objects (-5+0+4) + (5+0+1) + (0+2+2), the picture -10.
+  EXPECT_DOUBLE_EQ(t->checksum(false), 9 * LEV_CHECKSUMSZORZO);
+  EXPECT_DOUBLE_EQ(t->checksum(true), -1 * LEV_CHECKSUMSZORZO);
+}

@@ -1,0 +1,230 @@
+// The game view: layout and screen sizes, split screen, objects and navigator, clocks, screenshots.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "gfx/lgr/lgrfile.h"
+#include "gfx/pic8.h"
+#include "level/load/loadlevel.h"
+#include "level/topol.h"
+#include "nezetfix.h"
+#include "render/nezet.h"
+#include "sim/menet.h"
+#include "sim/ride/lejatszo.h"
+#include "support/testsupport.h"
+
+namespace {
+
+using namespace nezetfix;
+
+TEST(Elrendezes, ScreenSizeKeysStayWithinTheirLimits) {
+  Kepernyomeret = NEZETMAX;
+  for (int i = 0; i < 5; i++)
+    nagyobbnezet();
+  elrendezes(false);
+  EXPECT_EQ(Nezet.W, 640);
+  EXPECT_EQ(Nezet.H, 480);
+  EXPECT_EQ(Nezet.nm, 40);
+  EXPECT_EQ(Ujrarajzolas, UJRARAJZOLAS);
+  for (int i = 0; i < 10; i++)
+    kisebbnezet();
+  elrendezes(false);
+  EXPECT_EQ(Nezet.W, 448);
+  EXPECT_EQ(Nezet.H, 336);
+  EXPECT_EQ(Nezet.x1, 96);
+  EXPECT_EQ(Nezet.y1, 72);
+  elrendezes(true);
+  EXPECT_EQ(Nezet.H, 234);
+  EXPECT_EQ(Nezet.y1, 246);
+  EXPECT_EQ(Nezet.y2, 479);
+  EXPECT_EQ(Nezet.by1, 0);
+  EXPECT_EQ(Nezet.by2, 233);
+  EXPECT_EQ(Nezet.bx1, Nezet.x1);
+  Kepernyomeret = NEZETMAX;
+}
+
+TEST(Ora, DigitSizesFollowTheViewHeight) {
+  struct eset {
+    int H, szel, mag;
+  };
+  for (eset e : {eset{480, 12, 35}, eset{234, 6, 17}}) {
+    pic8 v(640, e.H);
+    v.fillbox(0, 0, 639, e.H - 1, 0);
+    unsigned char neg[256] = {};
+    neg[0] = 1;
+    orakiir(&v, "88:88:88", 100, e.H, neg);
+    const int sv = (int)(16 * (e.H / 480.0));
+    int x0 = 9999, x1 = -1, y0 = 9999, y1 = -1;
+    for (int y = 0; y < e.H; y++)
+      for (int x = 100; x < 100 + sv; x++)
+        if (v.sor[y][x] == 1) {
+          x0 = std::min(x0, x);
+          x1 = std::max(x1, x);
+          y0 = std::min(y0, y);
+          y1 = std::max(y1, y);
+        }
+    EXPECT_EQ(x1 - x0 + 1, e.szel) << e.H;
+    EXPECT_EQ(y1 - y0 + 1, e.mag) << e.H;
+    EXPECT_EQ(y0, (int)(420 * (e.H / 480.0))) << e.H;
+  }
+  // A segment pixel takes the contrast colour of what it covers.
+  pic8 v(640, 480);
+  v.fillbox(0, 0, 639, 479, 7);
+  unsigned char neg[256] = {};
+  neg[7] = 9;
+  orakiir(&v, "00:00:01", 0, 480, neg);
+  EXPECT_EQ(v.sor[420][1], 9); // the bottom segment of the first 0
+  EXPECT_EQ(v.sor[420 + 17][1], 7); // no middle segment in a 0
+
+  std::string e = expect_stop([] {
+    pic8 w(640, 480);
+    unsigned char n[256] = {};
+    orakiir(&w, "00:0x:00", 0, 480, n);
+  });
+  EXPECT_NE(e, "<no stop>");
+}
+
+TEST(Kepernyokep, NeverOverwritesAndKeepsTheScreenUpright) {
+  for (int i = 0; i <= 12; i++) {
+    char n[16];
+    std::snprintf(n, sizeof n, "snap%02d.pcx", i);
+    spit(n, "x");
+  }
+  pic8 s(640, 480);
+  s.fillbox(0, 0, 639, 479, 3);
+  s.sor[479][5] = 9; // the top line of a bottom-up screen
+  Kepernyokepkeres = true;
+  kepernyokep(&s);
+  EXPECT_FALSE(Kepernyokepkeres);
+  EXPECT_EQ(slurp("snap00.pcx"), "x");
+  EXPECT_EQ(slurp("snap12.pcx"), "x");
+  std::FILE* f = std::fopen("snap13.pcx", "rb");
+  ASSERT_NE(f, nullptr);
+  pic8 be("snap13.pcx", f);
+  std::fclose(f);
+  EXPECT_EQ(be.gpixel(5, 0), 9);
+  EXPECT_EQ(be.gpixel(5, 479), 3);
+  EXPECT_EQ(s.sor[479][5], 9); // rows back in their order
+}
+
+// A ride's first frames drawn straight from the ride set-up.
+struct NezetTest : testing::Test {
+  menetadat d;
+  nezetbemenet be;
+  void SetUp() override { kornyezet(); }
+  void indit(int egyjatekos, const std::function<void(topol&)>& f = nullptr) {
+    szint_ir("nezet.lev", f);
+    ASSERT_EQ(floadlevel_p("nezet.lev"), 1);
+    menetkezdes(d, egyjatekos, 0);
+    be = nezetbemenet();
+    be.ketjatekos = !egyjatekos;
+    be.j[0].m = &Motora;
+    be.j[1].m = &Motorb;
+    Ujrarajzolas = UJRARAJZOLAS;
+  }
+  void TearDown() override { menetmegszakitas(d); }
+  // The last presented frame, y counted upward like the view.
+  unsigned char px(int x, int y) { return hl().frames.back().pixels[(size_t)(479 - y) * 640 + x]; }
+  int szamol(unsigned char c, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y <= y1; y++)
+      for (int x = x0; x <= x1; x++)
+        n += px(x, y) == c;
+    return n;
+  }
+};
+
+TEST_F(NezetTest, SmallerViewIsFramedInEveryBuffer) {
+  indit(1);
+  kisebbnezet();
+  for (int i = 0; i < UJRARAJZOLAS + 2; i++)
+    nezetrajz(be);
+  ASSERT_GE(hl().frames.size(), 2u);
+  const nezetelrendezes n = Nezet;
+  for (int k = 0; k < 2; k++) {
+    const auto& f = hl().frames[hl().frames.size() - 1 - k];
+    int rossz = 0;
+    for (int y = 0; y < 480; y++)
+      for (int x = 0; x < 640; x++) {
+        bool benn = x >= n.x1 && x <= n.x2 && 479 - y >= n.y1 && 479 - y <= n.y2;
+        if (!benn)
+          rossz += f.pixels[(size_t)y * 640 + x] != KERET;
+      }
+    EXPECT_EQ(rossz, 0) << k;
+  }
+  EXPECT_GT(szamol(EG, n.x1, n.y1, n.x2, n.y2), 1000);
+  Kepernyomeret = NEZETMAX;
+}
+
+TEST_F(NezetTest, SplitScreenPutsAOnTopAndHidingGivesTheOtherTheWholeScreen) {
+  indit(0);
+  // Move B far away, so each half shows only its own bike.
+  const vekt2 el(40.0, 0.0);
+  Motorb.test.r = Motorb.test.r + el;
+  Motorb.elso.r = Motorb.elso.r + el;
+  Motorb.hatso.r = Motorb.hatso.r + el;
+  Motorb.lovasr = Motorb.lovasr + el;
+  Motorb.fejr = Motorb.fejr + el;
+  nezetrajz(be);
+  EXPECT_EQ(szamol(KERET, 0, 234, 639, 245), 640 * 12);
+  EXPECT_GT(szamol(CSEMPE1, 0, 246, 639, 479), 100);
+  EXPECT_EQ(szamol(CSEMPE2, 0, 246, 639, 479), 0);
+  EXPECT_GT(szamol(CSEMPE2, 0, 0, 639, 233), 100);
+  EXPECT_EQ(szamol(CSEMPE1, 0, 0, 639, 233), 0);
+
+  be.j[0].latszik = 0;
+  Ujrarajzolas = UJRARAJZOLAS;
+  nezetrajz(be);
+  EXPECT_EQ(szamol(KERET, 0, 0, 639, 479), 0);
+  EXPECT_GT(szamol(CSEMPE2, 0, 0, 639, 479), 100);
+  EXPECT_EQ(szamol(CSEMPE1, 0, 0, 639, 479), 0);
+
+  be.j[1].latszik = 0;
+  EXPECT_NE(expect_stop([&] { nezetrajz(be); }), "<no stop>");
+}
+
+TEST_F(NezetTest, EatenFoodLeavesViewAndNavigator) {
+  indit(1, [](topol& t) { t.kerektomb[2] = new kerek(6.0, 0.5, KEREK_KAJA); });
+  nezetrajz(be);
+  const int nav = Nezet.nh + 1;
+  EXPECT_GT(szamol(KAJA, 0, nav + 1, 639, 479), 200);
+  EXPECT_EQ(szamol(JELKAJA, 0, 0, 639, nav), 8);
+  Ptop->kerektomb[2]->aktiv = 0;
+  nezetrajz(be);
+  EXPECT_EQ(szamol(KAJA, 0, 0, 639, 479), 0);
+  EXPECT_EQ(szamol(JELKAJA, 0, 0, 639, 479), 0);
+}
+
+TEST_F(NezetTest, NavigatorBoxTravelsWithTheCameraLead) {
+  indit(1);
+  be.j[0].ora = 0;
+  struct eset {
+    double elol;
+    int bal; // the box's left frame column
+  };
+  const int nt = 640 - 2 * 40 - 140;
+  for (eset e : {eset{0.0, 39}, eset{0.5, 40 + nt / 2 - 1}, eset{1.0, 40 + nt - 1}}) {
+    be.j[0].elol = e.elol;
+    nezetrajz(be);
+    EXPECT_EQ(px(e.bal, 10), NAVKERET) << e.elol;
+    EXPECT_EQ(px(e.bal + 141, 10), NAVKERET) << e.elol;
+    EXPECT_EQ(px(e.bal + 1, 0), NAVKERET) << e.elol;
+    EXPECT_EQ(px(e.bal + 1, 71), NAVKERET) << e.elol;
+    EXPECT_NE(px(e.bal - 1, 10), NAVKERET) << e.elol;
+  }
+  EXPECT_EQ(640 - (40 + nt + 140), 40); // lead 1 leaves the right margin as wide as the left
+}
+
+TEST_F(NezetTest, BestTimeShownOnlyWhenTheLevelHasOne) {
+  indit(1);
+  be.j[0].navigator = 0;
+  nezetrajz(be);
+  const int bal = szamol(Plgr->idonegtomb[EG], 0, 400, 200, 479);
+  be.legjobb = "00:12:34";
+  nezetrajz(be);
+  EXPECT_EQ(bal, 0);
+  EXPECT_GT(szamol(Plgr->idonegtomb[EG], 0, 400, 200, 479), 50);
+}
+
+} // namespace

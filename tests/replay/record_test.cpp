@@ -1,0 +1,283 @@
+// Recording frames and events, and playing them back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/error.h"
+#include "replay/rectest.h"
+#include "support/testsupport.h"
+
+static void fixtime(std::uint32_t ido[3]) {
+  ido[0] = 0x11223344;
+  ido[1] = 0x55667788;
+  ido[2] = 0x99aabbcc;
+}
+
+static void reset_recorders() {
+  recorderek_letrehozasa();
+  Preca->setlevelname("");
+  Precb->setlevelname("");
+  ketmotoros = 0;
+  Zaszlo = zaszloallapot{};
+  Rogzitesidoforras = fixtime;
+}
+static const bool registered = (on_test_reset(reset_recorders), true);
+
+TEST(recorder, frames_at_frame_times_with_interpolated_body) {
+  recorder& r = *Preca;
+  kezirogzites(r, 1.0);
+  // Frames at 0, 1/30, ... 30/30 (the last sub-step is at 0.9955, before 1.0).
+  EXPECT_EQ(r.betoltve, 30);
+  for (int k = 0; k < r.betoltve; k++) {
+    double t = k / 30.0;
+    // The mark moves a float by at most 15 units in its last place.
+    EXPECT_NEAR(r.testx[k], 3 * t, 2e-5) << k;
+    EXPECT_NEAR(r.testy[k], 1.0 + 0.1 * t, 2e-5) << k;
+  }
+  // The offsets come from the current, not the interpolated, body position.
+  // (Truncation may land one unit short of the exact offset.)
+  EXPECT_NEAR(r.elsodx[5], -850, 1);
+  EXPECT_NEAR(r.elsody[5], -600, 1);
+  EXPECT_NEAR(r.hatsodx[5], 850, 1);
+  EXPECT_NEAR(r.lovasdy[5], 440, 1);
+  EXPECT_EQ(r.jelzok[5], JELZO_GAZ | JELZO_ZASZLOA | JELZO_ERINTES);
+  EXPECT_EQ(r.motorhang[5], 125);
+  EXPECT_EQ(r.utes[5], 50);
+}
+
+TEST(recorder, angle_and_value_encodings) {
+  struct c {
+    double test, kerek, hang, utes;
+    int testu, keru, hangu, utesu;
+  } cases[] = {
+      {0.0, 0.0, 1.0, 0.0, 10000, 250, 0, 0},
+      {-0.1, PI, -1.0, 1.0, 9840, 125, 0, 125},
+      {KETPI, -PI, 2.0, 0.5, 10000, 125, 250, 62},
+      {KETPI + 0.1, 0.1, 1.5, 2.1, 159, 3, 125, (262 & 255)},
+      {-3 * KETPI - 0.1, -0.1, 1.999, 0.0, 9840, 246, 249, 0},
+  };
+  for (auto& k : cases) {
+    recorder& r = *Preca;
+    r.setlevelname("a.lev");
+    motor m = kezimotor(1, 1, k.test, k.kerek, k.kerek);
+    r.store(m, 0.0, kezallapot(k.hang, 0, k.utes));
+    ASSERT_EQ(r.betoltve, 1);
+    EXPECT_EQ(r.testszog[0], k.testu) << k.test;
+    EXPECT_EQ(r.elsoszog[0], k.keru) << k.kerek;
+    EXPECT_EQ(r.hatsoszog[0], k.keru) << k.kerek;
+    EXPECT_EQ(r.motorhang[0], k.hangu) << k.hang;
+    EXPECT_EQ(r.utes[0], k.utesu) << k.utes;
+  }
+}
+
+TEST(recorder, offsets_out_of_range_keep_low_bits_and_huge_values_do_not_trap) {
+  recorder& r = *Preca;
+  r.setlevelname("a.lev");
+  motor m = kezimotor(0, 0);
+  m.elso.r = {40.0, -40.0};  // 40000 and -40000 do not fit an int16
+  m.hatso.r = {1e30, NAN};
+  m.test.szog = 1e300;
+  r.store(m, 0.0, kezallapot(1e20, 0, -1e20));
+  EXPECT_EQ(r.elsodx[0], (std::int16_t)40000);
+  EXPECT_EQ(r.elsody[0], (std::int16_t)-40000);
+  EXPECT_EQ(r.hatsody[0], 0);
+  EXPECT_GE(r.testszog[0], 0);
+  EXPECT_LE(r.testszog[0], 10000);
+}
+
+// A recorder holding frames set by hand, the body at x = k for frame k.
+static recorder& kezikockak(int n) {
+  recorder& r = *Preca;
+  r.setlevelname("a.lev");
+  for (int k = 0; k < n; k++) {
+    r.testx[k] = (float)k;
+    r.testy[k] = 2.0f;
+    r.elsodx[k] = -850, r.elsody[k] = -600, r.hatsodx[k] = 850, r.hatsody[k] = -600;
+    r.lovasdx[k] = 0, r.lovasdy[k] = 440;
+    r.testszog[k] = 1000, r.elsoszog[k] = 10, r.hatsoszog[k] = 20;
+    r.jelzok[k] = 0, r.motorhang[k] = 0, r.utes[k] = 0;
+  }
+  r.betoltve = n;
+  return r;
+}
+
+TEST(recorder, playback_turns_the_short_way_over_the_wrap) {
+  recorder& r = kezikockak(6);
+  r.testszog[2] = 9990, r.testszog[3] = 10;
+  r.elsoszog[2] = 249, r.elsoszog[3] = 3;
+  r.hatsoszog[2] = 3, r.hatsoszog[3] = 249; // the other way round
+  motor m;
+  motorkimenet ki;
+  ASSERT_EQ(r.recall(m, 2.5 / 30, ki), 1);
+  EXPECT_NEAR(m.test.r.x, 2.5, 1e-9);
+  EXPECT_NEAR(m.test.szog, 0.0, 1e-9);
+  EXPECT_NEAR(m.elso.szog, 1.0 * KETPI / 250, 1e-9);
+  EXPECT_NEAR(m.hatso.szog, 1.0 * KETPI / 250, 1e-9);
+  EXPECT_NEAR(m.elso.r.x, 2.5 - 0.85, 1e-9);
+  EXPECT_NEAR(m.lovasr.y, 2.44, 1e-9);
+
+  // A quarter of the way: 9990 -> -10 and 10 give -5, i.e. just below a full turn.
+  ASSERT_EQ(r.recall(m, 2.25 / 30, ki), 1);
+  EXPECT_NEAR(m.test.szog, -5 * KETPI / 10000, 1e-9);
+  // Below frame 2 the angles are taken from the next frame as they stand.
+  r.testszog[1] = 9990, r.testszog[2] = 10;
+  ASSERT_EQ(r.recall(m, 1.5 / 30, ki), 1);
+  EXPECT_NEAR(m.test.szog, 10 * KETPI / 10000, 1e-9);
+}
+
+TEST(recorder, flags_and_motor_values_come_from_the_earlier_frame) {
+  recorder& r = kezikockak(4);
+  r.jelzok[1] = JELZO_GAZ | JELZO_FORDULVA | JELZO_ERINTES | JELZO_SZAMJEL;
+  r.motorhang[1] = 200, r.utes[1] = 25;
+  motor m;
+  motorkimenet ki;
+  Zaszlo.birtokos = 1, Zaszlo.erintes = 0;
+  ASSERT_EQ(r.recall(m, 1.9 / 30, ki), 1);
+  EXPECT_EQ(ki.gaz, 1);
+  EXPECT_EQ(m.fordulva, 1);
+  EXPECT_EQ(Zaszlo.birtokos, 0);
+  EXPECT_EQ(Zaszlo.erintes, 1);
+  EXPECT_DOUBLE_EQ(ki.motorhang, 1.8);
+  EXPECT_DOUBLE_EQ(ki.utes, 0.2);
+}
+
+TEST(recorder, recall_past_the_end_shows_the_last_frame_once) {
+  recorder& r = kezikockak(5);
+  motor m;
+  motorkimenet ki;
+  ASSERT_EQ(r.recall(m, 100.0, ki), 1);
+  EXPECT_NEAR(m.test.r.x, 4.0, 1e-9);
+  m.test.r = {-7, -7};
+  for (double t : {100.0, 0.0, 1e300}) {
+    ki.gaz = 1, ki.motorhang = 2, ki.utes = 1;
+    EXPECT_EQ(r.recall(m, t, ki), 0);
+    EXPECT_EQ(ki.motorhang, 1.0);
+    EXPECT_EQ(ki.gaz, 0);
+    EXPECT_EQ(ki.utes, 0.0);
+    EXPECT_EQ(m.test.r.x, -7); // not touched
+  }
+  // A rewind starts over; times before 0 show frame 0.
+  r.rewind();
+  ASSERT_EQ(r.recall(m, -5.0, ki), 1);
+  EXPECT_NEAR(m.test.r.x, 0.0, 1e-9);
+  // A one-frame recording: its only frame is also its last.
+  recorder& r1 = kezikockak(1);
+  EXPECT_EQ(r1.recall(m, 0.0, ki), 1);
+  EXPECT_EQ(r1.recall(m, 0.0, ki), 0);
+}
+
+TEST(recorder, recall_without_frames_stops) {
+  spit("message.inf", "");
+  EXPECT_EQ(expect_stop([] {
+              motor m;
+              motorkimenet ki;
+              Preca->recall(m, 0, ki);
+            }),
+            "<<message.inf accessed>>\r\nrecall-ban betoltve <= 0!\r\n");
+}
+
+TEST(recorder, events_in_order_with_tolerance) {
+  recorder& r = *Preca;
+  r.storeevent(0.5, 4, 0.25, 3);
+  r.storeevent(0.5, 1, 0.75, -1);    // equal times are fine
+  r.storeevent(0.5 - 0.00001, 6, 0.5, -1); // exactly the tolerance before the last
+  EXPECT_EQ(r.hangbetoltve, 3);
+  int tipus, targy;
+  double hangero;
+  EXPECT_EQ(r.nextevent(0.49, tipus, hangero, targy), 0);
+  ASSERT_EQ(r.nextevent(0.5, tipus, hangero, targy), 1);
+  EXPECT_EQ(tipus, 4);
+  EXPECT_EQ(targy, 3);
+  EXPECT_EQ(hangero, 0.25);
+  ASSERT_EQ(r.nextevent(0.5, tipus, hangero, targy), 1);
+  EXPECT_EQ(targy, -1);
+  ASSERT_EQ(r.nextevent(0.5, tipus, hangero, targy), 1);
+  EXPECT_EQ(tipus, 6);
+  EXPECT_EQ(r.nextevent(99, tipus, hangero, targy), 0);
+  r.rewind();
+  EXPECT_EQ(r.nextevent(0.5, tipus, hangero, targy), 1);
+
+  spit("message.inf", "");
+  EXPECT_EQ(expect_stop([&] { r.storeevent(0.4999, 1, 0, -1); }),
+            "<<message.inf accessed>>\r\nt1: kulonbseg: -0.000090\n\r\n");
+}
+
+TEST(recorder, capacity_drops_silently) {
+  recorder& r = *Preca;
+  for (int i = 0; i < Hangdarabszam + 5; i++)
+    r.storeevent(i * 0.001, 1, 0.1, -1);
+  EXPECT_EQ(r.hangbetoltve, Hangdarabszam);
+  EXPECT_DOUBLE_EQ(r.esemenyek[Hangdarabszam - 1].ido, (Hangdarabszam - 1) * 0.001);
+  // Even an out-of-order event is simply dropped once the list is full.
+  r.storeevent(0.0, 1, 0.1, -1);
+  EXPECT_EQ(r.hangbetoltve, Hangdarabszam);
+
+  // Frames: one store that covers several frames past the cap keeps the count right.
+  r.setlevelname("a.lev");
+  menetallapot s = kezallapot();
+  r.store(kezimotor(0, 0), 0.0, s);
+  r.store(kezimotor(1, 0), (Darabszam + 10) / 30.0, s);
+  EXPECT_EQ(r.betoltve, Darabszam);
+  r.store(kezimotor(2, 0), (Darabszam + 20) / 30.0, s);
+  EXPECT_EQ(r.betoltve, Darabszam);
+  EXPECT_EQ(r.rogzitett, Darabszam);
+}
+
+TEST(recorder, level_name_limit) {
+  Preca->setlevelname("abcdefgh.lev");
+  EXPECT_STREQ(Preca->levelname(), "abcdefgh.lev");
+  spit("message.inf", "");
+  EXPECT_EQ(expect_stop([] { Preca->setlevelname("abcdefghi.lev"); }),
+            "<<message.inf accessed>>\r\n875h8uyf\r\n");
+}
+
+TEST(recorder, frame_count_mark) {
+  recorder& r = *Preca;
+  kezirogzites(r, 101.0 / 30);
+  ASSERT_EQ(r.betoltve, 101);
+  r.finish();
+  r.finish(); // a second end of the same ride changes nothing
+  std::uint32_t n = 0;
+  for (int k = 0; k < SZAMJELBITEK; k++)
+    n |= (std::uint32_t)(r.jelzok[SZAMJELELSO + k] >> 7) << k;
+  EXPECT_EQ(n, 101u);
+  int jelolt = 0;
+  for (int k = 0; k < r.betoltve; k++) {
+    jelolt += r.jelzok[k] >> 7;
+    EXPECT_EQ(r.jelzok[k] & 0x7f, JELZO_GAZ | JELZO_ZASZLOA | JELZO_ERINTES) << k;
+  }
+  EXPECT_EQ(jelolt, 4); // 101 = 64 + 32 + 4 + 1
+
+  // Too short for the mark: the flags stay as stored.
+  kezirogzites(r, (SZAMJELHATAR - 2) / 30.0);
+  ASSERT_LT(r.betoltve, SZAMJELHATAR);
+  r.finish();
+  for (int k = 0; k < r.betoltve; k++)
+    EXPECT_EQ(r.jelzok[k] >> 7, 0) << k;
+}
+
+TEST(recorder, recording_mark_can_be_read_back) {
+  recorder& r = *Preca;
+  kezirogzites(r, 40 / 30.0);
+  auto bajt = [&](int k) {
+    unsigned lo = (bits(r.testx[k]) & 0xf) ^ (k & 0xf);
+    unsigned hi = (bits(r.testy[k]) & 0xf) ^ (k & 0xf);
+    return lo | hi << 4;
+  };
+  auto szo = [&](int k) { return bajt(k) | bajt(k + 1) << 8 | bajt(k + 2) << 16 | bajt(k + 3) << 24; };
+  EXPECT_EQ(szo(0), 10000u);     // gravity in thousandths
+  EXPECT_EQ(szo(4), 10000000u);  // spring stiffness
+  EXPECT_EQ(szo(16), 0x11223344u);
+  EXPECT_EQ(szo(24), 0x99aabbccu);
+  EXPECT_EQ(szo(28), 0x11223344u); // after position 27 the time comes again
+
+  // The counter is shared: B's frames go on where A's left off, until B's frame 0 restarts it.
+  Precb->setlevelname("a.lev");
+  menetallapot s = kezallapot();
+  Preca->setlevelname("a.lev");
+  Preca->store(kezimotor(0, 0), 0.0, s); // position 0
+  Precb->store(kezimotor(0, 0), 0.0, s); // restarts at 0
+  Preca->store(kezimotor(0, 0), 1 / 30.0, s); // position 1
+  unsigned lo = (bits(Preca->testx[1]) & 0xf) ^ 1;
+  EXPECT_EQ(lo, (10000u >> 8) & 0xf);
+}

@@ -1,0 +1,121 @@
+// A real ride on a small level, recorded through the ride steps, saved, loaded and played back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "level/topol.h"
+#include "replay/rectest.h"
+#include "sim/driver.h"
+#include "sim/szakaszok.h"
+#include "support/testsupport.h"
+
+namespace {
+
+// A box with a floor bump left of the start (an unturned bike rides toward -x),
+// the exit far away; y up here, the level is y down.
+void dobozszint() {
+  delete Pszakaszok;
+  Pszakaszok = nullptr;
+  delete Ptop;
+  topol* t = new topol();
+  t->clear();
+  const vekt2 pts[] = {{-80, 0}, {-12, 0}, {-10, 1.2}, {-8, 0}, {10, 0}, {10, 20}, {-80, 20}};
+  gyuru* g = new gyuru((int)(sizeof pts / sizeof pts[0]));
+  for (int i = 0; i < g->pontszam; i++)
+    g->ponttomb[i] = vekt2(pts[i].x, -pts[i].y);
+  t->ptomb[0] = g;
+  t->kerektomb[0] = new kerek(0.0, -0.4, 4);
+  t->kerektomb[1] = new kerek(-75.0, -0.4, 1);
+  Ptop = t;
+  Pszakaszok = new szakaszok(Ptop);
+  Pszakaszok->rendez(0.4);
+}
+
+// Throttle all the way; rotate for a while in the air over the bump.
+struct gazforras : gombforras {
+  menetgombok gombok(int, double t, long) override {
+    menetgombok g;
+    g.gaz = 0x80;
+    g.balra = (t > 1.5 && t < 1.7) ? 0x80 : 0;
+    return g;
+  }
+};
+
+// Records and keeps what the recorder was shown, sub-step by sub-step.
+struct figyelo : recorderfigyelo {
+  using recorderfigyelo::recorderfigyelo;
+  struct allas {
+    double t;
+    motor m;
+  };
+  std::vector<allas> allasok;
+  void kocka(const motor& m, double t, const menetallapot& s) override {
+    recorderfigyelo::kocka(m, t, s);
+    allasok.push_back({t, m});
+  }
+};
+
+double szogtav(double a, double b) {
+  double d = std::fmod(std::fabs(a - b), KETPI);
+  return std::min(d, KETPI - d);
+}
+
+} // namespace
+
+TEST(recride, driven_ride_comes_back_from_the_file) {
+  std::filesystem::create_directory("rec");
+  dobozszint();
+  figyelo f(Preca);
+  Preca->setlevelname("box.lev");
+  menetbeallitas b;
+  b.figyelo[0] = &f;
+  b.idokorlat = 4.0;
+  gazforras g;
+  menetvegeredmeny e = menetvezetes(g, b);
+  EXPECT_EQ(e.kimenet, menetkimenet::idotullepes);
+  Preca->finish();
+  ketmotoros = 0;
+  saverec("box.rec", 4242, 0);
+  int n = Preca->betoltve;
+  ASSERT_GT(n, 100);
+  Preca->setlevelname("");
+  ASSERT_EQ(loadrec("box.rec", false), 4242);
+  ASSERT_EQ(Preca->betoltve, n);
+
+  std::size_t s = 0;
+  for (int k = 0; k + 1 < n; k++) {
+    double tk = k / 30.0;
+    while (s < f.allasok.size() && f.allasok[s].t < tk)
+      s++;
+    ASSERT_LT(s, f.allasok.size());
+    const motor& o = f.allasok[s].m; // the sub-step that stored frame k
+    motor m;
+    motorkimenet ki;
+    ASSERT_EQ(Preca->recall(m, tk, ki), 1);
+    // The body is interpolated between the sub-steps around the frame time.
+    if (s > 0) {
+      const auto& p = f.allasok[s - 1];
+      double w = (tk - p.t) / (f.allasok[s].t - p.t);
+      vekt2 want = p.m.test.r + (o.test.r - p.m.test.r) * w;
+      EXPECT_NEAR(m.test.r.x, want.x, 1e-4) << k;
+      EXPECT_NEAR(m.test.r.y, want.y, 1e-4) << k;
+    }
+    // The parts keep their offsets from the body within the 1/1000 truncation.
+    auto kozel = [&](vekt2 got, vekt2 part) {
+      vekt2 d = got - m.test.r, w = part - o.test.r;
+      return std::fabs(d.x - w.x) < 1.1e-3 && std::fabs(d.y - w.y) < 1.1e-3;
+    };
+    EXPECT_TRUE(kozel(m.elso.r, o.elso.r)) << k;
+    EXPECT_TRUE(kozel(m.hatso.r, o.hatso.r)) << k;
+    EXPECT_TRUE(kozel(m.lovasr, o.lovasr)) << k;
+    if (k >= 2) {
+      EXPECT_LT(szogtav(m.test.szog, o.test.szog), 1.01 * KETPI / 10000) << k;
+      EXPECT_LT(szogtav(m.elso.szog, o.elso.szog), 1.01 * KETPI / 250) << k;
+      EXPECT_LT(szogtav(m.hatso.szog, o.hatso.szog), 1.01 * KETPI / 250) << k;
+    }
+    EXPECT_EQ(m.fordulva, o.fordulva);
+    EXPECT_EQ(ki.gaz, 1);
+  }
+}

@@ -1,0 +1,234 @@
+// The ride steps: finish times, two-player endings, volt repeat, the turn animation, Flag Tag.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "level/topol.h"
+#include "sim/driver.h"
+#include "sim/esemeny.h"
+#include "sim/menet.h"
+#include "simfixture.h"
+#include "support/testsupport.h"
+
+static struct reg {
+  reg() {
+    on_test_reset([] { Zaszlokovetkezo = 1; });
+  }
+} Reg;
+
+// Collects what the ride loop would record.
+class naplo : public menetfigyelo {
+ public:
+  struct bejegyzes {
+    double t;
+    int tipus, targy;
+  };
+  std::vector<bejegyzes> esemenyek;
+  int kockak = 0;
+  void kocka(const motor&, double, const menetallapot&) override { kockak++; }
+  void esemenyjott(double t, int tipus, double, int targy) override {
+    esemenyek.push_back({t, tipus, targy});
+  }
+};
+
+class szkriptbol : public gombforras {
+ public:
+  explicit szkriptbol(const char* s) {
+    std::string h;
+    EXPECT_TRUE(sz.beolvas(s, h)) << h;
+  }
+  menetgombok gombok(int j, double t, long n) override { return sz.gombok(j, t, n); }
+  gombszkript sz;
+};
+
+TEST(menet, ride_time_conversion) {
+  EXPECT_EQ(szazadido(1.0), 228);
+  EXPECT_EQ(szazadido(0.0), 0);
+  EXPECT_EQ(szazadido(0.0043), 0);
+  EXPECT_EQ(szazadido(0.4368), 100);
+}
+
+TEST(menet, finishing_in_the_step_that_starts_at_one) {
+  fixpalya p = sikpalya();
+  p.targyak = {{0, 0.4, 4}, {0, 0.4, 1}}; // the exit under the front wheel
+  palya_telepit(p);
+  menetadat d;
+  menetkezdes(d, 1, 0);
+  menetgombok g;
+  naplo n;
+  menetlepes(Motora, g, d.allapot[0], &n, d.cel[0], d.halott[0], 1.0, 0.0055);
+  EXPECT_EQ(d.cel[0], 228);
+  EXPECT_EQ(d.halott[0], 0);
+  ASSERT_FALSE(n.esemenyek.empty());
+  EXPECT_EQ(n.esemenyek[0].tipus, ESEMENY_ERINTES);
+  EXPECT_EQ(n.esemenyek[0].t, 1.0);
+  EXPECT_EQ(n.kockak, 1);
+  EXPECT_EQ(menetvege(d), 228);
+  EXPECT_EQ(abeert, 1);
+  EXPECT_EQ(Ptop->kerekekfejjellefele, 0); // objects restored
+}
+
+// Killer or exit 3 units behind A (A drives toward -x), killer or exit ahead of B
+// (B turns and drives toward +x, farther away).
+static fixpalya ketutas(int btargy) {
+  fixpalya p = sikpalya();
+  p.targyak = {{0, 0.4, 4}, {-3, 0.4, 3}, {9, 0.4, btargy}};
+  return p;
+}
+
+TEST(menet, two_players_a_dies_first) {
+  struct eset {
+    int btargy;
+    menetkimenet kimenet;
+    int elsohalott;
+  } esetek[] = {{KEREK_HALAL, menetkimenet::halal, 1}, {KEREK_CEL, menetkimenet::celba, 0}};
+  for (const eset& c : esetek) {
+    palya_telepit(ketutas(c.btargy));
+    szkriptbol s("players 2\n0 A g\n0 B t\n0.1 B g\n");
+    menetbeallitas b;
+    b.ketjatekos = 1;
+    b.idokorlat = 20;
+    menetvegeredmeny e = menetvezetes(s, b);
+    EXPECT_EQ(e.kimenet, c.kimenet);
+    EXPECT_EQ(e.elsohalott, c.elsohalott);
+    EXPECT_EQ(e.adat.halott[0], 1);
+    EXPECT_EQ(e.abeert, 0);
+    if (c.btargy == KEREK_CEL) {
+      EXPECT_GT(e.ido, 0);
+      EXPECT_EQ(e.ido, e.adat.cel[1]);
+    } else {
+      EXPECT_EQ(e.ido, -1);
+      EXPECT_EQ(e.adat.halott[1], 1);
+    }
+  }
+}
+
+TEST(menet, held_rotation_key_volts_every_0_4) {
+  palya_telepit(sikpalya());
+  szkriptbol s("0 A r\n");
+  naplo n;
+  menetbeallitas b;
+  b.idokorlat = 2.0;
+  b.figyelo[0] = &n;
+  menetvezetes(s, b);
+  std::vector<double> t;
+  for (auto& e : n.esemenyek)
+    if (e.tipus == ESEMENY_VOLTJOBB)
+      t.push_back(e.t);
+  ASSERT_EQ(t.size(), 5u);
+  EXPECT_EQ(t[0], 0.0);
+  for (std::size_t i = 1; i < t.size(); i++) {
+    EXPECT_GT(t[i] - t[i - 1], 0.4);
+    EXPECT_LE(t[i] - t[i - 1], 0.4 + 0.0055 + 1e-9);
+  }
+}
+
+TEST(menet, turn_reversed_midway_swings_back_from_where_it_was) {
+  fordulasanimacio a;
+  naplo n;
+  fordulasanim(a, 0.0, 0, &n);
+  EXPECT_EQ(a.ertek, 1.0);
+  EXPECT_TRUE(n.esemenyek.empty());
+  fordulasanim(a, 1.0, 1, &n);
+  fordulasanim(a, 1.2, 1, &n);
+  EXPECT_NEAR(a.ertek, 0.6, 1e-12); // 0.4 of the way from 1 to 0
+  fordulasanim(a, 1.2, 0, &n);      // reversed after 0.2
+  EXPECT_NEAR(a.ertek, 0.6, 1e-12);
+  EXPECT_EQ(a.haladas, 0.0);
+  fordulasanim(a, 1.3, 0, &n);
+  EXPECT_NEAR(a.ertek, 0.8, 1e-12);
+  fordulasanim(a, 1.4, 0, &n);
+  EXPECT_NEAR(a.ertek, 1.0, 1e-12); // back after 0.2, not 0.5
+  ASSERT_EQ(n.esemenyek.size(), 2u);
+  EXPECT_EQ(n.esemenyek[1].tipus, ESEMENY_FORDULAS);
+  EXPECT_EQ(n.esemenyek[1].t, 1.2);
+}
+
+TEST(menet, flag_changes_hands_only_after_the_wheels_part) {
+  Zaszlo = zaszloallapot();
+  Zaszlo.birtokos = 1;
+  Zaszlo.erintes = 1;
+  auto tav = [](double d) {
+    Motora.elso.r = vekt2(0, 0);
+    Motora.hatso.r = vekt2(-5, 0);
+    Motorb.elso.r = vekt2(d, 0);
+    Motorb.hatso.r = vekt2(d + 5, 0);
+  };
+  struct lepes {
+    double d;
+    int birtokos, erintes;
+  } lepesek[] = {{0.5, 1, 1}, {1.1, 1, 1}, {1.3, 1, 0}, {0.9, 1, 0}, {0.7, 0, 1},
+                 {0.5, 0, 1}, {1.3, 0, 0}, {0.7, 1, 1}};
+  double t = 0;
+  for (const lepes& l : lepesek) {
+    tav(l.d);
+    t += 0.1;
+    zaszlofrissites(t);
+    EXPECT_EQ(Zaszlo.birtokos, l.birtokos) << l.d;
+    EXPECT_EQ(Zaszlo.erintes, l.erintes) << l.d;
+  }
+  EXPECT_NEAR(Zaszlo.aido + Zaszlo.bido, t, 1e-12);
+  EXPECT_NEAR(Zaszlo.bido, 0.3, 1e-12);
+}
+
+TEST(menet, flag_tag_head_death_respawns_and_passes_the_flag) {
+  for (int zaszlos : {1, 0}) {
+    palya_telepit(sikpalya());
+    menetadat d;
+    menetkezdes(d, 0, zaszlos);
+    EXPECT_EQ(Zaszlo.birtokos, 1);
+    motor start = Motora;
+    // Push A's head into the floor.
+    vekt2 le(3, -Motora.fejr.y + 0.1);
+    for (vekt2* p : {&Motora.test.r, &Motora.elso.r, &Motora.hatso.r, &Motora.lovasr, &Motora.fejr})
+      *p = *p + le;
+    d.allapot[0].latszik = 0;
+    menetgombok g[2];
+    int elso;
+    menetreszlepes(d, g, nullptr, 0.5, 0.0055, elso);
+    if (zaszlos) {
+      EXPECT_EQ(d.halott[0], 0);
+      EXPECT_EQ(Zaszlo.birtokos, 0);
+      EXPECT_EQ(d.allapot[0].latszik, 0); // kept through the respawn
+      EXPECT_EQ(d.allapot[0].utolsovolt, -100.0);
+      EXPECT_NEAR(Motora.test.r.x, start.test.r.x, 0.01);
+      EXPECT_NEAR(Motora.test.r.y, start.test.r.y, 0.01);
+    } else {
+      EXPECT_EQ(d.halott[0], 1);
+      EXPECT_EQ(elso, 1);
+      EXPECT_EQ(elsohalott, 1);
+      EXPECT_EQ(d.allapot[0].motorhang, -1.0);
+    }
+  }
+  // The holder alternates between Flag Tag rides.
+  menetadat d;
+  menetkezdes(d, 0, 1);
+  EXPECT_EQ(Zaszlo.birtokos, 0);
+}
+
+TEST(menet, view_keys_toggle_on_press_edges) {
+  palya_telepit(sikpalya());
+  menetadat d;
+  menetkezdes(d, 0, 0);
+  menetgombok g[2];
+  nezetjelzok nj[2];
+  g[0].navigator = 0x80;
+  g[0].nezet = 0x80;
+  EXPECT_EQ(menetkepkocka(d, g, nullptr, nj, 0.1), 1);
+  EXPECT_EQ(menetkepkocka(d, g, nullptr, nj, 0.2), 0); // held: no new edge
+  EXPECT_EQ(nj[0].navigator, 0);
+  EXPECT_EQ(d.allapot[0].latszik, 0);
+  // B's view key while A's view is hidden shows both.
+  g[0] = menetgombok();
+  g[1].nezet = 0x80;
+  EXPECT_EQ(menetkepkocka(d, g, nullptr, nj, 0.3), 1);
+  EXPECT_EQ(d.allapot[0].latszik, 1);
+  EXPECT_EQ(d.allapot[1].latszik, 1);
+}
+
+TEST(menet, no_level_stops) {
+  palya_torol();
+  spit("message.inf", "");
+  menetadat d;
+  EXPECT_NE(expect_stop([&] { menetkezdes(d, 1, 0); }).find("lejatszo-ban !Ptop!"), std::string::npos);
+}

@@ -1,0 +1,61 @@
+// Small levels for the simulation tests, and the reset of the simulation's globals.
+#include "simfixture.h"
+
+#include "level/topol.h"
+#include "sim/esemeny.h"
+#include "sim/szakaszok.h"
+#include "support/testsupport.h"
+
+void palya_torol() {
+  delete Pszakaszok;
+  Pszakaszok = nullptr;
+  delete Ptop;
+  Ptop = nullptr;
+}
+
+void palya_telepit(const fixpalya& p, bool racs) {
+  palya_torol();
+  topol* t = new topol();
+  t->clear();
+  for (std::size_t i = 0; i < p.poligonok.size(); i++) {
+    const auto& pts = p.poligonok[i];
+    gyuru* g = new gyuru(static_cast<int>(pts.size()));
+    for (std::size_t j = 0; j < pts.size(); j++)
+      g->ponttomb[j] = vekt2(pts[j].x, -pts[j].y);
+    g->fu = i < p.fu.size() ? p.fu[i] : 0;
+    t->ptomb[i] = g;
+  }
+  for (std::size_t i = 0; i < p.targyak.size(); i++) {
+    kerek* k = new kerek(p.targyak[i].x, -p.targyak[i].y, p.targyak[i].tipus);
+    k->kajafajta = p.targyak[i].fajta;
+    t->kerektomb[i] = k;
+  }
+  Ptop = t;
+  if (racs) {
+    Pszakaszok = new szakaszok(Ptop);
+    Pszakaszok->rendez(0.4);
+  }
+}
+
+fixpalya dobozpalya(double x0, double x1, double h) {
+  fixpalya p;
+  // Counter-clockwise in the simulation frame: the air inside.
+  p.poligonok.push_back({{x0, 0}, {x1, 0}, {x1, h}, {x0, h}});
+  return p;
+}
+
+fixpalya sikpalya() {
+  fixpalya p = dobozpalya(-40, 60, 20);
+  p.targyak.push_back({0.0, 0.4, 4});
+  p.targyak.push_back({55.0, 0.4, 1});
+  return p;
+}
+
+static struct reset_regisztralo {
+  reset_regisztralo() {
+    on_test_reset([] {
+      palya_torol();
+      esemenytorles();
+    });
+  }
+} Regisztralo;

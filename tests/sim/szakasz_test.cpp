@@ -1,0 +1,154 @@
+// The segment grid: dimensions and origin, which cells hold an edge, lookups, and its stops.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "level/topol.h"
+#include "sim/szakaszok.h"
+#include "simfixture.h"
+#include "support/testsupport.h"
+
+static fixpalya negyzet() {
+  fixpalya p;
+  // Level corners (0, 0) and (10, 10); the simulation frame holds y from -10 to 0.
+  p.poligonok.push_back({{0, 0}, {10, 0}, {10, -10}, {0, -10}});
+  return p;
+}
+
+TEST(szakaszok, square_level_grid_and_storage_order) {
+  fixpalya p = negyzet();
+  p.poligonok.push_back({{2, -2}, {3, -2}, {3, -3}});
+  p.poligonok.push_back({{4, -4}, {5, -4}, {5, -5}});
+  p.fu = {0, 1, 0}; // the middle one is grass
+  palya_telepit(p);
+  EXPECT_EQ(Pszakaszok->xdim(), 23);
+  EXPECT_EQ(Pszakaszok->ydim(), 23);
+  EXPECT_EQ(Pszakaszok->origo().x, -6.0);
+  EXPECT_EQ(Pszakaszok->origo().y, -16.0);
+  ASSERT_EQ(Pszakaszok->szam(), 7); // grass adds nothing
+
+  // Storage order: polygon slots, then vertices; the last edge closes the ring.
+  Pszakaszok->sorreset();
+  const double vart[7][4] = {{0, 0, 10, 0},   {10, 0, 0, -10}, {10, -10, -10, 0}, {0, -10, 0, 10},
+                             {4, -4, 1, 0},   {5, -4, 0, -1},  {5, -5, -1, 1}};
+  for (auto& v : vart) {
+    szakasz* s = Pszakaszok->sorkovetkezo();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->r.x, v[0]);
+    EXPECT_EQ(s->r.y, v[1]);
+    EXPECT_EQ(s->v.x, v[2]);
+    EXPECT_EQ(s->v.y, v[3]);
+    EXPECT_DOUBLE_EQ(s->hossz, std::hypot(v[2], v[3]));
+  }
+  EXPECT_EQ(Pszakaszok->sorkovetkezo(), nullptr);
+}
+
+TEST(szakaszok, edge_on_a_cell_border_is_in_both_cells) {
+  palya_telepit(negyzet());
+  // The floor y = -10 lies on the border between rows 5 and 6 (origin y -16).
+  for (int i = 6; i < 16; i++) {
+    EXPECT_TRUE(Pszakaszok->cellaban(i, 5, 2)) << i;
+    EXPECT_TRUE(Pszakaszok->cellaban(i, 6, 2)) << i;
+    EXPECT_FALSE(Pszakaszok->cellaban(i, 4, 2)) << i;
+    EXPECT_FALSE(Pszakaszok->cellaban(i, 7, 2)) << i;
+  }
+}
+
+// Every point within the contact radius of an edge must find the edge in its cell;
+// shallow and steep edges (the latter indexed with the axes swapped) alike.
+TEST(szakaszok, cell_lists_cover_every_point_near_an_edge) {
+  fixpalya p;
+  p.poligonok.push_back({{0, 0}, {30, 3}, {31.5, 25}, {12, 24.2}, {10.5, 7}, {2, 20}, {-3, 12}});
+  palya_telepit(p);
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> ux(-5, 36), uy(-5, 30);
+  int kozel = 0;
+  for (int n = 0; n < 20000; n++) {
+    vekt2 q(ux(rng), uy(rng));
+    for (int k = 0; k < Pszakaszok->szam(); k++) {
+      szakasz* s = Pszakaszok->szakaszp(k);
+      vekt2 w = q - s->r;
+      double a = std::clamp(w * s->egyseg, 0.0, s->hossz);
+      vekt2 c = s->r + s->egyseg * a;
+      if (std::hypot(q.x - c.x, q.y - c.y) > 0.4)
+        continue;
+      kozel++;
+      bool talalt = false;
+      Pszakaszok->felsorolasreset(q);
+      while (szakasz* t = Pszakaszok->felsorolaskovetkezo())
+        talalt |= t == s;
+      ASSERT_TRUE(talalt) << "edge " << k << " missing at " << q.x << "," << q.y;
+    }
+  }
+  EXPECT_GT(kozel, 500);
+}
+
+TEST(szakaszok, lookup_at_the_far_column_and_beyond) {
+  palya_telepit(negyzet());
+  vekt2 o = Pszakaszok->origo();
+  // Column exactly xdim is read as xdim - 1; the same for rows.
+  Pszakaszok->felsorolasreset(vekt2(o.x + 23, o.y + 23));
+  EXPECT_EQ(Pszakaszok->felsorolaskovetkezo(), nullptr); // that corner cell is empty
+  // Points below the origin fall into row and column 0.
+  Pszakaszok->felsorolasreset(vekt2(o.x - 50, o.y - 50));
+  EXPECT_EQ(Pszakaszok->felsorolaskovetkezo(), nullptr);
+  // A second reset replaces the first.
+  Pszakaszok->felsorolasreset(vekt2(0.2, -5));
+  Pszakaszok->felsorolasreset(vekt2(5, 0.1));
+  szakasz* s = Pszakaszok->felsorolaskovetkezo();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s, Pszakaszok->szakaszp(0));
+  EXPECT_EQ(Pszakaszok->felsorolaskovetkezo(), nullptr);
+  spit("message.inf", "");
+  std::string e = expect_stop([&] { Pszakaszok->felsorolasreset(vekt2(o.x + 24, 0)); });
+  EXPECT_NE(e.find("cx > xdim"), std::string::npos) << e;
+}
+
+static std::string stop_szoveg(const fixpalya& p) {
+  spit("message.inf", "");
+  return expect_stop([&] { palya_telepit(p); });
+}
+
+TEST(szakaszok, internal_error_stops) {
+  // Width 188 gives 201 columns; 187 still fits.
+  fixpalya szeles;
+  szeles.poligonok.push_back({{0, 0}, {188, 0}, {188, 5}});
+  EXPECT_NE(stop_szoveg(szeles).find("xdim > 200 || ydim > 200!"), std::string::npos);
+  hibavolt = false;
+  szeles.poligonok[0] = {{0, 0}, {0, 187.9}, {5, 187.9}};
+  palya_telepit(szeles);
+  EXPECT_EQ(Pszakaszok->ydim(), 200);
+
+  hibavolt = false;
+  fixpalya rovid;
+  rovid.poligonok.push_back({{0, 0}, {5, 0}, {5, 1e-9}, {5, 5}});
+  EXPECT_NE(stop_szoveg(rovid).find("Vonal hossza tul kicsi!"), std::string::npos);
+
+  hibavolt = false;
+  palya_telepit(negyzet());
+  EXPECT_NE(expect_stop([] { Pszakaszok->rendez(0.4); }).find("rendez"), std::string::npos);
+}
+
+TEST(szakaszok, edge_limit) {
+  // Five rings of 1000 edges and one of 130 fill the grid exactly; one edge more stops.
+  fixpalya p;
+  for (int k = 0; k < 6; k++) {
+    int n = k < 5 ? 1000 : 130;
+    std::vector<vekt2> v;
+    for (int i = 0; i < n; i++) {
+      double a = 2 * M_PI * i / n;
+      v.push_back({k * 25 + 10 * std::cos(a), 10 * std::sin(a)});
+    }
+    p.poligonok.push_back(v);
+  }
+  palya_telepit(p, false);
+  szakaszok tele(Ptop);
+  EXPECT_EQ(tele.szam(), Szakaszmaxszam);
+  p.poligonok[5].push_back({125 + 9.0, -1});
+  palya_telepit(p, false);
+  spit("message.inf", "");
+  EXPECT_NE(expect_stop([] { szakaszok s(Ptop); }).find("tul sok szakasz"), std::string::npos);
+}

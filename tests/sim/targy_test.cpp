@@ -1,0 +1,163 @@
+// Objects in play: touch distance, the order of killers, food and the exit, gravity food, the queue.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "level/topol.h"
+#include "sim/esemeny.h"
+#include "sim/menet.h"
+#include "sim/targyak.h"
+#include "simfixture.h"
+#include "support/testsupport.h"
+
+static void menetmod(int ket, int zaszlo) {
+  Ketjatekos = ket;
+  Zaszlosmenet = zaszlo;
+}
+
+static void alaphelyzet() {
+  menetmod(0, 0);
+  Etelszam = 0;
+}
+
+static struct reg {
+  reg() { on_test_reset(alaphelyzet); }
+} Reg;
+
+// Objects in the simulation frame, set up for a ride as the ride does it.
+static void targyas(const std::vector<fixtargy>& t) {
+  fixpalya p = dobozpalya(-30, 30, 30);
+  p.targyak = t;
+  palya_telepit(p);
+  fizikaallandok();
+  targyelokeszites(Motora, Motorb);
+}
+
+TEST(targyak, touch_is_strictly_inside_the_sum_of_radii) {
+  targyas({{2, 5, 2}, {0, 1, 4}});
+  // Sum of radii 0.4 + 0.1 = 0.5.
+  EXPECT_EQ(kerekerintes(vekt2(2.5, 5), 0.1), -1);
+  EXPECT_EQ(kerekerintes(vekt2(2, 5.5), 0.1), -1);
+  EXPECT_EQ(kerekerintes(vekt2(2.4999, 5), 0.1), 0);
+  // Inactive objects (the start, eaten food) are never touched.
+  EXPECT_EQ(kerekerintes(vekt2(0, 1), 0.4), -1);
+}
+
+TEST(targyak, killer_before_food_before_exit) {
+  // Stored exit, food, killer; all three under the head.
+  targyas({{0, 20, 1}, {0.1, 20, 2}, {0.2, 20, 3}, {10, 1, 4}});
+  EXPECT_EQ(Ptop->kerektomb[0]->tipus, KEREK_HALAL);
+  motor& m = Motora;
+  m.fejr = vekt2(0.1, 20);
+  EXPECT_EQ(utkozesek(m), 2);
+  esemenyrek e;
+  std::vector<int> tipusok;
+  while (kovetkezoesemeny(e)) {
+    EXPECT_EQ(e.tipus, ESEMENY_ERINTES);
+    tipusok.push_back(Ptop->kerektomb[e.targy]->tipus);
+  }
+  // The killer hides the food and the exit from the head.
+  EXPECT_EQ(tipusok, std::vector<int>({KEREK_HALAL}));
+  int d = 0;
+  EXPECT_EQ(spritefeldolgoz(0, d, m), 0);
+}
+
+TEST(targyak, foods_touched_at_once_are_all_eaten_once) {
+  // Two foods under the front wheel, one of them also under the rear wheel.
+  targyas({{0, 1, 4}, {5, 5, 2}, {5.3, 5, 2}, {9, 9, 1}});
+  motor& m = Motora;
+  m.elso.r = vekt2(5.1, 5);
+  m.hatso.r = vekt2(5.6, 5);
+  m.fejr = vekt2(20, 20);
+  EXPECT_EQ(utkozesek(m), 2);
+  esemenyrek e;
+  int erintes = 0;
+  while (kovetkezoesemeny(e))
+    if (e.tipus == ESEMENY_ERINTES) {
+      erintes++;
+      EXPECT_EQ(spritefeldolgoz(e.targy, m.eteldb, m), 2);
+    }
+  EXPECT_EQ(erintes, 2);
+  EXPECT_EQ(m.eteldb, 2);
+  // The exit needs all food of both bikes: 2 of 2 eaten.
+  int exit = -1;
+  for (int i = 0; i < 4; i++)
+    if (Ptop->kerektomb[i]->tipus == KEREK_CEL)
+      exit = i;
+  EXPECT_EQ(spritefeldolgoz(exit, m.eteldb, m), 1);
+  m.eteldb = 1;
+  EXPECT_EQ(spritefeldolgoz(exit, m.eteldb, m), 2);
+  Motorb.eteldb = 1; // bike B's food counts too
+  EXPECT_EQ(spritefeldolgoz(exit, m.eteldb, m), 1);
+}
+
+TEST(targyak, gravity_food_turns_only_its_bike) {
+  targyas({{0, 1, 4}, {3, 3, 2, KAJA_FEL}, {4, 3, 2, KAJA_BALRA}, {5, 3, 2, KAJA_JOBBRA},
+           {6, 3, 2, KAJA_LE}, {7, 3, 2, KAJA_NORMAL}});
+  const int vart[] = {0, 2, 3, 1, 1};
+  for (int i = 0; i < 5; i++) {
+    int slot = -1;
+    for (int s = 0; s < 6; s++)
+      if (Ptop->kerektomb[s]->r.x == 3 + i)
+        slot = s;
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(spritefeldolgoz(slot, Motora.eteldb, Motora), 2);
+    EXPECT_EQ(Motora.gravitacio, vart[i]) << i;
+    EXPECT_EQ(Ptop->kerektomb[slot]->aktiv, 0);
+  }
+  EXPECT_EQ(Motorb.gravitacio, 1);
+  EXPECT_EQ(Motora.eteldb, 5);
+  esemenyrek e;
+  ASSERT_EQ(kovetkezoesemeny(e), 1);
+  EXPECT_EQ(e.tipus, ESEMENY_EVES);
+  EXPECT_EQ(e.hangero, 0.99);
+}
+
+TEST(targyak, exit_with_no_food_and_in_flag_tag) {
+  targyas({{0, 1, 4}, {5, 5, 1}});
+  EXPECT_EQ(Etelszam, 0);
+  EXPECT_EQ(spritefeldolgoz(0, Motora.eteldb, Motora), 1);
+  EXPECT_EQ(kerekerintes(vekt2(5, 5), 0.4), 0);
+  menetmod(1, 0);
+  EXPECT_EQ(kerekerintes(vekt2(5, 5), 0.4), 0);
+  menetmod(1, 1);
+  EXPECT_EQ(kerekerintes(vekt2(5, 5), 0.4), -1);
+}
+
+TEST(targyak, bad_touch_events_stop) {
+  targyas({{0, 1, 4}, {5, 5, 1}});
+  spit("message.inf", "");
+  int d = 0;
+  EXPECT_NE(expect_stop([&] { spritefeldolgoz(MAXKEREK, d, Motora); }).find("sorszam >= MAXKEREK"),
+            std::string::npos);
+  hibavolt = false;
+  EXPECT_NE(expect_stop([&] { spritefeldolgoz(-1, d, Motora); }).find("sorszam < 0"),
+            std::string::npos);
+  hibavolt = false;
+  EXPECT_NE(expect_stop([&] { spritefeldolgoz(2, d, Motora); }).find("!kerektomb[sorszam]"),
+            std::string::npos);
+}
+
+TEST(esemenysor, first_in_first_out_and_bounded) {
+  esemenytorles();
+  for (int i = 0; i < MAXESEMENY + 5; i++)
+    esemeny(i % 8, 0.5, i);
+  EXPECT_EQ(esemenyszam(), MAXESEMENY);
+  esemenyrek e;
+  for (int i = 0; i < 150; i++) {
+    ASSERT_EQ(kovetkezoesemeny(e), 1);
+    EXPECT_EQ(e.targy, i);
+  }
+  // Room again after taking: the ring wraps.
+  for (int i = 0; i < 150; i++)
+    esemeny(1, 0.1, 1000 + i);
+  EXPECT_EQ(esemenyszam(), MAXESEMENY);
+  for (int i = 150; i < MAXESEMENY; i++) {
+    ASSERT_EQ(kovetkezoesemeny(e), 1);
+    EXPECT_EQ(e.targy, i);
+  }
+  ASSERT_EQ(kovetkezoesemeny(e), 1);
+  EXPECT_EQ(e.targy, 1000);
+  esemenytorles();
+  EXPECT_EQ(kovetkezoesemeny(e), 0);
+}

@@ -1,0 +1,135 @@
+// The output queue: start-up, chunk feeding by queue depth, the pump, silence and the 8-bit path.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "app/frame.h"
+#include "platform/sound/sound.h"
+#include "soundfix.h"
+#include "support/testsupport.h"
+
+namespace {
+
+bool all_zero(const std::vector<std::int16_t>& s, std::size_t from = 0) {
+  return std::all_of(s.begin() + (long)from, s.end(), [](std::int16_t x) { return x == 0; });
+}
+
+} // namespace
+
+TEST(output, nothing_plays_before_the_first_ride) {
+  motor_fixture();
+  for (int i = 0; i < 50; ++i)
+    uzenetek(0);
+  AppMixIntoPrimaryBuffer();
+  EXPECT_TRUE(hl().sound.empty());
+  EXPECT_TRUE(Elsostart);
+  EXPECT_TRUE(Hangnemitva);
+}
+
+TEST(output, chunks_fill_the_queue_to_its_depth_then_play_unpaused) {
+  struct {
+    bool compatibility;
+    int chunks_before_play;
+  } cases[] = {{false, 2}, {true, 5}};
+  for (auto c : cases) {
+    hang_reset();
+    hl().sound.clear();
+    motor_fixture();
+    start_sound(c.compatibility);
+    EXPECT_TRUE(Hangenabled);
+    EXPECT_TRUE(hl().sound_paused);
+    // The clock stands still: a paused queue never drains, so it fills and stops.
+    for (int i = 0; i < 20; ++i)
+      AppMixIntoPrimaryBuffer();
+    EXPECT_EQ(hl().sound.size(), 550u * c.chunks_before_play) << c.compatibility;
+    EXPECT_FALSE(hl().sound_paused);
+    // Once 50 ms have played, exactly one more chunk goes in, however often it is fed.
+    hl().advance(50);
+    for (int i = 0; i < 5; ++i)
+      AppMixIntoPrimaryBuffer();
+    EXPECT_EQ(hl().sound.size(), 550u * (c.chunks_before_play + 1));
+    // A changed optimisation only counts at the next program start.
+    start_sound(!c.compatibility);
+    EXPECT_EQ(hangmelyseg(), c.compatibility ? 5u * 1100 : 2u * 1100);
+  }
+}
+
+TEST(output, the_pump_keeps_the_queue_fed_as_it_plays) {
+  motor_fixture();
+  start_sound();
+  motorbe(0);
+  motorinput(0, 1.0, false);
+  for (int i = 0; i < 1000; ++i) // one second at the headless step of 1 ms a pump
+    uzenetek(0);
+  std::size_t n = hl().sound.size();
+  EXPECT_GE(n, 11000u);
+  EXPECT_LE(n, 11000u + 3 * 550);
+  EXPECT_EQ(hl().sound[5], 8320); // the motor's start, through the pump
+  EXPECT_LT(hl().sound_queued_bytes(), 3u * 1100);
+}
+
+TEST(output, sound_disabled_keeps_writing_silence) {
+  motor_fixture();
+  int option = 0;
+  Phangopcio = &option;
+  start_sound();
+  motorbe(0);
+  motorinput(0, 1.5, true);
+  hangesemeny(3, 0.9);
+  for (int i = 0; i < 300; ++i)
+    uzenetek(0);
+  EXPECT_GE(hl().sound.size(), 3000u);
+  EXPECT_TRUE(all_zero(hl().sound));
+  option = 1;
+  std::size_t before = hl().sound.size();
+  for (int i = 0; i < 300; ++i)
+    uzenetek(0);
+  EXPECT_GT(hl().sound.size(), before);
+  EXPECT_FALSE(all_zero(hl().sound, before));
+}
+
+TEST(output, no_device_means_silence_without_a_message) {
+  motor_fixture();
+  hl().sound_device = false;
+  start_sound();
+  EXPECT_FALSE(Hangenabled);
+  motorbe(0);
+  motorinput(0, 2, true);
+  surlodas(1);
+  hangesemeny(4, 0.5);
+  hangcsend();
+  for (int i = 0; i < 100; ++i)
+    uzenetek(0);
+  EXPECT_TRUE(hl().sound.empty());
+  EXPECT_TRUE(hl().message_boxes.empty());
+  EXPECT_EQ(Wavszam, 0);
+  EXPECT_FALSE(letezik("error.txt"));
+}
+
+TEST(output, silence_tops_the_queue_up_after_a_ride) {
+  motor_fixture();
+  start_sound();
+  motorbe(0);
+  AppMixIntoPrimaryBuffer(); // one chunk of motor
+  hangnemit(true);
+  hangcsend();
+  hangcsend();
+  EXPECT_GE(hl().sound_queued_bytes(), hangmelyseg());
+  EXPECT_EQ(hl().sound.size(), 2u * 550); // the queue was already one chunk deep
+  EXPECT_TRUE(all_zero(hl().sound, 550));
+  EXPECT_FALSE(all_zero(hl().sound));
+}
+
+TEST(output, eight_bit_chunks_are_1100_samples_of_the_top_byte) {
+  motor_fixture();
+  start_sound();
+  Hang8bites = true;
+  motorbe(0);
+  AppMixIntoPrimaryBuffer();
+  ASSERT_EQ(hl().sound.size(), 1100u);
+  EXPECT_EQ(hl().sound[5], 8320 / 256 * 256);
+  EXPECT_EQ(hl().sound[100], 1000 / 256 * 256);
+  for (std::int16_t s : hl().sound)
+    ASSERT_EQ(s % 256, 0);
+}
