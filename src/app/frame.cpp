@@ -121,3 +121,14 @@ void leallitas() {
 }
 
 bool letezik(const char* name) { return file_exists_ci(name); }
+
+void frame_reset() {
+  aktiv = false;
+  programzar = ddkesz = false;
+  Balgomb = Jobbgomb = 0;
+  Editorbenvan = Editorvaltozott = false;
+  Teljesujrarajzolas = false;
+  Kilepes = false;
+  Oraorigo = 0.0;
+  Framehooks = framehooks{};
+}

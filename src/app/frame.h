@@ -29,3 +29,6 @@ struct framehooks {
   void (*billelenged)() = nullptr;             // release the keyboard
 };
 extern framehooks Framehooks;
+
+// Back to the state of program start (tests run many starts in one process).
+void frame_reset();

@@ -49,7 +49,7 @@ static std::vector<std::uint8_t> beolvas(std::FILE* f) {
   return buf;
 }
 
-topol::topol(const char* name) {
+topol::topol(const char* name) : topol(ures_t{}) {
   std::string path = std::string("lev/") + (name ? name : "");
   std::FILE* f = fopen_ci(path.c_str(), "rb");
   if (!f) {
@@ -61,7 +61,7 @@ topol::topol(const char* name) {
   olvas(buf.data(), buf.size(), name, false);
 }
 
-topol::topol(const char* entry, bool belso) {
+topol::topol(const char* entry, bool belso) : topol(ures_t{}) {
   if (!belso) {
     belsohiba("topol::topol: belso kell!");
     return;
@@ -76,7 +76,8 @@ topol::topol(const char* entry, bool belso) {
   olvas(buf.data(), buf.size(), entry, true);
 }
 
-topol::topol(const std::uint8_t* data, std::size_t size, const char* shown, bool belso) {
+topol::topol(const std::uint8_t* data, std::size_t size, const char* shown, bool belso)
+    : topol(ures_t{}) {
   olvas(data, size, shown, belso);
 }
 

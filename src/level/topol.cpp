@@ -42,7 +42,7 @@ static kerek* ujkerek(double x, double y, int t) {
   return k;
 }
 
-topol::topol() {
+topol::topol() : topol(ures_t{}) {
   fejlec.verzio = LEV_VERZIO;
   ptomb[0] = new (std::nothrow) gyuru();
   if (!ptomb[0]) {

@@ -194,6 +194,10 @@ public:
   int vertexcount() const; // all polygons, grass included
 
 private:
+  // Empty; the reading constructors delegate to it, so a stop that unwinds
+  // (the test backend's) still frees what was read.
+  struct ures_t {};
+  explicit topol(ures_t) {}
   void olvas(const std::uint8_t* data, std::size_t size, const char* shown, bool belso);
 };
 

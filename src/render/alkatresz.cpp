@@ -18,59 +18,78 @@ static bool tengelykozel(vekt2 a) {
 
 static vekt2 lapit(const alkatreszrajz& p, vekt2 a) { return a - p.e * ((a * p.e) * (1.0 - p.c)); }
 
-// The x range (relative) of a row where one picture coordinate lies in [0, 1].
-// q(x) = q0 + x * k; k == 0 means the row is all in or all out.
-static bool koordtartomany(double q0, double k, double& lo, double& hi) {
-  if (k == 0.0) {
-    if (q0 >= 0.0 && q0 <= 1.0) {
-      lo = -1e300;
-      hi = 1e300;
-      return true;
-    }
-    return false;
+// x of the line through P and Q at height y, computed from the lower end point so
+// that a mirrored line gives the exact negative. False for a horizontal line.
+static bool egyenesx(vekt2 P, vekt2 Q, double y, double& x) {
+  if (P.y > Q.y) {
+    vekt2 c = P;
+    P = Q;
+    Q = c;
   }
-  double a = -q0 / k, b = (1.0 - q0) / k;
-  lo = a < b ? a : b;
-  hi = a < b ? b : a;
+  if (!(Q.y > P.y))
+    return false;
+  x = P.x + (y - P.y) * ((Q.x - P.x) / (Q.y - P.y));
   return true;
 }
 
-void kiskepkirak(const alkatreszrajz& p, const kiskep* k, vekt2 O, vekt2 X, vekt2 Y) {
-  if (!p.view || !p.view->sor || !k || !k->kep || k->xsize < 1 || k->ysize < 1 || k->xsize > KISKEPSTRIDE ||
-      k->ysize > KISKEPSTRIDE)
-    return;
-  if (p.lapitas) {
-    O = lapit(p, O);
-    X = lapit(p, X);
-    Y = lapit(p, Y);
+// The x range of a row between two parallel lines; false when the row misses it.
+static bool savkoz(vekt2 a0, vekt2 a1, vekt2 b0, vekt2 b1, double y, double& lo, double& hi) {
+  double xa, xb;
+  bool ha = egyenesx(a0, a1, y, xa), hb = egyenesx(b0, b1, y, xb);
+  if (ha && hb) {
+    lo = xa < xb ? xa : xb;
+    hi = xa < xb ? xb : xa;
+    return true;
   }
+  if (ha || hb)
+    return false; // not parallel: a collapsed part
+  double y0 = a0.y < b0.y ? a0.y : b0.y, y1 = a0.y < b0.y ? b0.y : a0.y;
+  if (y < y0 || y > y1)
+    return false;
+  lo = -1e300;
+  hi = 1e300;
+  return true;
+}
+
+// The parallelogram with corners C[0] = O, C[1] = O + X, C[2] = O + Y, C[3] = O + X + Y
+// (relative to p.ref). Coverage is decided by the corners alone, so two parts
+// with mirrored corners cover mirrored pixels whichever corner is their origin.
+static void negyszog(const alkatreszrajz& p, const kiskep* k, vekt2 C[4]) {
+  if (p.lapitas)
+    for (int i = 0; i < 4; i++)
+      C[i] = lapit(p, C[i]);
+  vekt2 O = C[0], X = C[1] - C[0], Y = C[2] - C[0];
   double det = X.x * Y.y - X.y * Y.x;
   if (!(std::fabs(det) > 1e-9))
     return; // collapsed (or not a number): nothing covers a pixel centre
-  // The turn follows the orientation, so a mirrored part turns the mirrored way.
-  double sgn = det > 0 ? 1.0 : -1.0;
-  double tc = std::cos(TENGELYKOZEL), ts = std::sin(TENGELYKOZEL) * sgn;
-  for (int i = 0; i < 8 && (tengelykozel(X) || tengelykozel(Y)); i++) {
-    X = fordit(X, tc, ts);
-    Y = fordit(Y, tc, ts);
+  if (tengelykozel(X) || tengelykozel(Y)) {
+    // The turn follows the orientation, so a mirrored part turns the mirrored way.
+    const double sgn = det > 0 ? 1.0 : -1.0;
+    const double tc = std::cos(TENGELYKOZEL), ts = std::sin(TENGELYKOZEL) * sgn;
+    for (int i = 0; i < 8 && (tengelykozel(X) || tengelykozel(Y)); i++) {
+      X = fordit(X, tc, ts);
+      Y = fordit(Y, tc, ts);
+    }
+    C[1] = O + X;
+    C[2] = O + Y;
+    C[3] = O + X + Y;
+    det = X.x * Y.y - X.y * Y.x;
   }
-  det = X.x * Y.y - X.y * Y.x;
 
-  double minx = O.x, maxx = O.x, miny = O.y, maxy = O.y;
-  const vekt2 sarkok[3] = {O + X, O + Y, O + X + Y};
-  for (const vekt2& s : sarkok) {
-    minx = s.x < minx ? s.x : minx;
-    maxx = s.x > maxx ? s.x : maxx;
-    miny = s.y < miny ? s.y : miny;
-    maxy = s.y > maxy ? s.y : maxy;
+  double minx = C[0].x, maxx = C[0].x, miny = C[0].y, maxy = C[0].y;
+  for (int i = 1; i < 4; i++) {
+    minx = C[i].x < minx ? C[i].x : minx;
+    maxx = C[i].x > maxx ? C[i].x : maxx;
+    miny = C[i].y < miny ? C[i].y : miny;
+    maxy = C[i].y > maxy ? C[i].y : maxy;
   }
   const double rx = p.ref.x, ry = p.ref.y;
   if (!std::isfinite(minx + maxx + miny + maxy + rx + ry) || maxx - minx > 1e6 || maxy - miny > 1e6)
     return;
   const int W = p.view->xsize, H = p.view->ysize;
-  const bool vag = rx + minx < 2 || rx + maxx > W - 3 || ry + miny < 2 || ry + maxy > H - 3;
   if (rx + maxx < -1 || rx + minx > W + 1 || ry + maxy < -1 || ry + miny > H + 1)
     return;
+  const bool vag = rx + minx < 2 || rx + maxx > W - 3 || ry + miny < 2 || ry + maxy > H - 3;
 
   int sorfelso = (int)std::floor(ry + maxy - 0.5) + 1, soralso = (int)std::ceil(ry + miny - 0.5) - 1;
   if (sorfelso > H - 1)
@@ -86,12 +105,9 @@ void kiskepkirak(const alkatreszrajz& p, const kiskep* k, vekt2 O, vekt2 X, vekt
   const unsigned char* kep = k->kep;
 
   for (int py = sorfelso; py >= soralso; py--) {
-    const double dy = (py + 0.5) - ry - O.y;
-    // s and t of the row at relative x 0.
-    const double s0 = (-O.x * Y.y - dy * Y.x) / det;
-    const double t0 = (X.x * dy + X.y * O.x) / det;
+    const double yr = (py + 0.5) - ry;
     double slo, shi, tlo, thi;
-    if (!koordtartomany(s0, ks, slo, shi) || !koordtartomany(t0, kt, tlo, thi))
+    if (!savkoz(C[0], C[2], C[1], C[3], yr, slo, shi) || !savkoz(C[0], C[1], C[2], C[3], yr, tlo, thi))
       continue;
     const double lo = slo > tlo ? slo : tlo, hi = shi < thi ? shi : thi;
     if (lo > hi)
@@ -105,11 +121,11 @@ void kiskepkirak(const alkatreszrajz& p, const kiskep* k, vekt2 O, vekt2 X, vekt
     if (la > lb)
       continue;
     int a = (int)std::ceil(la), b = (int)std::floor(lb);
-    while ((a + 0.5) - rx < lo)
+    while ((a + 0.5) - rx < lo && a <= b)
       a++;
     while ((a - 0.5) - rx >= lo && a > -4)
       a--;
-    while ((b + 0.5) - rx > hi)
+    while ((b + 0.5) - rx > hi && b >= a)
       b--;
     while ((b + 1.5) - rx <= hi && b < W + 4)
       b++;
@@ -121,6 +137,10 @@ void kiskepkirak(const alkatreszrajz& p, const kiskep* k, vekt2 O, vekt2 X, vekt
     }
     if (a > b)
       continue;
+    // s and t at relative x 0 of this row, then stepped per half pixel.
+    const double dy = yr - O.y;
+    const double s0 = (-O.x * Y.y - dy * Y.x) / det;
+    const double t0 = (X.x * dy + X.y * O.x) / det;
     const double ma = 2.0 * ((a + 0.5) - rx);
     long long A = std::llround(s0 * (w - 1) * 65536.0) + std::llround(ma * (double)Dh);
     long long B = std::llround(t0 * (h - 1) * 65536.0) + std::llround(ma * (double)Eh);
@@ -137,17 +157,38 @@ void kiskepkirak(const alkatreszrajz& p, const kiskep* k, vekt2 O, vekt2 X, vekt
   }
 }
 
+static bool hasznalhato(const alkatreszrajz& p, const kiskep* k) {
+  return p.view && p.view->sor && k && k->kep && k->xsize >= 1 && k->ysize >= 1 && k->xsize <= KISKEPSTRIDE &&
+         k->ysize <= KISKEPSTRIDE;
+}
+
+void kiskepkirak(const alkatreszrajz& p, const kiskep* k, vekt2 O, vekt2 X, vekt2 Y) {
+  if (!hasznalhato(p, k))
+    return;
+  vekt2 C[4] = {O, O + X, O + Y, O + X + Y};
+  negyszog(p, k, C);
+}
+
 void szakaszmenten(const alkatreszrajz& p, vekt2 A, vekt2 B, double w, const kiskep* k, double e1,
                    double e2, bool side) {
+  if (!hasznalhato(p, k))
+    return;
   vekt2 d = B - A;
   double l = std::sqrt(d.x * d.x + d.y * d.y);
   if (!(l > 1e-12))
     return;
   vekt2 u = d * (1.0 / l);
   vekt2 A2 = A - u * e1, B2 = B + u * e2;
-  vekt2 n = side ? forgat90(u) : forgatm90(u);
-  vekt2 V = n * w;
-  kiskepkirak(p, k, (A2 - V) * p.zoom, (B2 - A2) * p.zoom, (V * 2.0) * p.zoom);
+  // The band's two long sides, the same whichever way the picture faces.
+  vekt2 V = forgatm90(u) * w;
+  vekt2 La = (A2 - V) * p.zoom, Ra = (A2 + V) * p.zoom, Lb = (B2 - V) * p.zoom, Rb = (B2 + V) * p.zoom;
+  vekt2 C[4];
+  if (side) {
+    C[0] = Ra, C[1] = Rb, C[2] = La, C[3] = Lb;
+  } else {
+    C[0] = La, C[1] = Lb, C[2] = Ra, C[3] = Rb;
+  }
+  negyszog(p, k, C);
 }
 
 void kozeppontkoruli(const alkatreszrajz& p, vekt2 C, double r, double theta, const kiskep* k, bool side) {

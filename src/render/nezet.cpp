@@ -73,6 +73,7 @@ pic8* nezetkep(pic8* kepernyo, int x1, int y1, int x2, int y2) {
   if (!v) {
     v = new pic8();
     v->kolcsonzott = 1;
+    v->ok = 1;
     v->sor = sorok;
   }
   v->xsize = x2 - x1 + 1;
@@ -101,12 +102,32 @@ static void gyuru8(pic8* v, int x, int y, unsigned char c) {
   pont(v, x + 1, y, c);
 }
 
+// An object's place in the simulation's frame, whether or not the level's
+// objects are flipped for the ride at the moment.
+static vekt2 targyhely(const kerek& k) {
+  return vekt2(k.r.x, Ptop && Ptop->kerekekfejjellefele ? k.r.y : -k.r.y);
+}
+
+// Brush pixels are computed from the object itself: the ride's set-up reorders
+// the objects (killers first) after the brushes were built.
+static void targysarok(const kerek& k, int& X, int& Y) {
+  const vekt2 r = targyhely(k);
+  X = (int)(Pecsetalso->s * (r.x - Pecsetalso->origo.x) - 20);
+  Y = (int)(Pecsetalso->s * (r.y - Pecsetalso->origo.y) - 20);
+}
+
+static void targynav(const kerek& k, int& X, int& Y) {
+  const vekt2 r = targyhely(k);
+  X = (int)((r.x - Pecsetview->origo.x) * Pecsetview->s);
+  Y = (int)((r.y - Pecsetview->origo.y) * Pecsetview->s);
+}
+
 static void targyak(const nezetbemenet& be, pic8* v, vekt2 kamera) {
   if (!Ptop || !Pecsetalso || !Plgr)
     return;
   const int Vx = Pecsetalso->oszlop(kamera.x), Vy = Pecsetalso->sor(kamera.y);
   const bool zaszlotag = be.ketjatekos && be.zaszlos;
-  for (int i = 0; i < MAXKEREK && i < ECSET_MAXKEREK; i++) {
+  for (int i = 0; i < MAXKEREK; i++) {
     const kerek* k = Ptop->kerektomb[i];
     if (!k)
       break;
@@ -116,7 +137,8 @@ static void targyak(const nezetbemenet& be, pic8* v, vekt2 kamera) {
       continue;
     if (k->tipus == KEREK_CEL && zaszlotag)
       continue;
-    const int X = Kerekpixelek[i].ax, Y = Kerekpixelek[i].ay;
+    int X, Y;
+    targysarok(*k, X, Y);
     if (X < Vx - 42 || X > Vx + 640 || Y < Vy - 42 || Y > Vy + 480)
       continue;
     const anim* a = nullptr;
@@ -167,7 +189,7 @@ static void navigator(const nezetbemenet& be, int p, pic8* v, vekt2 poz, double 
   const bool zaszlotag = be.ketjatekos && be.zaszlos;
   const int Vx = Pecsetview->oszlop(ablak.x), Vy = Pecsetview->sor(ablak.y);
   if (Ptop) {
-    for (int i = 0; i < MAXKEREK && i < ECSET_MAXKEREK; i++) {
+    for (int i = 0; i < MAXKEREK; i++) {
       const kerek* k = Ptop->kerektomb[i];
       if (!k)
         break;
@@ -178,7 +200,8 @@ static void navigator(const nezetbemenet& be, int p, pic8* v, vekt2 poz, double 
         c = Plgr->szinek[SZIN_EXIT];
       else
         continue;
-      const int X = Kerekpixelek[i].nx, Y = Kerekpixelek[i].ny;
+      int X, Y;
+      targynav(*k, X, Y);
       if (X >= Vx && X <= Vx + n.nw - 1 && Y >= Vy && Y <= Vy + n.nh - 1)
         gyuru8(v, X - Vx + px, Y - Vy + 1, c);
     }

@@ -62,7 +62,7 @@ struct menetbeallitas {
 struct menetvegeredmeny {
   menetkimenet kimenet = menetkimenet::idotullepes;
   int ido = -1;          // finish time in hundredths (the ride loop's return), -1 without a finish
-  double t = 0.0;        // simulation time at the end (start of the last sub-step plus nothing)
+  double t = 0.0;        // start of the sub-step that ended the ride (or of the first one not run)
   long reszlepesek = 0;  // sub-steps run
   long kepkockak = 0;    // frames run
   int elsohalott = 0;

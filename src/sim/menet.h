@@ -117,7 +117,8 @@ struct menetadat {
 // egyjatekos 1 for a single player; zaszlos Flag Tag (two players only).
 void menetkezdes(menetadat& d, int egyjatekos, int zaszlos);
 // One sub-step of every living bike and the end test. Returns 1 when the ride ends.
-// halalelso is set to the player (1 or 2) who died first in this sub-step while the other lives, else 0.
+// With two players, halalelso is set to the player (1 or 2) whose death in this
+// sub-step is the ride's first while the other lives (once per ride), else 0.
 int menetreszlepes(menetadat& d, const menetgombok g[2], menetfigyelo* f[2], double t, double dt,
                    int& halalelso);
 // The frame's work after the sub-steps: Flag Tag and kepkockalepes for each player.

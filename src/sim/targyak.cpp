@@ -6,6 +6,7 @@
 #include "sim/erintes.h"
 #include "sim/esemeny.h"
 #include "sim/menet.h"
+#include "sim/motor.h"
 
 int Etelszam = 0;
 vekt2 Startoffset;
@@ -14,8 +15,11 @@ int targyelokeszites(motor& a, motor& b) {
   Ptop->flip_objects();
   Ptop->reset_play_marks();
   Ptop->killerekelore();
-  Etelszam = Ptop->setallaktiv(a.test.r, a.elso.r, a.hatso.r, a.fejr, Startoffset);
-  Ptop->setallaktiv(b.test.r, b.elso.r, b.hatso.r, b.fejr, Startoffset);
+  // The rider point goes with the bike, as at a respawn; the head centre follows it.
+  Etelszam = Ptop->setallaktiv(a.test.r, a.elso.r, a.hatso.r, a.lovasr, Startoffset);
+  Ptop->setallaktiv(b.test.r, b.elso.r, b.hatso.r, b.lovasr, Startoffset);
+  fejkozeppont(a);
+  fejkozeppont(b);
   return Etelszam;
 }
 

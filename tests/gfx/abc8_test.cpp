@@ -122,3 +122,45 @@ TEST(abc8, damaged_fonts_stop) {
     f.len("x");
   }));
 }
+
+TEST(damagedfiles, random_damage_never_crashes) {
+  // Each damaged file either loads or ends in an error stop; the sanitizers catch the rest.
+  pic8 p(37, 9);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 37; ++x)
+      p.ppixel(x, y, (unsigned char)(x < 20 ? 200 : x * y));
+  makesprite(&p, 0);
+  p.save("p.pcx");
+  p.save("p.spr");
+  struct c {
+    const char* name;
+    std::string data;
+  } files[] = {{"f.pcx", slurp("p.pcx")}, {"f.spr", slurp("p.spr")}, {"f.abc", make_font("g.abc")}};
+  unsigned seed = 12345;
+  auto rnd = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (auto& f : files)
+    for (int round = 0; round < 150; ++round) {
+      std::string d = f.data;
+      int hits = 1 + rnd() % 4;
+      for (int i = 0; i < hits; ++i)
+        d[rnd() % std::min<size_t>(d.size(), 200)] = (char)rnd();
+      if (rnd() % 3 == 0)
+        d.resize(rnd() % d.size());
+      archive({{f.name, d}});
+      std::string name = f.name;
+      expect_stop([&] {
+        if (name == "f.abc") {
+          abc8 font(name.c_str());
+          if (font.ok)
+            font.len("AB");
+        } else {
+          pic8 q(name.c_str());
+          pic8 dst(50, 20);
+          if (q.ok)
+            blt8(&dst, &q, -3, -2);
+        }
+      });
+      hibavolt = false;
+      qopen_reset();
+    }
+}

@@ -50,7 +50,8 @@ inline void ervenyes(topol& t, bool hibas = false, bool lezart = false) {
 
 inline void ir(const std::string& path, const image_t& k) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
-  std::fwrite(k.data(), 1, k.size(), f);
+  if (!k.empty())
+    std::fwrite(k.data(), 1, k.size(), f);
   std::fclose(f);
 }
 

@@ -338,10 +338,11 @@ TEST(levfile, moved_coordinate_breaks_the_checksum) {
   t->save("t.lev");
   image_t k = olvas("lev/t.lev");
   std::size_t x0 = 138 + 8;
-  tesz(k, x0, vesz<double>(k, x0) + 1e-5); // scaled, well inside the tolerance
+  double x = vesz<double>(k, x0);
+  tesz(k, x0, x + 0.002 / LEV_CHECKSUMSZORZO); // scaled, inside the tolerance
   elment(k);
-  EXPECT_NO_THROW(betolt("t.lev"));
-  tesz(k, x0, vesz<double>(k, x0) + 0.001);
+  EXPECT_EQ(expect_stop([] { betolt("t.lev"); }), "<no stop>");
+  tesz(k, x0, x + 0.02 / LEV_CHECKSUMSZORZO);
   elment(k);
   EXPECT_EQ(expect_stop([] { betolt("t.lev"); }), "Corrupt .LEV file!: \r\nt.lev\r\n");
 }

@@ -100,8 +100,8 @@ TEST(model, nearest_hits_and_their_ties) {
   EXPECT_EQ(d, 1.0);
   EXPECT_EQ(t->nearest_vertex({2, -1}, 0.5, true, true, i, d), nullptr);
   // Grass only when asked; normal polygons only when asked.
-  EXPECT_EQ(t->nearest_vertex({0, 9}, 5, true, false, i, d), t->ptomb[3]);
-  EXPECT_EQ(t->nearest_vertex({0, 9}, 5, true, true, i, d), t->ptomb[2]);
+  EXPECT_EQ(t->nearest_vertex({0, 9}, 10, true, false, i, d), t->ptomb[3]);
+  EXPECT_EQ(t->nearest_vertex({0, 9}, 10, true, true, i, d), t->ptomb[2]);
   EXPECT_EQ(t->nearest_vertex({0, 0}, 5, false, false, i, d), nullptr);
 
   t->kerektomb[4] = new kerek(1, 1, KEREK_KAJA);

@@ -24,7 +24,7 @@ static gyuru* kor(vekt2 c, double r, int n) {
 }
 
 TEST(topology, a_good_level_passes_and_the_reporter_hears_it) {
-  struct fül : topolriport {
+  struct ful : topolriport {
     int n = 0;
     topolhibafajta f = topolhibafajta::metszes;
     void jelent(const topolhiba& h) override {
@@ -50,7 +50,7 @@ TEST(topology, vertex_count_limit) {
     t->ptomb[0]->torol(0);
     t->ptomb[0]->torol(0);
     if (extra)
-      t->ptomb[1]->torol(0), t->ptomb[6] = kor({0, 30}, 1, 4);
+      t->ptomb[0]->beszur(0);
     t->kerektomb[0] = new kerek(0, 0, KEREK_KEZDO);
     topolhiba h;
     auto f = ellenoriz(*t, &h);
@@ -114,8 +114,9 @@ TEST(topology, objects_outside_the_box) {
     t->kerektomb[2]->r = {k.x, 0};
     topolhiba h;
     EXPECT_EQ(ellenoriz(*t, &h), k.want) << k.x;
-    if (k.want == topolhibafajta::kivul)
+    if (k.want == topolhibafajta::kivul) {
       EXPECT_EQ(h.kerek, 2);
+    }
   }
 }
 
@@ -134,11 +135,11 @@ TEST(topology, start_inside_an_island_is_in_the_ground) {
 TEST(topology, repairs_close_vertices_and_spikes) {
   auto t = kis_szint();
   gyuru* g = t->ptomb[0];
-  ASSERT_TRUE(g->beszur(1));
-  g->ponttomb[2].x += 1e-7; // two consecutive vertices 1e-7 apart
+  ASSERT_TRUE(g->beszur(0));
+  g->ponttomb[1].x += 1e-7; // two consecutive vertices 1e-7 apart
   EXPECT_EQ(ellenoriz(*t), topolhibafajta::nincs);
-  EXPECT_GT(std::fabs(g->ponttomb[1].x - g->ponttomb[2].x) + std::fabs(g->ponttomb[1].y - g->ponttomb[2].y),
-            1.9e-4);
+  EXPECT_GT(std::fabs(g->ponttomb[0].x - g->ponttomb[1].x), 1.9e-4);
+  EXPECT_GT(std::fabs(g->ponttomb[0].y - g->ponttomb[1].y), 1.9e-4);
 
   // A spike: the edge 1->2 turns back exactly onto 0->1.
   gyuru s(4);

@@ -9,6 +9,7 @@
 #include "level/load/loadlevel.h"
 #include "level/topol.h"
 #include "nezetfix.h"
+#include "platform/display.h"
 #include "render/nezet.h"
 #include "sim/menet.h"
 #include "sim/ride/lejatszo.h"
@@ -117,6 +118,7 @@ struct NezetTest : testing::Test {
     szint_ir("nezet.lev", f);
     ASSERT_EQ(floadlevel_p("nezet.lev"), 1);
     menetkezdes(d, egyjatekos, 0);
+    Plgr->pal->set();
     be = nezetbemenet();
     be.ketjatekos = !egyjatekos;
     be.j[0].m = &Motora;
@@ -190,7 +192,9 @@ TEST_F(NezetTest, EatenFoodLeavesViewAndNavigator) {
   const int nav = Nezet.nh + 1;
   EXPECT_GT(szamol(KAJA, 0, nav + 1, 639, 479), 200);
   EXPECT_EQ(szamol(JELKAJA, 0, 0, 639, nav), 8);
-  Ptop->kerektomb[2]->aktiv = 0;
+  for (kerek* k : Ptop->kerektomb)
+    if (k && k->tipus == KEREK_KAJA)
+      k->aktiv = 0; // eaten
   nezetrajz(be);
   EXPECT_EQ(szamol(KAJA, 0, 0, 639, 479), 0);
   EXPECT_EQ(szamol(JELKAJA, 0, 0, 639, 479), 0);

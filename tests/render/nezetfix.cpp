@@ -120,12 +120,14 @@ void szint_ir(const char* nev, const std::function<void(topol&)>& f) {
 }
 
 void kornyezet(bool gazdag) {
+  std::ofstream("message.inf"); // internal errors name their cause
   std::filesystem::create_directories("lgr");
   std::filesystem::create_directories("lev");
   std::filesystem::create_directories("rec");
   lgr_ir("lgr/DEFAULT.lgr", gazdag);
   keyboard_reset();
   mk_init();
+  display_reset();
   setresdd();
   if (!Preca || !Precb)
     recorderek_letrehozasa();

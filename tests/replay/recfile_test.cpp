@@ -223,8 +223,9 @@ TEST_F(recfile, damaged_files_stop_without_reading_outside) {
     hibavolt = false;
     EXPECT_EQ(expect_stop([] { loadrec("d.rec", false); }), k.text) << k.what;
     // Past the header, a failed load leaves the recorder empty, never half filled.
-    if (k.file.size() >= 12 && at32(k.file, 8) == 0)
+    if (k.file.size() >= 12 && at32(k.file, 8) == 0) {
       EXPECT_EQ(Preca->betoltve, 0) << k.what;
+    }
   }
   fs::remove("rec/d.rec");
   hibavolt = false;

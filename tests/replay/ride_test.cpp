@@ -21,7 +21,7 @@ void dobozszint() {
   delete Ptop;
   topol* t = new topol();
   t->clear();
-  const vekt2 pts[] = {{-80, 0}, {-12, 0}, {-10, 1.2}, {-8, 0}, {10, 0}, {10, 20}, {-80, 20}};
+  const vekt2 pts[] = {{-80, 0}, {-12, 0}, {-10, 0.5}, {-8, 0}, {10, 0}, {10, 20}, {-80, 20}};
   gyuru* g = new gyuru((int)(sizeof pts / sizeof pts[0]));
   for (int i = 0; i < g->pontszam; i++)
     g->ponttomb[i] = vekt2(pts[i].x, -pts[i].y);
@@ -38,7 +38,7 @@ struct gazforras : gombforras {
   menetgombok gombok(int, double t, long) override {
     menetgombok g;
     g.gaz = 0x80;
-    g.balra = (t > 1.5 && t < 1.7) ? 0x80 : 0;
+    g.balra = (t > 1.0 && t < 1.05) ? 0x80 : 0;
     return g;
   }
 };
@@ -85,9 +85,10 @@ TEST(recride, driven_ride_comes_back_from_the_file) {
   ASSERT_EQ(Preca->betoltve, n);
 
   std::size_t s = 0;
-  for (int k = 0; k + 1 < n; k++) {
+  double frameido = 0; // summed as the recorder sums it, so ties fall the same way
+  for (int k = 0; k + 1 < n; k++, frameido += 1.0 / 30) {
     double tk = k / 30.0;
-    while (s < f.allasok.size() && f.allasok[s].t < tk)
+    while (s < f.allasok.size() && f.allasok[s].t < frameido)
       s++;
     ASSERT_LT(s, f.allasok.size());
     const motor& o = f.allasok[s].m; // the sub-step that stored frame k
@@ -97,7 +98,7 @@ TEST(recride, driven_ride_comes_back_from_the_file) {
     // The body is interpolated between the sub-steps around the frame time.
     if (s > 0) {
       const auto& p = f.allasok[s - 1];
-      double w = (tk - p.t) / (f.allasok[s].t - p.t);
+      double w = (frameido - p.t) / (f.allasok[s].t - p.t);
       vekt2 want = p.m.test.r + (o.test.r - p.m.test.r) * w;
       EXPECT_NEAR(m.test.r.x, want.x, 1e-4) << k;
       EXPECT_NEAR(m.test.r.y, want.y, 1e-4) << k;

@@ -57,7 +57,7 @@ TEST(erintes, head_on_the_ground) {
 TEST(erintes, two_contacts_merge_when_close) {
   fixpalya p;
   // A shallow valley at (0, 0) and a sharp notch at (20, 0).
-  p.poligonok.push_back({{-10, 0.2}, {0, 0}, {10, 0.2}, {20, 0}, {21, 1}, {30, 1}, {30, 10}, {-10, 10}});
+  p.poligonok.push_back({{-10, 0.2}, {0, 0}, {10, 0.2}, {19, 1}, {20, 0}, {21, 1}, {30, 1}, {30, 10}, {-10, 10}});
   palya_telepit(p);
   vekt2 c1, c2;
   szakasz *s1, *s2;

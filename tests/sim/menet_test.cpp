@@ -54,6 +54,11 @@ TEST(menet, finishing_in_the_step_that_starts_at_one) {
   palya_telepit(p);
   menetadat d;
   menetkezdes(d, 1, 0);
+  // The whole bike stands at the start, the rider point and head included.
+  EXPECT_NEAR(Motora.elso.r.x, 0.0, 1e-12);
+  EXPECT_NEAR(Motora.lovasr.x - Motora.test.r.x, 0.0, 1e-12);
+  EXPECT_NEAR(Motora.lovasr.y - Motora.test.r.y, 0.44, 1e-12);
+  EXPECT_NEAR(Motora.fejr.y - Motora.lovasr.y, 0.63, 1e-12);
   menetgombok g;
   naplo n;
   menetlepes(Motora, g, d.allapot[0], &n, d.cel[0], d.halott[0], 1.0, 0.0055);
@@ -104,7 +109,10 @@ TEST(menet, two_players_a_dies_first) {
 }
 
 TEST(menet, held_rotation_key_volts_every_0_4) {
-  palya_telepit(sikpalya());
+  // High in the air, so the volts cannot tip the rider onto his head.
+  fixpalya p = dobozpalya(-40, 60, 60);
+  p.targyak = {{0, 40, 4}, {50, 1, 1}};
+  palya_telepit(p);
   szkriptbol s("0 A r\n");
   naplo n;
   menetbeallitas b;
@@ -176,7 +184,9 @@ TEST(menet, flag_tag_head_death_respawns_and_passes_the_flag) {
     palya_telepit(sikpalya());
     menetadat d;
     menetkezdes(d, 0, zaszlos);
-    EXPECT_EQ(Zaszlo.birtokos, 1);
+    if (zaszlos) {
+      EXPECT_EQ(Zaszlo.birtokos, 1);
+    }
     motor start = Motora;
     // Push A's head into the floor.
     vekt2 le(3, -Motora.fejr.y + 0.1);

@@ -155,11 +155,11 @@ TEST(motor, volt_press_ends_the_active_one_and_both_cancel) {
   levegoben();
   Motora.test.szogseb = 5.0;
   motorlepes(Motora, 0.0, 0.0055, 0, 0, 1, 0);
-  // Volt B pressed while A is active: A is released first (5 -> 2), then B adds 12.
-  double w = Motora.test.szogseb;
+  // Volt B pressed while A is active: A is released first (+12, then 3 off
+  // toward 0; the angular velocity at the press, 5, is not reached), then B adds 12.
   motor nelkul = Motora;
   nelkul.volta = 0;
-  EXPECT_NEAR(voltvaltozas(Motora, 0.02, 0, 1, nelkul), 2.0 + 12.0 - w, 1e-9);
+  EXPECT_NEAR(voltvaltozas(Motora, 0.02, 0, 1, nelkul), 12.0 - 3.0 + 12.0, 1e-9);
 
   levegoben();
   Motora.test.szogseb = 3.0;
@@ -193,10 +193,36 @@ TEST(motor, rider_point_stays_in_its_region) {
     ASSERT_LE(y, 0.48 + eps);
     ASSERT_GE(x, -0.5 - eps);
     ASSERT_LE(x, 0.26 + eps);
-    if (x > eps && y > eps)
-      ASSERT_LE(3.4082840236686387 * x * x + y * y, 0.2304 + eps);
-    // The line holds except where the box's back edge moved the point forward.
-    if (x > -0.5 + eps)
+    double e = 3.4082840236686387 * x * x + y * y;
+    if (x > eps && y > eps) {
+      ASSERT_LE(e, 0.2304 + eps);
+    }
+    // The line holds except where the box's back edge or the ellipse moved the
+    // point last: both act after the line and may leave it a little below.
+    bool hatul = x <= -0.5 + eps;
+    bool ellipszisen = x > 0 && y > 0 && e > 0.2304 - eps;
+    if (!hatul && !ellipszisen) {
       ASSERT_GE(k * (vekt2(x, y) - c), -eps) << x << " " << y;
+    }
   }
+}
+
+TEST(motor, suspension_dead_zone_keeps_the_damper) {
+  fizikaallandok();
+  const motor& m = Motora;
+  auto kerekero = [&](double dy, double vy) {
+    merevtest k = m.elso;
+    k.r.y += dy; // raised: the spring is compressed by dy
+    k.v.y = vy;
+    rugoutes = 0;
+    rugoeredmeny e = rugozas(m, k, vekt2(1, 0), vekt2(0, 1), Elsonyugalom_x, Elsonyugalom_y, 0.0);
+    EXPECT_NEAR(e.testero.y, -e.kerekero.y, 1e-9); // the body gets the reaction
+    return e.kerekero.y;
+  };
+  EXPECT_NEAR(kerekero(0.00009, 0.0), 0.0, 1e-9);          // inside the dead zone: no spring
+  EXPECT_NEAR(kerekero(0.00011, 0.0), -1.1, 1e-6);         // outside: 10000 times the offset
+  EXPECT_LT(kerekero(0.00009, 2.0), -1000.0);              // the damper still acts
+  EXPECT_GT(rugoutes, 0.0); // compressed and still closing: an impact
+  kerekero(0.00009, -2.0);
+  EXPECT_EQ(rugoutes, 0.0); // opening: none
 }

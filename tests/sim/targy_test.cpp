@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/error.h"
 #include "level/topol.h"
 #include "sim/esemeny.h"
 #include "sim/menet.h"

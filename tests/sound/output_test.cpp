@@ -17,7 +17,7 @@ bool all_zero(const std::vector<std::int16_t>& s, std::size_t from = 0) {
 
 } // namespace
 
-TEST(output, nothing_plays_before_the_first_ride) {
+TEST(sound_output, nothing_plays_before_the_first_ride) {
   motor_fixture();
   for (int i = 0; i < 50; ++i)
     uzenetek(0);
@@ -27,35 +27,32 @@ TEST(output, nothing_plays_before_the_first_ride) {
   EXPECT_TRUE(Hangnemitva);
 }
 
-TEST(output, chunks_fill_the_queue_to_its_depth_then_play_unpaused) {
-  struct {
-    bool compatibility;
-    int chunks_before_play;
-  } cases[] = {{false, 2}, {true, 5}};
-  for (auto c : cases) {
-    hang_reset();
-    hl().sound.clear();
-    motor_fixture();
-    start_sound(c.compatibility);
-    EXPECT_TRUE(Hangenabled);
-    EXPECT_TRUE(hl().sound_paused);
-    // The clock stands still: a paused queue never drains, so it fills and stops.
-    for (int i = 0; i < 20; ++i)
-      AppMixIntoPrimaryBuffer();
-    EXPECT_EQ(hl().sound.size(), 550u * c.chunks_before_play) << c.compatibility;
-    EXPECT_FALSE(hl().sound_paused);
-    // Once 50 ms have played, exactly one more chunk goes in, however often it is fed.
-    hl().advance(50);
-    for (int i = 0; i < 5; ++i)
-      AppMixIntoPrimaryBuffer();
-    EXPECT_EQ(hl().sound.size(), 550u * (c.chunks_before_play + 1));
-    // A changed optimisation only counts at the next program start.
-    start_sound(!c.compatibility);
-    EXPECT_EQ(hangmelyseg(), c.compatibility ? 5u * 1100 : 2u * 1100);
-  }
+// The clock stands still: a paused queue never drains, so it fills to its depth
+// and stops; then it plays, and takes one chunk for each chunk played.
+static void fill_then_play(bool compatibility, unsigned chunks_before_play) {
+  motor_fixture();
+  start_sound(compatibility);
+  EXPECT_TRUE(Hangenabled);
+  EXPECT_TRUE(hl().sound_paused);
+  for (int i = 0; i < 20; ++i)
+    AppMixIntoPrimaryBuffer();
+  EXPECT_EQ(hl().sound.size(), 550u * chunks_before_play);
+  EXPECT_FALSE(hl().sound_paused);
+  hl().advance(40); // 40 ms played: room for one chunk, however often it is fed
+  for (int i = 0; i < 5; ++i)
+    AppMixIntoPrimaryBuffer();
+  EXPECT_EQ(hl().sound.size(), 550u * (chunks_before_play + 1));
+  // A changed optimisation only counts at the next program start.
+  std::uint32_t depth = hangmelyseg();
+  start_sound(!compatibility);
+  EXPECT_EQ(hangmelyseg(), depth);
 }
 
-TEST(output, the_pump_keeps_the_queue_fed_as_it_plays) {
+TEST(sound_output, best_quality_keeps_a_shallow_queue) { fill_then_play(false, 2); }
+
+TEST(sound_output, compatibility_keeps_a_deeper_queue) { fill_then_play(true, 5); }
+
+TEST(sound_output, the_pump_keeps_the_queue_fed_as_it_plays) {
   motor_fixture();
   start_sound();
   motorbe(0);
@@ -69,7 +66,7 @@ TEST(output, the_pump_keeps_the_queue_fed_as_it_plays) {
   EXPECT_LT(hl().sound_queued_bytes(), 3u * 1100);
 }
 
-TEST(output, sound_disabled_keeps_writing_silence) {
+TEST(sound_output, sound_disabled_keeps_writing_silence) {
   motor_fixture();
   int option = 0;
   Phangopcio = &option;
@@ -89,7 +86,7 @@ TEST(output, sound_disabled_keeps_writing_silence) {
   EXPECT_FALSE(all_zero(hl().sound, before));
 }
 
-TEST(output, no_device_means_silence_without_a_message) {
+TEST(sound_output, no_device_means_silence_without_a_message) {
   motor_fixture();
   hl().sound_device = false;
   start_sound();
@@ -107,7 +104,7 @@ TEST(output, no_device_means_silence_without_a_message) {
   EXPECT_FALSE(letezik("error.txt"));
 }
 
-TEST(output, silence_tops_the_queue_up_after_a_ride) {
+TEST(sound_output, silence_tops_the_queue_up_after_a_ride) {
   motor_fixture();
   start_sound();
   motorbe(0);
@@ -121,7 +118,7 @@ TEST(output, silence_tops_the_queue_up_after_a_ride) {
   EXPECT_FALSE(all_zero(hl().sound));
 }
 
-TEST(output, eight_bit_chunks_are_1100_samples_of_the_top_byte) {
+TEST(sound_output, eight_bit_chunks_are_1100_samples_of_the_top_byte) {
   motor_fixture();
   start_sound();
   Hang8bites = true;

@@ -17,6 +17,7 @@ static void reset() {
 static const bool registered = (on_test_reset(reset), true);
 
 void loose_archive() {
+  qopen_reset();
   fs::remove_all(LOOSE_DIR);
   fs::create_directories(LOOSE_DIR);
   spit("files.inf", "");

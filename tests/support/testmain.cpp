@@ -56,11 +56,8 @@ class fresh_state : public testing::EmptyTestEventListener {
     Current = std::make_unique<headless>();
     Platform = Current.get();
     hibavolt = false;
+    frame_reset();
     aktiv = true;
-    programzar = false;
-    ddkesz = false;
-    Balgomb = Jobbgomb = 0;
-    Editorbenvan = Editorvaltozott = false;
     for (auto fn : resets())
       fn();
     fs::path base = fs::temp_directory_path() / ("mofltest-" + std::to_string(::getpid()));

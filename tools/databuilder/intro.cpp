@@ -14,8 +14,6 @@ namespace {
 constexpr int W = 640, H = 480;
 constexpr int SS = 3; // supersampling per axis
 constexpr int GROUNDTOP = 416;       // below this line the ground is one flat colour
-constexpr int TOPLEFTINDEX = 254;    // the transparent colour, used by pixel (0, 0) alone
-constexpr int MENULINEINDEX = 248;   // the menu's plain disc colour
 
 struct col {
   float r, g, b;
@@ -88,7 +86,7 @@ bool rider(float x, float y) {
 
 static void build_intro(databuilder& b) {
   // The title, rasterised at the supersampled size: a fill and a dark, wider outline.
-  ftface title(std::string(DEJAVU_DIR) + "DejaVuSans-Bold.ttf", 98 * SS);
+  ftface title(std::string(DEJAVU_DIR) + "DejaVuSans-Bold.ttf", 92 * SS);
   int base, base2;
   ftmask fill = text_mask(title, "MOTOFLUX", 0, base, 2 * SS);
   ftmask edge = text_mask(title, "MOTOFLUX", 5.0f * SS, base2, 2 * SS);
@@ -143,30 +141,25 @@ static void build_intro(databuilder& b) {
       img[(size_t)py * W + px] = {acc.r / (SS * SS), acc.g / (SS * SS), acc.b / (SS * SS)};
     }
 
-  // The palette: the reserved entries, two fixed menu entries, the rest fitted to the picture.
+  // The palette: the fixed menu entries, the rest fitted to the picture.
   unsigned char pal[768] = {};
-  respal::apply(pal);
-  auto set = [&](int i, col c) {
-    pal[3 * i] = (unsigned char)((int)c.r >> 2);
-    pal[3 * i + 1] = (unsigned char)((int)c.g >> 2);
-    pal[3 * i + 2] = (unsigned char)((int)c.b >> 2);
-  };
-  set(MENULINEINDEX, col{30, 36, 96});
-  set(TOPLEFTINDEX, SKYTOP);
-  std::vector<int> freeidx;
-  for (int i = 0; i < 256; ++i)
-    if (!respal::is_reserved(i) && i != MENULINEINDEX && i != TOPLEFTINDEX)
+  menupal::apply_fixed(pal);
+  pal[3 * menupal::INTROCORNER] = (unsigned char)((int)SKYTOP.r >> 2);
+  pal[3 * menupal::INTROCORNER + 1] = (unsigned char)((int)SKYTOP.g >> 2);
+  pal[3 * menupal::INTROCORNER + 2] = (unsigned char)((int)SKYTOP.b >> 2);
+  std::vector<int> freeidx, usable;
+  for (int i = 0; i < 256; ++i) {
+    if (!menupal::is_fixed(i))
       freeidx.push_back(i);
+    if (i != menupal::INTROCORNER)
+      usable.push_back(i);
+  }
   fit_palette(img, freeidx, pal);
 
   pic8 p(W, H);
-  std::vector<int> usable = freeidx;
-  for (const auto& e : respal::RESERVED)
-    usable.push_back(e.index);
-  usable.push_back(MENULINEINDEX);
   // No dither on the ground: start-up copies areas of it over others, so it must stay one flat colour.
   quantise(img, W, H, pal, usable, p, [](int, int y) { return y < GROUNDTOP - 8; });
-  p.ppixel(0, 0, TOPLEFTINDEX);
+  p.ppixel(0, 0, menupal::INTROCORNER);
   std::string path = b.work("intro.pcx");
   p.save(path.c_str(), pal);
   b.add_entry("intro.pcx", databuilder::read_file(path));

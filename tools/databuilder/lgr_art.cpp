@@ -7,10 +7,15 @@
 
 namespace lgrart {
 
+static unsigned char six(double v) {
+  long c = std::lround(v / 4.0);
+  return (unsigned char)(c < 0 ? 0 : c > 63 ? 63 : c);
+}
+
 static void put(unsigned char* pal6, int i, double r, double g, double b) {
-  pal6[3 * i] = (unsigned char)std::lround(r / 4.0);
-  pal6[3 * i + 1] = (unsigned char)std::lround(g / 4.0);
-  pal6[3 * i + 2] = (unsigned char)std::lround(b / 4.0);
+  pal6[3 * i] = six(r);
+  pal6[3 * i + 1] = six(g);
+  pal6[3 * i + 2] = six(b);
 }
 
 palette::palette() {
@@ -18,23 +23,14 @@ palette::palette() {
   int next = 0;
   auto alloc = [&](int n, double r1, double g1, double b1, double r2, double g2, double b2) {
     ramp r;
-    r.first = respal::next_free(next);
-    // Ramps need consecutive indices: skip past reserved holes.
-    for (bool ok = false; !ok;) {
-      ok = true;
-      for (int i = 0; i < n; ++i)
-        if (respal::is_reserved(r.first + i)) {
-          r.first = respal::next_free(r.first + i + 1);
-          ok = false;
-          break;
-        }
-    }
     r.count = n;
     for (int i = 0; i < n; ++i) {
+      int at = respal::next_free(next);
+      next = at + 1;
       double t = n > 1 ? (double)i / (n - 1) : 0;
-      put(pal6, r.first + i, r1 + (r2 - r1) * t, g1 + (g2 - g1) * t, b1 + (b2 - b1) * t);
+      put(pal6, at, r1 + (r2 - r1) * t, g1 + (g2 - g1) * t, b1 + (b2 - b1) * t);
+      r.idx[i] = (std::uint8_t)at;
     }
-    next = r.first + n;
     return r;
   };
   sky = alloc(16, 70, 130, 215, 205, 230, 252);
@@ -57,10 +53,11 @@ palette::palette() {
   leaf = alloc(12, 10, 50, 24, 120, 200, 70);
   brick = alloc(8, 90, 30, 20, 220, 120, 90);
   ramp k = alloc(1, 255, 0, 255, 255, 0, 255);
-  key = (std::uint8_t)k.first;
+  key = k.idx[0];
   // The rest: a grey ramp, so no entry is left undefined.
+  int rest = next;
   for (int i = respal::next_free(next); i >= 0 && i < 256; i = respal::next_free(i + 1))
-    put(pal6, i, (i - next) * 2.0, (i - next) * 2.0, (i - next) * 2.0 + 8);
+    put(pal6, i, (i - rest) * 4.0, (i - rest) * 4.0, (i - rest) * 4.0 + 8);
   respal::apply(pal6);
 }
 

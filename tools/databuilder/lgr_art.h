@@ -11,14 +11,13 @@ namespace lgrart {
 
 // The set's palette: reserved entries kept, ramps placed in the free ones.
 struct ramp {
-  int first = 0, count = 0;
+  std::uint8_t idx[16] = {};
+  int count = 0;
   // t in [0, 1]: dark to light.
   std::uint8_t at(double t) const {
     int i = (int)std::lround(t * (count - 1));
-    i = i < 0 ? 0 : i >= count ? count - 1 : i;
-    return (std::uint8_t)(first + i);
+    return idx[i < 0 ? 0 : i >= count ? count - 1 : i];
   }
-  std::uint8_t operator[](int i) const { return (std::uint8_t)(first + (i < 0 ? 0 : i >= count ? count - 1 : i)); }
 };
 
 struct palette {

@@ -1,12 +1,15 @@
 // The data builder: runs every content generator and writes mofl.res and the loose files.
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
 #include "app/files.h"
 #include "builder.h"
 #include "data/qopen.h"
+#include "gfx/abc8.h"
+#include "gfx/pic8.h"
 #include "platform/headless/headless.h"
 
 namespace fs = std::filesystem;
@@ -19,6 +22,30 @@ static std::string slurp_text(const std::string& path) {
     std::fclose(f);
   }
   return s;
+}
+
+// Reads every picture and font back from a copy of the archive with the game's own readers.
+static void check_archive(const databuilder& b, const std::vector<std::uint8_t>& img) {
+  if (!write_file_atomic(ARCHIVE_NAME, img.data(), img.size()))
+    builder_fail("cannot write the archive copy in " + b.workdir);
+  qopen_reset();
+  initqopen();
+  for (auto& [name, data] : b.entries) {
+    fs::path ext = fs::path(name).extension();
+    std::string e = ext.string();
+    for (auto& c : e)
+      c = (char)std::tolower((unsigned char)c);
+    if (e == ".pcx") {
+      pic8 p(name.c_str());
+      unsigned char pal[768];
+      pcxtopal(name.c_str(), pal);
+    } else if (e == ".spr") {
+      pic8 p(name.c_str());
+    } else if (e == ".abc") {
+      abc8 f(name.c_str());
+    }
+  }
+  qopen_reset();
 }
 
 int main(int argc, char** argv) {
@@ -40,23 +67,31 @@ int main(int argc, char** argv) {
 
   headless hl;
   Platform = &hl;
+  std::vector<std::uint8_t> img;
   try {
     run_generators(b);
+    std::vector<qentry> entries(b.entries.begin(), b.entries.end());
+    std::string err;
+    if (!qarchive_image(entries, img, err))
+      builder_fail(err);
+    check_archive(b, img);
   } catch (const program_exit&) {
     std::string why = slurp_text("error.txt");
     for (auto& m : hl.message_boxes)
       why += "\n" + m;
     builder_fail("a core error stop ended the build:\n" + why);
   }
-
-  std::vector<qentry> entries(b.entries.begin(), b.entries.end());
-  std::vector<std::uint8_t> img;
-  std::string err;
-  if (!qarchive_image(entries, img, err))
-    builder_fail(err);
   std::string res = b.gamedir + "/" + ARCHIVE_NAME;
   if (!write_file_atomic(res.c_str(), img.data(), img.size()))
     builder_fail("cannot write " + res);
+  // Loose files of entries that are gone would still be read in directory mode.
+  for (auto& f : fs::directory_iterator(b.filesdir, ec)) {
+    bool current = false;
+    for (auto& e : b.entries)
+      current = current || e.first == f.path().filename().string();
+    if (!current)
+      fs::remove(f.path(), ec);
+  }
   for (auto& [name, data] : b.entries) {
     std::string p = b.filesdir + "/" + name;
     if (!write_file_atomic(p.c_str(), data.data(), data.size()))

@@ -76,3 +76,51 @@ constexpr int next_free(int from) {
 }
 
 } // namespace respal
+
+// The menu palette (the palette of "intro.pcx", also used by every menu picture) holds,
+// besides the reserved entries, fixed ramps for the menu art and two fixed entries; the
+// intro picture fits the remaining entries to itself.
+namespace menupal {
+
+constexpr int RAMPBASE = 160; // ramps of 8 shades each, darkest first
+constexpr int RAMPLEN = 8;
+enum hue { SLATE, BLUE, TEAL, GREEN, OLIVE, ORANGE, RED, PURPLE, HUES };
+constexpr int LINECOLOUR = 248;  // plain fill of back-layer ball discs above the rising menu
+constexpr int INTROCORNER = 254; // the intro's transparent top-left pixel, used nowhere else
+static_assert(RAMPBASE + HUES * RAMPLEN <= LINECOLOUR);
+constexpr bool ramps_clear() {
+  for (int i = RAMPBASE; i < RAMPBASE + HUES * RAMPLEN; ++i)
+    if (respal::is_reserved(i))
+      return false;
+  return !respal::is_reserved(LINECOLOUR) && !respal::is_reserved(INTROCORNER);
+}
+static_assert(ramps_clear());
+
+constexpr int ramp(hue h, int shade) { return RAMPBASE + h * RAMPLEN + shade; }
+
+constexpr bool is_fixed(int i) {
+  return respal::is_reserved(i) || (i >= RAMPBASE && i < RAMPBASE + HUES * RAMPLEN) || i == LINECOLOUR ||
+         i == INTROCORNER;
+}
+
+// Writes the fixed entries (reserved ones, ramps, the line colour) into 768 six-bit components.
+inline void apply_fixed(unsigned char* pal6) {
+  respal::apply(pal6);
+  // Light and dark ends of each hue, 8-bit components.
+  static const std::uint8_t ends[HUES][2][3] = {
+      {{20, 24, 36}, {190, 200, 220}},  {{10, 20, 70}, {150, 190, 255}}, {{6, 40, 44}, {140, 230, 220}},
+      {{10, 40, 14}, {160, 235, 130}},  {{44, 40, 8}, {240, 230, 140}},  {{60, 24, 4}, {255, 200, 120}},
+      {{50, 6, 10}, {255, 150, 150}},   {{30, 10, 50}, {220, 170, 250}},
+  };
+  for (int h = 0; h < HUES; ++h)
+    for (int k = 0; k < RAMPLEN; ++k)
+      for (int c = 0; c < 3; ++c) {
+        int v = ends[h][0][c] + (ends[h][1][c] - ends[h][0][c]) * k / (RAMPLEN - 1);
+        pal6[3 * ramp((hue)h, k) + c] = (unsigned char)(v >> 2);
+      }
+  pal6[3 * LINECOLOUR] = 30 >> 2;
+  pal6[3 * LINECOLOUR + 1] = 36 >> 2;
+  pal6[3 * LINECOLOUR + 2] = 96 >> 2;
+}
+
+} // namespace menupal

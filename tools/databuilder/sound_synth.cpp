@@ -97,7 +97,7 @@ int mod(int a, int m) { return ((a % m) + m) % m; }
 // Firings of a steady stretch that repeats every n samples with k firings:
 // slow swing of the rate and a little unevenness, both repeating with the loop.
 void allando(std::vector<gyujtas>& ki, double t0, int n, int k, int idalap, double swing,
-             double tol, double ig) {
+             double hullam, double tol, double ig) {
   double p = (double)n / k;
   int k0 = (int)std::floor((tol - t0) / p) - 1, k1 = (int)std::ceil((ig - t0) / p) + 1;
   for (int j = k0; j <= k1; ++j) {
@@ -105,14 +105,15 @@ void allando(std::vector<gyujtas>& ki, double t0, int n, int k, int idalap, doub
     double t = t0 + (j + swing * std::sin(2 * PI * id / k) + 0.06 * (zaj(idalap + id, 3) - 0.5)) * p;
     if (t < tol || t >= ig)
       continue;
-    double ero = (0.88 + 0.24 * zaj(idalap + id, 5)) * (1 + 0.10 * std::sin(4 * PI * id / k + 1));
+    double ero = (0.88 + 0.24 * zaj(idalap + id, 5)) * (1 + hullam * std::sin(4 * PI * id / k + 1));
     ki.push_back({t, idalap + id, ero});
   }
 }
 
 // Firings where the rate follows f (Hz) from a given time and phase.
-template <class F> void valtozo(std::vector<gyujtas>& ki, double tol, double ig, F f, int idalap, double ero) {
-  double fazis = 0.999;
+// A phase just below 1 fires at once; 0 waits one period.
+template <class F>
+void valtozo(std::vector<gyujtas>& ki, double tol, double ig, F f, int idalap, double ero, double fazis) {
   int szam = 0;
   for (double t = tol; t < ig; t += 1) {
     double elozo = fazis;
@@ -178,7 +179,8 @@ void csucs(samples16& s, int a, int b, double szint) {
 void rev_allando(std::vector<gyujtas>& gy, int eltolas, double tol, double ig) {
   // In harl2's numbering: the rev loop starts at PORG_ELEJE and repeats every PORG_N.
   std::vector<gyujtas> r;
-  allando(r, PORG_ELEJE, PORG_N, PORG_K, 2000, 0.15, tol + eltolas, ig + eltolas);
+  // A held throttle stays steady: only a trace of swing, or the short loop would wobble.
+  allando(r, PORG_ELEJE, PORG_N, PORG_K, 2000, 0.15, 0.03, tol + eltolas, ig + eltolas);
   for (gyujtas& g : r) {
     g.t -= eltolas;
     g.ero *= 1.25;
@@ -201,13 +203,13 @@ samples16 harl() {
   const double catch_t = 2600, idle_t = 6000;
   std::vector<gyujtas> gy;
   // Cranking: weak compressions that the starter pushes through.
-  valtozo(gy, 300, catch_t, [](double) { return 8.5; }, 5000, 0.30);
+  valtozo(gy, 300, catch_t, [](double) { return 8.5; }, 5000, 0.30, 0.999);
   // It catches, blips and settles into the idle.
   valtozo(gy, catch_t, idle_t - 0.6 * FS / alapfrek(), [&](double t) {
     double x = (t - catch_t) / (idle_t - catch_t);
     return alapfrek() + 22 * std::sin(PI * std::min(1.0, x * 1.6)) * (1 - x) + (1 - sima(x * 4)) * -10;
-  }, 6000, 1.25);
-  allando(gy, ALAP_ELEJE, ALAP_N, ALAP_K, 1000, 0.5, idle_t, ALAP_VEGE);
+  }, 6000, 1.25, 0.999);
+  allando(gy, ALAP_ELEJE, ALAP_N, ALAP_K, 1000, 0.5, 0.10, idle_t, ALAP_VEGE);
   // The rev-up: from the idle's rate to the rev loop's, then the steady rev.
   double utolso = 0;
   for (const gyujtas& g : gy)
@@ -216,9 +218,9 @@ samples16 harl() {
   valtozo(gy, utolso, sweep_t, [&](double t) {
     double x = (t - ALAP_VEGE) / (sweep_t - ALAP_VEGE);
     return t < ALAP_VEGE ? alapfrek() : alapfrek() + (revfrek() - alapfrek()) * sima(x * 1.15);
-  }, 7000, 1.2);
+  }, 7000, 1.2, 0.0);
   gy = elhagy_utan(gy, sweep_t);
-  // the sweep's firings were counted from the last idle one: drop any before the idle ends
+  // The idle loop's samples must stay the loop's own: no sweep firing before its end.
   gy.erase(std::remove_if(gy.begin(), gy.end(),
                           [&](const gyujtas& g) { return g.id > 7000 && g.t < ALAP_VEGE; }),
            gy.end());
@@ -267,12 +269,12 @@ samples16 harl2() {
   const int n = HARL2_HOSSZ;
   const double rev_t = 9000;
   std::vector<gyujtas> gy;
-  allando(gy, 0, ALAP_N, ALAP_K, 1000, 0.5, 0, 2500);
+  allando(gy, 0, ALAP_N, ALAP_K, 1000, 0.5, 0.10, 0, 2500);
   double sweep_t = rev_t - 0.5 * FS / revfrek();
   double utolso = gy.empty() ? 0 : gy.back().t;
   valtozo(gy, utolso, sweep_t, [&](double t) {
     return alapfrek() + (revfrek() - alapfrek()) * sima((t - 2500) / (sweep_t - 2500) * 1.15);
-  }, 7000, 1.2);
+  }, 7000, 1.2, 0.0);
   gy = elhagy_utan(gy, sweep_t);
   rev_allando(gy, 0, rev_t, n);
   ritkit(gy);
@@ -315,6 +317,15 @@ samples16 kesz(const std::vector<double>& v, double csucsertek = 28000) {
   for (std::size_t i = 0; i < v.size(); ++i)
     s[i] = (std::int16_t)std::lround(v[i] / m * csucsertek);
   return s;
+}
+
+// Rounds off the loudest moments so a sound with one sharp hit still carries.
+void tomor(std::vector<double>& v, double drive) {
+  double m = 1e-9;
+  for (double x : v)
+    m = std::max(m, std::abs(x));
+  for (double& x : v)
+    x = std::tanh(drive * x / m);
 }
 
 // Attack and release that keep the ends at rest.
@@ -383,6 +394,7 @@ samples16 torik() {
       v[i] += a * std::sin(2 * PI * f * t) * std::exp(-t / d) * sima(t / 0.0008);
     }
   }
+  tomor(v, 2.5);
   for (int i = 0; i < n; ++i)
     v[i] *= burok(i / FS, T, 0.002, 0.15);
   return kesz(v);

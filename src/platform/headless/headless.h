@@ -72,6 +72,13 @@ public:
   bool cursor_shown = true;
   double sound_drain_per_ms = 22.05; // bytes the virtual device plays per ms (11025 Hz, 16-bit)
 
+  // Forgets the kept samples and empties the virtual device's queue.
+  void sound_clear() {
+    sound.clear();
+    queued_ = 0;
+    queued_at_ = now;
+  }
+
   // Writes a captured frame as an RGB PNG; false on failure.
   static bool write_png(const frame& f, const char* path);
 

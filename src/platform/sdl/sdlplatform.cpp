@@ -11,57 +11,19 @@
 #include "platform/sdl/scancodes.h"
 
 namespace {
-
 constexpr int SOUNDRATE = 11025;
+} // namespace
 
-class sdlplatform : public platform {
-public:
-  sdlplatform() {
-    // A signal from the terminal is not a window's close request (which the
-    // program ignores while in front): let it end the process as usual.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_Init(SDL_INIT_TIMER);
-  }
+sdlplatform::sdlplatform() {
+  // A signal from the terminal is not a window's close request (which the
+  // program ignores while in front): let it end the process as usual.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_Init(SDL_INIT_TIMER);
+}
 
-  bool video_probe(std::string& reason) override;
-  bool video_start(std::string& reason) override;
-  void video_stop() override;
-  void present(const std::uint8_t* pixels, const std::uint8_t* rgb, bool palette_changed) override;
-  bool next_event(platevent& e, bool wait) override;
-  void keystate(std::uint8_t out[KEYSTATESIZE]) override;
-  void mouse_pos(int& x, int& y) override;
-  void set_mouse_pos(int x, int y) override;
-  void show_cursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
-  std::uint32_t ms() override { return SDL_GetTicks(); }
-  bool sound_open() override;
-  void sound_queue(const std::int16_t* samples, int count) override;
-  std::uint32_t sound_queued_bytes() override;
-  void sound_pause(bool paused) override;
-  void message_box(const char* title, const char* text) override;
-  [[noreturn]] void exit_program(int code) override;
-  std::string self_path() override;
+void sdlplatform::show_cursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
-private:
-  bool translate(const SDL_Event& ev, platevent& e);
-  void redraw();
-  SDL_Surface* surface_for(const std::uint8_t* pixels);
-
-  bool video_ = false;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  SDL_Palette* palette_ = nullptr;
-  bool palette_set_ = false;
-  bool shown_ = false; // the texture holds a frame
-  // The core's two surfaces, wrapped once each (the flip swaps between them).
-  struct wrapped {
-    const std::uint8_t* pixels = nullptr;
-    SDL_Surface* surface = nullptr;
-  } wrap_[2];
-  int next_wrap_ = 0;
-  bool enter_hidden_ = false; // Enter of Alt+Enter, hidden until released
-  SDL_AudioDeviceID audio_ = 0;
-};
+std::uint32_t sdlplatform::ms() { return SDL_GetTicks(); }
 
 bool sdlplatform::video_probe(std::string& reason) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -95,6 +57,8 @@ bool sdlplatform::video_start(std::string& reason) {
     reason = SDL_GetError();
     return false;
   }
+  // Smaller than one screen pixel per pixel there is no integer scale.
+  SDL_SetWindowMinimumSize(window_, SCREENW, SCREENH);
   // Vertical sync only where the display says how fast it refreshes; otherwise
   // a present could block for an unknown time.
   Uint32 flags = SDL_RENDERER_ACCELERATED;
@@ -230,7 +194,11 @@ bool sdlplatform::translate(const SDL_Event& ev, platevent& e) {
       enter_hidden_ = true;
       if (!ev.key.repeat && window_) {
         bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        int x, y;
+        mouse_pos(x, y);
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // The pointer keeps its screen pixel, not its place on the desktop.
+        set_mouse_pos(x, y);
         redraw();
       }
     }
@@ -363,8 +331,6 @@ std::string sdlplatform::self_path() {
   buf[n] = 0;
   return buf;
 }
-
-} // namespace
 
 platform* sdl_platform() {
   static sdlplatform P;

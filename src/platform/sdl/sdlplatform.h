@@ -1,7 +1,64 @@
 // The real machine: a window, keyboard, mouse, clock and sound through SDL2.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "platform/platform.h"
 
-// The one SDL backend of the program; main sets Platform to it first.
+// Only pointers to these cross this header, so SDL's own headers stay in the backend.
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Palette;
+struct SDL_Surface;
+union SDL_Event;
+
+class sdlplatform : public platform {
+public:
+  sdlplatform();
+  sdlplatform(const sdlplatform&) = delete;
+  sdlplatform& operator=(const sdlplatform&) = delete;
+
+  bool video_probe(std::string& reason) override;
+  bool video_start(std::string& reason) override;
+  void video_stop() override;
+  void present(const std::uint8_t* pixels, const std::uint8_t* rgb, bool palette_changed) override;
+  bool next_event(platevent& e, bool wait) override;
+  void keystate(std::uint8_t out[KEYSTATESIZE]) override;
+  void mouse_pos(int& x, int& y) override;
+  void set_mouse_pos(int x, int y) override;
+  void show_cursor(bool show) override;
+  std::uint32_t ms() override;
+  bool sound_open() override;
+  void sound_queue(const std::int16_t* samples, int count) override;
+  std::uint32_t sound_queued_bytes() override;
+  void sound_pause(bool paused) override;
+  void message_box(const char* title, const char* text) override;
+  [[noreturn]] void exit_program(int code) override;
+  std::string self_path() override;
+
+private:
+  bool translate(const SDL_Event& ev, platevent& e);
+  void redraw();
+  SDL_Surface* surface_for(const std::uint8_t* pixels);
+
+  bool video_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_Palette* palette_ = nullptr;
+  bool palette_set_ = false;
+  bool shown_ = false; // the texture holds a frame
+  // The core's two surfaces, wrapped once each (the flip swaps between them).
+  struct wrapped {
+    const std::uint8_t* pixels = nullptr;
+    SDL_Surface* surface = nullptr;
+  } wrap_[2];
+  int next_wrap_ = 0;
+  bool enter_hidden_ = false; // Enter of Alt+Enter, hidden until released
+  std::uint32_t audio_ = 0;   // the open device, 0 when none
+};
+
+// One backend for the whole program (a second instance would fight over SDL).
 platform* sdl_platform();

@@ -254,10 +254,10 @@ void motorinput(int jatekos, double seb, bool gaz) {
     return;
   m->gaz = gaz;
   // Below 1 the loop would stand still and hum; the wheel at rest is pitch 1.
-  m->celseb = seb > 2 ? 2 : seb < 1 ? 1 : seb;
+  m->celseb = seb > 2 ? 2 : seb >= 1 ? seb : 1;
 }
 
-void surlodas(double mennyi) { Surlcel = mennyi < 0 ? 0 : mennyi > 1 ? 1 : mennyi; }
+void surlodas(double mennyi) { Surlcel = mennyi > 0 ? (mennyi < 1 ? mennyi : 1) : 0; }
 
 void hangesemeny(int esemeny, double hangero) {
   if (!Hangenabled || Hangnemitva)

@@ -11,7 +11,7 @@ bool Hangelinditva = false;
 const int* Phangopcio = nullptr;
 bool Hang8bites = false;
 
-void mixer_reset();
+void mixer_reset(); // mixer.cpp: drops the samples and voices
 
 namespace {
 
@@ -38,7 +38,7 @@ void sorba(std::int16_t* minta, int n) {
 } // namespace
 
 std::uint32_t hangmelyseg() {
-  // The platform queue always holds 16-bit samples; an 8-bit chunk is twice as long.
+  // Counted in the platform's 16-bit bytes, whatever width the chunks are mixed in.
   return Kompatibilis ? MELYSEG_KOMPATIBILIS : MELYSEG_MINOSEG;
 }
 

@@ -13,7 +13,6 @@
 #include "level/topol.h"
 #include "platform/display.h"
 #include "platform/sound/sound.h"
-#include "render/nezet.h"
 #include "replay/recorder.h"
 
 menetopciok Menetopciok;
@@ -71,7 +70,9 @@ void hangbemenet(const menetadat& d) {
   }
 }
 
-void nezetkitolt(nezetbemenet& be, const menetadat& d, double t, const char* legjobb) {
+} // namespace
+
+void menetnezet(nezetbemenet& be, const menetadat& d, double t, const char* legjobb) {
   be.t = t;
   be.ketjatekos = Ketjatekos != 0;
   be.zaszlos = Zaszlosmenet != 0;
@@ -96,6 +97,8 @@ void nezetkitolt(nezetbemenet& be, const menetadat& d, double t, const char* leg
     j.rajz.erintes = Zaszlo.erintes != 0;
   }
 }
+
+namespace {
 
 void motorokki() {
   motorki(0);
@@ -184,7 +187,7 @@ int lejatszo(const char* szintnev) {
     hangbemenet(d);
     if (menetkepkocka(d, g, f, Menetnezetjelzok, t))
       Ujrarajzolas = UJRARAJZOLAS;
-    nezetkitolt(be, d, t, legjobb);
+    menetnezet(be, d, t, legjobb);
     nezetrajz(be);
     if (kepkocka == 0 && Plgr && Plgr->pal)
       Plgr->pal->set();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/keyboard.h"
+#include "render/nezet.h"
 #include "sim/menet.h"
 
 constexpr int RIDEFRAMEFEED = 10;  // sub-steps between two sound feeds
@@ -30,6 +31,10 @@ extern menetopciok Menetopciok;
 
 // The rides' copy of the players' view flags (navigator, clocks), kept for the run.
 extern nezetjelzok Menetnezetjelzok[2];
+
+// What the game view shows of a ride at time t (the ride's frame, also the
+// ride picture tool's and the benchmark's).
+void menetnezet(nezetbemenet& be, const menetadat& d, double t, const char* legjobb);
 
 // Rides the current level; the finish time in hundredths (B's when B finished,
 // else A's), or -1 when nobody finished. Callers set in_ride around it.

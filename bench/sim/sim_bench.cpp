@@ -1,0 +1,67 @@
+// The ride step on a hilly level: time per sub-step through the headless ride driver.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "level/topol.h"
+#include "platform/headless/headless.h"
+#include "sim/driver.h"
+#include "sim/motor.h"
+#include "sim/szakaszok.h"
+
+// A long rolling floor of many short edges under a flat ceiling, objects along it.
+static void dombos_palya() {
+  delete Pszakaszok;
+  delete Ptop;
+  Ptop = new topol();
+  Ptop->clear();
+  const int n = 900;
+  gyuru* g = new gyuru(n + 2);
+  for (int i = 0; i < n; i++) {
+    double x = 40.0 - i * 0.15;
+    double y = 0.6 * std::sin(x * 0.35) + 0.3 * std::sin(x * 1.3);
+    g->ponttomb[i] = vekt2(x, -y);
+  }
+  g->ponttomb[n] = vekt2(40.0 - (n - 1) * 0.15, -12);
+  g->ponttomb[n + 1] = vekt2(40.0, -12);
+  Ptop->ptomb[0] = g;
+  int k = 0;
+  Ptop->kerektomb[k++] = new kerek(0, -2.5, KEREK_KEZDO);
+  for (int i = 1; i <= 20; i++)
+    Ptop->kerektomb[k++] = new kerek(-i * 4.5, -2.2, i % 5 ? KEREK_KAJA : KEREK_HALAL);
+  Ptop->kerektomb[k++] = new kerek(-95, -2, KEREK_CEL);
+  Pszakaszok = new szakaszok(Ptop);
+  Pszakaszok->rendez(KERESUGAR);
+}
+
+class gazos : public gombforras {
+ public:
+  menetgombok gombok(int, double t, long n) override {
+    menetgombok g;
+    g.gaz = 0x80;
+    g.fek = (n % 400) > 380 ? 0x80 : 0;
+    return g;
+  }
+};
+
+static void BM_menet(benchmark::State& st) {
+  headless h;
+  Platform = &h;
+  dombos_palya();
+  gazos g;
+  menetbeallitas b;
+  b.ketjatekos = static_cast<int>(st.range(0)) - 1;
+  b.idokorlat = 2.0;
+  long lepesek = 0;
+  for (auto _ : st) {
+    menetvegeredmeny e = menetvezetes(g, b);
+    lepesek += e.reszlepesek;
+    benchmark::DoNotOptimize(Motora.test.r);
+  }
+  st.counters["substeps/s"] = benchmark::Counter(static_cast<double>(lepesek), benchmark::Counter::kIsRate);
+  st.counters["bikes"] = static_cast<double>(st.range(0));
+  Platform = nullptr;
+}
+BENCHMARK(BM_menet)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

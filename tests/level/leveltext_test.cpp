@@ -1,0 +1,168 @@
+// The text form: files round-trip byte for byte, texts without header values build as saving does.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/error.h"
+#include "level/levelfix.h"
+#include "level/leveltext.h"
+#include "support/testsupport.h"
+
+namespace fs = std::filesystem;
+
+static image_t epit(const std::string& text, bool* belso = nullptr) {
+  image_t out;
+  bool b;
+  std::string msg;
+  EXPECT_TRUE(level_text_image(text, out, b, msg)) << msg;
+  if (belso)
+    *belso = b;
+  return out;
+}
+
+static std::unique_ptr<topol> gazdag() {
+  auto t = kis_szint();
+  t->ptomb[1] = negyzet({0, 5}, 0.5);
+  t->ptomb[2] = negyzet({-3, -3}, 1);
+  t->ptomb[2]->fu = 1;
+  t->ptomb[0]->ponttomb[1] = {0.1, -1.0 / 3};
+  t->kerektomb[2]->kajafajta = KAJA_FEL;
+  t->kerektomb[2]->animacio = 3;
+  t->kerektomb[3] = new kerek(2, 2, KEREK_HALAL);
+  t->sptomb[0] = new sp(1.25, 2, "tree", "", "");
+  t->sptomb[1] = new sp(-1, 3, "", "stone", "maskbig");
+  t->sptomb[1]->vagas = VAGAS_FOLD;
+  t->sptomb[1]->tavolsag = 999;
+  std::snprintf(t->levelname, sizeof t->levelname, "%s", "Quote \" back\\slash \x01");
+  return t;
+}
+
+TEST(leveltext, saved_file_round_trips_byte_for_byte) {
+  fs::create_directories("lev");
+  auto t = gazdag();
+  t->save("g.lev");
+  // Best times with a multiplayer entry, through the trailer writer.
+  t->toptenek.single.meretben = 2;
+  t->toptenek.single.idok[0] = 1500;
+  t->toptenek.single.idok[1] = 2500;
+  std::snprintf(t->toptenek.single.nevek1[0], TOPTENNEVHOSSZ, "%s", "Anna");
+  std::snprintf(t->toptenek.single.nevek1[1], TOPTENNEVHOSSZ, "%s", "Bela");
+  t->toptenek.multi.meretben = 1;
+  t->toptenek.multi.idok[0] = 7;
+  std::snprintf(t->toptenek.multi.nevek1[0], TOPTENNEVHOSSZ, "%s", "Cili");
+  std::snprintf(t->toptenek.multi.nevek2[0], TOPTENNEVHOSSZ, "%s", "Dani");
+  t->save_topten("g.lev");
+  image_t f = olvas("lev/g.lev");
+  topol u("g.lev");
+  std::string text = level_to_text(u, false);
+  EXPECT_NE(text.find("besttimes multi\n  7 \"Cili\" \"Dani\"\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("name \"Quote \\\" back\\\\slash \\x01\""), std::string::npos) << text;
+  bool belso = true;
+  EXPECT_EQ(epit(text, &belso), f);
+  EXPECT_FALSE(belso);
+  topol v(f.data(), f.size(), "g2", false);
+  EXPECT_EQ(level_to_text(v, false), text);
+}
+
+TEST(leveltext, odd_files_round_trip_too) {
+  auto t = gazdag();
+  ervenyes(*t, true, true);
+  t->fejlec.azon16 = 65535;
+  t->azonosito = -5;
+  t->ptomb[2]->fu = -7;
+  // Bytes the lines cannot tell: garbage behind a name and in an unused table entry.
+  t->lgrnev[10] = 'z';
+  t->fejlec.toptenvolt = true;
+  t->toptenek.single.nevek2[9][3] = 'q';
+  for (bool trailer : {true, false}) {
+    t->fejlec.toptenvolt = trailer;
+    image_t k = t->image(false);
+    topol u(k.data(), k.size(), "o", false);
+    EXPECT_EQ(u.hibas, 1);
+    EXPECT_EQ(u.lezart, 1);
+    std::string text = level_to_text(u, false);
+    EXPECT_EQ(text.find("besttimes raw") != std::string::npos, trailer);
+    EXPECT_EQ(text.find("trailer none") != std::string::npos, !trailer);
+    EXPECT_EQ(epit(text), k);
+  }
+  image_t belso = t->image(true);
+  topol w(belso.data(), belso.size(), "i", true);
+  bool b = false;
+  EXPECT_EQ(epit(level_to_text(w, true), &b), belso);
+  EXPECT_TRUE(b);
+}
+
+TEST(leveltext, without_header_values_it_builds_like_a_save) {
+  const char* text = R"(motoflux-level 1
+# a small level
+name "Seed test"
+lgr "default"
+ground "ground"
+sky "sky"
+seed 77
+polygon
+  -10 -10
+  10 -10
+  10 10
+  -10 10
+end
+polygon       # an island drawn counter-clockwise: stored reversed
+  0 4
+  1 4
+  1 5
+  0 5
+end
+object start -5 0
+object exit 5 0
+object food 0 2 subtype 2 anim 4
+picture 1 2 "tree" "" "" 100 G
+)";
+  image_t a = epit(text), b = epit(text);
+  EXPECT_EQ(a, b); // the seed makes it reproducible
+  topol t(a.data(), a.size(), "s", false);
+  EXPECT_EQ(t.hibas, 0);
+  EXPECT_EQ(t.ptomb[1]->ponttomb[0].y, 5);
+  EXPECT_EQ(t.kerektomb[2]->kajafajta, KAJA_LE);
+  EXPECT_EQ(t.sptomb[0]->vagas, VAGAS_FOLD);
+  EXPECT_TRUE(t.fejlec.toptenvolt);
+  std::string other = std::string(text);
+  other.replace(other.find("seed 77"), 7, "seed 78");
+  EXPECT_NE(topol(epit(other).data(), a.size(), "s", false).azonosito, t.azonosito);
+}
+
+TEST(leveltext, faults_name_the_line) {
+  std::string head = "motoflux-level 1\npolygon\n0 0\n1 0\n1 1\nend\nobject start 0.5 0.2\n";
+  struct c {
+    std::string text;
+    const char* want;
+  } cases[] = {
+      {"polygon\n", "line 1: the text must start"},
+      {head + "object ghost 0 0\n", "line 8: object kind"},
+      {head + "object food 0 0 subtype 5\n", "line 8: subtype is 0 to 4"},
+      {head + "name \"" + std::string(51, 'x') + "\"\n", "line 8: name longer than 50"},
+      {head + "name \"abc\n", "line 8: unterminated string"},
+      {head + "polygon\n0 0\n1 1\nend\n", "line 11: a polygon needs 3"},
+      {head + "polygon\n0 0\n", "line 10: polygon without"},
+      {head + "identifier 5\n", "give all of identifier"},
+      {head + "picture 0 0 \"a\" \"\" \"\" 0 U\n", "line 8: distance is 1 to 999"},
+      {head + "picture 0 0 \"a\" \"\" \"\" 5 X\n", "line 8: clipping"},
+      {head + "besttimes raw 00\n", "line 8: expected \"besttimes"},
+      {head + "frobnicate\n", "line 8: unknown word"},
+      {"motoflux-level 1\nobject start 0 0\n", "at least one polygon"},
+  };
+  for (auto& k : cases) {
+    image_t out;
+    bool b;
+    std::string msg;
+    EXPECT_FALSE(level_text_image(k.text, out, b, msg)) << k.text;
+    EXPECT_NE(msg.find(k.want), std::string::npos) << msg;
+  }
+  std::string many = "motoflux-level 1\n";
+  for (int i = 0; i <= MAXKEREK; i++)
+    many += "object food 0 0\n";
+  image_t out;
+  bool b;
+  std::string msg;
+  EXPECT_FALSE(level_text_image(many, out, b, msg));
+  EXPECT_NE(msg.find("more than 52 objects"), std::string::npos) << msg;
+}

@@ -1,0 +1,105 @@
+// The ride loop on the headless backend: a finished ride, Escape, two players with A dying first.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "../render/nezetfix.h"
+#include "config/settings.h"
+#include "level/load/loadlevel.h"
+#include "level/topol.h"
+#include "replay/recorder.h"
+#include "sim/driver.h"
+#include "sim/ride/lejatszo.h"
+#include "support/testsupport.h"
+
+namespace {
+
+using namespace nezetfix;
+
+constexpr int GAZ_A = 200, GAZ_B = 76;
+
+// Throttle held from the start, nothing else.
+struct gazforras : gombforras {
+  menetgombok gombok(int jatekos, double t, long) override {
+    menetgombok g;
+    g.gaz = jatekos == 0 ? 0x80 : 0;
+    return g;
+  }
+};
+
+struct RideTest : testing::Test {
+  void SetUp() override {
+    kornyezet();
+    hl().autostep = 16; // about sixty frames a second of virtual time
+    hl().keep_frames = false;
+  }
+};
+
+TEST_F(RideTest, FinishedRideReturnsItsTimeAndFillsTheRecorders) {
+  // The exit a short ride ahead of the start (the bike rides toward -x).
+  szint_ir("cel.lev", [](topol& t) { t.kerektomb[0]->r = vekt2(0.5, 0.5); });
+  // The reference: the same ride on the headless driver.
+  ASSERT_EQ(floadlevel_p("cel.lev"), 1);
+  gazforras g;
+  menetbeallitas b;
+  menetvegeredmeny r = menetvezetes(g, b);
+  ASSERT_EQ(r.kimenet, menetkimenet::celba) << r.t << " " << r.reszlepesek << " " << Motora.test.r.x << "," << Motora.test.r.y << " fej " << Motora.fejr.x << "," << Motora.fejr.y << " lovas " << Motora.lovasr.x << "," << Motora.lovasr.y;
+
+  hl().at(0, headless::scripted::keydown, GAZ_A);
+  int ido = szintlejatszas("cel.lev");
+  EXPECT_EQ(in_ride, 0);
+  EXPECT_NEAR(ido, r.ido, 3);
+  EXPECT_EQ(abeert, 1);
+  EXPECT_EQ(elsohalott, 0);
+  EXPECT_EQ(ketmotoros, 0);
+  // About 30 frames per time unit, and the touch of the exit at the finish time.
+  const double t = ido / SZAZADSZORZO;
+  EXPECT_NEAR(Preca->betoltve, t * KEPKOCKASEBESSEG, 3);
+  bool celerintes = false;
+  for (int i = 0; i < Preca->hangbetoltve; i++) {
+    const recesemeny& e = Preca->esemenyek[i];
+    if (e.targy >= 0 && Ptop->kerektomb[e.targy]->tipus == KEREK_CEL && szazadido(e.ido) == ido)
+      celerintes = true;
+  }
+  EXPECT_TRUE(celerintes);
+  EXPECT_EQ(Ptop->kerekekfejjellefele, 0); // the objects are back as the level had them
+  EXPECT_FALSE(hl().frames.empty() && hl().keep_frames);
+}
+
+TEST_F(RideTest, EscapeReturnsMinusOneAndWritesTheFrameRateOnlyWhenAsked) {
+  szint_ir("esc.lev");
+  hl().at(500, headless::scripted::keydown, 1);
+  EXPECT_EQ(szintlejatszas("esc.lev"), -1);
+  EXPECT_EQ(slurp("f_rate.inf"), "");
+  EXPECT_EQ(elsohalott, 0);
+
+  spit("f_rate.inf", "old");
+  hl().at(hl().now, headless::scripted::keyup, 1);
+  hl().at(hl().now + 600, headless::scripted::keydown, 1);
+  EXPECT_EQ(szintlejatszas("esc.lev"), -1);
+  std::string s = slurp("f_rate.inf");
+  ASSERT_FALSE(s.empty());
+  EXPECT_NE(s, "old");
+  // 16 ms per frame is 62 frames a second, give or take the first frame.
+  EXPECT_NEAR(std::atoi(s.c_str()), 62, 3);
+}
+
+TEST_F(RideTest, TwoPlayersWithADyingFirst) {
+  // A killer on the way left, the exit far to the right: A rides into the
+  // killer at once, B a second later.
+  szint_ir("ket.lev", [](topol& t) {
+    t.kerektomb[0]->r = vekt2(20.0, 0.5);
+    t.kerektomb[2] = new kerek(-1.5, 1.3, KEREK_HALAL);
+  });
+  Menetopciok.egyjatekos = 0;
+  hl().at(0, headless::scripted::keydown, GAZ_A);
+  hl().at(1500, headless::scripted::keydown, GAZ_B);
+  EXPECT_EQ(szintlejatszas("ket.lev"), -1);
+  EXPECT_EQ(elsohalott, 1);
+  EXPECT_EQ(abeert, 0);
+  EXPECT_EQ(ketmotoros, 1);
+  EXPECT_GT(Precb->betoltve, Preca->betoltve); // B lived longer
+}
+
+} // namespace

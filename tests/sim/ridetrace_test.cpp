@@ -1,0 +1,71 @@
+// ridetrace as a user runs it: a saved level and a key script in, the same trace every run.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "level/topol.h"
+#include "sim/driver.h"
+#include "simfixture.h"
+#include "support/testsupport.h"
+
+static std::string futtat(const std::string& args, int& kod) {
+  std::string cmd = std::string(MOFL_GAMEDIR) + "/ridetrace " + args + " > out.txt 2> err.txt";
+  kod = std::system(cmd.c_str());
+  return slurp("out.txt");
+}
+
+TEST(ridetrace, traces_a_saved_level_the_same_every_run) {
+  std::filesystem::create_directory("lev");
+  fixpalya p = sikpalya();
+  p.targyak = {{0, 0.4, 4}, {-3, 0.6, 2}, {-8, 0.5, 1}};
+  palya_telepit(p);
+  Ptop->save("trace.lev");
+  ASSERT_EQ(Ptop->hibas, 0);
+  spit("ride.keys", "# full throttle, a short brake\nlimit 10\n0 A g\n0.3 A b\n@90 A g\n");
+
+  int kod;
+  std::string egy = futtat("lev/trace.lev ride.keys", kod);
+  ASSERT_EQ(kod, 0) << slurp("err.txt");
+  EXPECT_EQ(futtat("lev/trace.lev ride.keys", kod), egy);
+  EXPECT_EQ(egy.rfind("ridetrace lev/trace.lev players 1", 0), 0u);
+  EXPECT_NE(egy.find("\nstep 0 t 0 dt 9.9999999999999995e-07\nA body "), std::string::npos);
+  // Killers first, then food, then the exit: the food is slot 0, the exit slot 1.
+  EXPECT_NE(egy.find(" A type 0 volume 0 object 0\n"), std::string::npos);
+  EXPECT_NE(egy.find(" A type 0 volume 0 object 1\nstep "), std::string::npos);
+  EXPECT_NE(egy.find(" type 4 volume 0.98999999999999999 object -1\n"), std::string::npos);
+
+  // The trace ends as the driver's own ride of the same level does.
+  gombszkript sz;
+  std::string h;
+  ASSERT_TRUE(sz.beolvas(slurp("ride.keys"), h));
+  menetbeallitas b;
+  b.idokorlat = sz.idokorlat;
+  palya_telepit(p);
+  menetvegeredmeny e = menetvezetes(sz, b);
+  ASSERT_EQ(e.kimenet, menetkimenet::celba);
+  char vart[128];
+  std::snprintf(vart, sizeof vart, "end finished time %d t %.17g substeps %ld", e.ido, e.t, e.reszlepesek);
+  EXPECT_NE(egy.find(vart), std::string::npos) << egy.substr(egy.size() > 300 ? egy.size() - 300 : 0);
+}
+
+TEST(ridetrace, bad_input_is_a_message) {
+  spit("bad.keys", "0 A gx\n");
+  spit("bad.lev", "POT14 not a level");
+  spit("ok.keys", "0 A g\n");
+  struct eset {
+    const char* args;
+    const char* uzenet;
+  } esetek[] = {{"", "usage"},
+                {"missing.lev ok.keys", "cannot read missing.lev"},
+                {"bad.lev bad.keys", "line 1: keys are letters"},
+                {"bad.lev ok.keys", "ridetrace: "}};
+  for (const eset& c : esetek) {
+    int kod;
+    futtat(c.args, kod);
+    EXPECT_NE(kod, 0) << c.args;
+    EXPECT_NE(slurp("err.txt").find(c.uzenet), std::string::npos) << c.args << ": " << slurp("err.txt");
+  }
+}

@@ -1,0 +1,83 @@
+// The game program from start-up to its first screen, as a player meets it, on the headless backend.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/frame.h"
+#include "app/start.h"
+#include "support/testsupport.h"
+
+namespace fs = std::filesystem;
+
+// A game directory in the scratch directory: the built archive and data.
+static void gamedir() {
+  for (const char* d : {"lev", "lgr", "rec"}) {
+    fs::create_directory(d);
+    fs::path from = fs::path(MOFL_GAMEDIR) / d;
+    if (fs::exists(from))
+      fs::copy(from, d, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
+  fs::copy_file(fs::path(MOFL_GAMEDIR) / "mofl.res", "mofl.res");
+}
+
+static int run() {
+  try {
+    mofl_start();
+  } catch (const program_exit& e) {
+    return e.code;
+  }
+  return -1;
+}
+
+TEST(startup, missing_archive_is_reported_in_a_message_box) {
+  EXPECT_EQ(run(), 0);
+  ASSERT_EQ(hl().message_boxes.size(), 1u);
+  EXPECT_EQ(hl().message_boxes[0], "Message: MOFL.RES file is missing!");
+  EXPECT_EQ(slurp("error.txt"), "MOFL.RES file is missing!\r\n");
+  EXPECT_FALSE(hl().video_up);
+}
+
+TEST(startup, damaged_archive_stops_before_the_display) {
+  spit("mofl.res", std::string("\x97\x00\x00\x00", 4) + std::string(3700, '\0'));
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(slurp("error.txt"), "Sorry, internal error.\r\n");
+  EXPECT_EQ(hl().message_boxes.size(), 1u);
+}
+
+TEST(startup, shows_the_intro_and_waits_for_a_key) {
+  gamedir();
+  // Going to the background with nothing else to come ends the headless run
+  // while the intro is still waiting.
+  hl().at(400, headless::scripted::activate, 0);
+  EXPECT_EQ(run(), 99);
+  EXPECT_TRUE(Introfent);
+  ASSERT_FALSE(hl().frames.empty());
+  const headless::frame& f = hl().frames.back();
+  // The intro's transparent colour lets the canvas colour 254 through.
+  int canvas = 0, colours[256] = {};
+  for (std::uint8_t p : f.pixels) {
+    canvas += p == 254;
+    colours[p] = 1;
+  }
+  int distinct = 0;
+  for (int c : colours)
+    distinct += c;
+  EXPECT_GT(distinct, 16) << "the intro should be a picture, not a blank screen";
+  EXPECT_EQ(f.rgb[0] | f.rgb[1] | f.rgb[2], 0) << "colour 0 of the intro is black";
+  EXPECT_FALSE(hl().cursor_shown);
+  // The smoke test of the real program compares its window with this frame.
+  headless::write_png(f, MOFL_BINARY_DIR "/intro_headless.png");
+}
+
+TEST(startup, key_leaves_the_intro_and_escape_ends_in_order) {
+  gamedir();
+  hl().at(300, headless::scripted::keydown, 57);
+  hl().at(302, headless::scripted::keyup, 57);
+  hl().at(3000, headless::scripted::keydown, 1);
+  hl().at(3400, headless::scripted::keyup, 1);
+  EXPECT_EQ(run(), 0);
+  EXPECT_FALSE(Introfent);
+  EXPECT_TRUE(programzar);
+  EXPECT_EQ(slurp("error.txt"), "");
+  EXPECT_FALSE(hl().video_up) << "the display is released by the orderly stop";
+}

@@ -1,0 +1,44 @@
+// The sample levels: built from their text sources in levels/ with the game's own level writer.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "builder.h"
+#include "level/leveltext.h"
+#include "level/topology.h"
+
+namespace fs = std::filesystem;
+
+static void build_sample_levels(databuilder& b) {
+  fs::path dir = fs::path(__FILE__).parent_path() / "levels";
+  std::error_code ec;
+  std::vector<fs::path> texts;
+  for (const auto& e : fs::directory_iterator(dir, ec))
+    if (e.path().extension() == ".txt")
+      texts.push_back(e.path());
+  if (ec || texts.empty())
+    builder_fail("no level sources in " + dir.string());
+  std::sort(texts.begin(), texts.end());
+  for (const fs::path& p : texts) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    bytes img;
+    bool belso;
+    std::string msg;
+    if (!level_text_image(s.str(), img, belso, msg))
+      builder_fail(p.string() + ": " + msg);
+    std::string name = p.stem().string() + ".lev";
+    if (belso || name.size() > 12)
+      builder_fail(p.string() + ": a sample level is a lev file with an 8.3 name");
+    // A sample that could not be played is a fault of its source.
+    topol t(img.data(), img.size(), name.c_str(), false);
+    topolhiba h;
+    if (t.hibas || topologia(t, nullptr, &h))
+      builder_fail(p.string() + ": the level does not pass the topology check");
+    b.write_game_file("lev/" + name, img);
+  }
+}
+
+static datagen g("level samples", 50, build_sample_levels);

@@ -1,0 +1,13 @@
+// The pieces of the default graphics set, drawn by our own code.
+#pragma once
+
+#include "gfx/lgr/lgrwrite.h"
+
+// Adds "q<player>bike.pcx" and the rider's and bike's parts (player 1 or 2).
+void lgr_draw_bikeset(lgrwriter& w, int player);
+// Adds the textures, grass, pictures and masks.
+void lgr_draw_scenery(lgrwriter& w);
+// Adds the flag, food, killer, exit, frame and colour pictures.
+void lgr_draw_objects(lgrwriter& w);
+// The whole set as a file image.
+std::vector<std::uint8_t> lgr_default_image();

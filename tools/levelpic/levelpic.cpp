@@ -1,0 +1,139 @@
+// levelpic: renders a level with the terrain brushes and its objects into a PNG picture.
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "app/error.h"
+#include "gfx/lgr/lgrfile.h"
+#include "gfx/pic8.h"
+#include "level/load/loadlevel.h"
+#include "level/load/selejtez.h"
+#include "level/topol.h"
+#include "platform/headless/headless.h"
+#include "render/terrain/ecset.h"
+#include "sim/szakaszok.h"
+
+static const char* const USAGE =
+    "usage: levelpic LEVEL.lev OUT.png X Y W H [detail]\n"
+    "  Run in the game directory (it reads lgr/). Renders W x H pixels of the level file\n"
+    "  LEVEL.lev whose upper-left corner is the level point (X, Y) (level units, y downward,\n"
+    "  as in the editor) at 48 pixels per unit, with ground, sky, pictures, grass and objects.\n"
+    "  detail: 'high' (default) or 'low' (only ground and sky).\n";
+
+static bool write_png(const char* path, const pic8& p, const unsigned char* pal6) {
+  std::FILE* fp = std::fopen(path, "wb");
+  if (!fp)
+    return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(fp);
+    return false;
+  }
+  png_init_io(png, fp);
+  png_set_IHDR(png, info, (png_uint_32)p.xsize, (png_uint_32)p.ysize, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<png_byte> row((size_t)p.xsize * 3);
+  for (int y = p.ysize - 1; y >= 0; --y) { // rows are bottom-up
+    for (int x = 0; x < p.xsize; ++x)
+      for (int k = 0; k < 3; ++k)
+        row[3 * x + k] = (png_byte)(pal6[3 * p.sor[y][x] + k] * 4);
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(fp);
+  return true;
+}
+
+static std::vector<unsigned char> read_all(const char* path) {
+  std::vector<unsigned char> d;
+  if (std::FILE* f = std::fopen(path, "rb")) {
+    unsigned char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+      d.insert(d.end(), buf, buf + n);
+    std::fclose(f);
+  }
+  return d;
+}
+
+int main(int argc, char** argv) {
+  if (argc != 7 && argc != 8) {
+    std::fputs(USAGE, stderr);
+    return 2;
+  }
+  const double X = std::atof(argv[3]), Y = std::atof(argv[4]);
+  const int W = std::atoi(argv[5]), H = std::atoi(argv[6]);
+  const bool high = argc < 8 || std::strcmp(argv[7], "low") != 0;
+  if (W < 2 || H < 2 || W > 20000 || H > 20000) {
+    std::fputs(USAGE, stderr);
+    return 2;
+  }
+  std::vector<unsigned char> data = read_all(argv[1]);
+  if (data.empty()) {
+    std::fprintf(stderr, "levelpic: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  headless backend;
+  Platform = &backend;
+  try {
+    const double zoom = 48.0;
+    Ptop = new topol(data.data(), data.size(), argv[1], false);
+    loadlgrfile(Ptop->lgrnev);
+    pic_selejtez(Ptop, Plgr, 1.0 / zoom);
+    Pszakaszok = new szakaszok(Ptop);
+    Pszakaszok->rendez(0.4);
+    betoltecseteket(zoom, high);
+
+    ecset& lo = *Pecsetalso;
+    // The view's lower-left corner in the brushes' frame (y up).
+    vekt2 o(X, -(Y + H / zoom));
+    int xe = lo.oszlop(o.x), re = lo.sor(o.y);
+    if (xe < 20 || xe + W > lo.maxx - 20 || re < 20 || re + H > lo.sorszam - 20) {
+      std::fprintf(stderr, "levelpic: the rectangle leaves the level's margins (%g x %g units around it)\n",
+                   10000 / zoom, 1000 / zoom);
+      return 1;
+    }
+    pic8 out(W, H);
+    // The sky and ground rows are good for 640 pixels at a time.
+    for (int x0 = 0; x0 < W; x0 += 640) {
+      int w = W - x0 < 640 ? W - x0 : 640;
+      if (w < 2)
+        w = 2, x0 = W - 2;
+      vekt2 oo(o.x + x0 / zoom, o.y);
+      lo.kitesz(false, &out, oo, x0, 0, x0 + w - 1, H - 1);
+      int vx = lo.oszlop(oo.x), vy = lo.sor(oo.y);
+      for (int i = 0; i < MAXKEREK && Ptop->kerektomb[i]; ++i) {
+        const kerek& k = *Ptop->kerektomb[i];
+        anim* a = k.tipus == KEREK_CEL ? Plgr->exit : k.tipus == KEREK_HALAL ? Plgr->killer
+                  : k.tipus == KEREK_KAJA ? Plgr->food[k.animacio % Plgr->foodszam] : nullptr;
+        if (!a)
+          continue;
+        pic8 strip_view(w, H); // clip each object to this stretch of columns
+        int px = Kerekpixelek[i].ax - vx, py = Kerekpixelek[i].ay - vy;
+        if (px < -40 || px >= w || py < -40 || py >= H)
+          continue;
+        for (int r = 0; r < H; ++r)
+          std::memcpy(strip_view.sor[r], out.sor[r] + x0, (size_t)w);
+        blt8(&strip_view, a->frame(0), px, py);
+        for (int r = 0; r < H; ++r)
+          std::memcpy(out.sor[r] + x0, strip_view.sor[r], (size_t)w);
+      }
+      Pecsetfelso->kitesz(false, &out, oo, x0, 0, x0 + w - 1, H - 1);
+    }
+    if (!write_png(argv[2], out, Plgr->paltomb)) {
+      std::fprintf(stderr, "levelpic: cannot write %s\n", argv[2]);
+      return 1;
+    }
+  } catch (const program_exit&) {
+    std::fprintf(stderr, "levelpic: the level could not be drawn; see error.txt\n");
+    return 1;
+  }
+  return 0;
+}

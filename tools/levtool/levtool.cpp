@@ -1,0 +1,240 @@
+// levtool: prints what a level file holds, writes it as text, and builds level files from text.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/error.h"
+#include "app/files.h"
+#include "level/leveltext.h"
+#include "level/topol.h"
+#include "level/topology.h"
+#include "platform/headless/headless.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool beolvas(const std::string& path, std::vector<std::uint8_t>& out, std::string& hiba) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    hiba = "cannot open " + path;
+    return false;
+  }
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+bool belso_kep(const std::vector<std::uint8_t>& k) { return k.size() >= 3 && std::memcmp(k.data(), "@@^", 3) == 0; }
+
+const char* fajtaszoveg(const topolhiba& h) {
+  switch (h.fajta) {
+  case topolhibafajta::nincs: return "Everything seems to be all right.";
+  case topolhibafajta::sokcsucs: return "Error: The number of vertices must be less than 5000!";
+  case topolhibafajta::metszes: return "Error: Two lines are intersecting each others!";
+  case topolhibafajta::kivul: return "Error: An object is outside the level borders!";
+  case topolhibafajta::kezdofoldben: return "Error: The start object is inside ground!";
+  }
+  return "";
+}
+
+std::string nev(const char* s) { return "\"" + std::string(s) + "\""; }
+
+void tablat_ir(const char* cim, const topten& t) {
+  std::printf("best times, %s: %d\n", cim, t.meretben);
+  char ido[IDO2STRINGHOSSZ];
+  for (int i = 0; i < t.meretben; i++) {
+    ido2string(t.idok[i], ido, true);
+    if (t.nevek2[i][0])
+      std::printf("  %2d. %s  %s, %s\n", i + 1, ido, t.nevek1[i], t.nevek2[i]);
+    else
+      std::printf("  %2d. %s  %s\n", i + 1, ido, t.nevek1[i]);
+  }
+}
+
+int info(const std::string& path) {
+  std::vector<std::uint8_t> k;
+  std::string hiba;
+  if (!beolvas(path, k, hiba)) {
+    std::fprintf(stderr, "levtool: %s\n", hiba.c_str());
+    return 1;
+  }
+  bool belso = belso_kep(k);
+  std::string shown = fs::path(path).filename().string();
+  auto t = std::make_unique<topol>(k.data(), k.size(), shown.c_str(), belso);
+  std::printf("file: %s\n", path.c_str());
+  if (belso)
+    std::printf("variant: internal level\n");
+  else
+    std::printf("variant: level file, version %d\n", t->fejlec.verzio);
+  std::printf("identifier: %d (2-byte field %u)\n", t->azonosito, unsigned(t->fejlec.azon16));
+  std::printf("checksum: %.17g (computed %.17g)\n", t->fejlec.checksum, t->checksum(t->fejlec.verzio != 6));
+  std::printf("topology error flag: %d\nlocked flag: %d\n", t->hibas, t->lezart);
+  std::printf("level name: %s\nlgr: %s\nground: %s\nsky: %s\n", nev(t->levelname).c_str(), nev(t->lgrnev).c_str(),
+              nev(t->foregroundname).c_str(), nev(t->backgroundname).c_str());
+  int ngy = 0, nfu = 0, nk[5] = {}, nkep = 0;
+  for (const gyuru* g : t->ptomb)
+    if (g) {
+      ngy++;
+      nfu += g->fu != 0;
+    }
+  for (const kerek* o : t->kerektomb)
+    if (o)
+      nk[o->tipus]++;
+  for (const sp* s : t->sptomb)
+    nkep += s != nullptr;
+  std::printf("polygons: %d (grass %d), vertices: %d\n", ngy, nfu, t->vertexcount());
+  std::printf("objects: %d (exit %d, food %d, killer %d, start %d)\n", nk[1] + nk[2] + nk[3] + nk[4], nk[1], nk[2],
+              nk[3], nk[4]);
+  std::printf("pictures: %d\n", nkep);
+  if (!belso) {
+    if (t->fejlec.toptenvolt)
+      std::printf("best-times trailer: at offset %d\n", t->toptenoffset);
+    else
+      std::printf("best-times trailer: none (would go at offset %d)\n", t->toptenoffset);
+    tablat_ir("single player", t->toptenek.single);
+    tablat_ir("multiplayer", t->toptenek.multi);
+  }
+  topolhiba h;
+  int r = topologia(*t, nullptr, &h);
+  std::printf("topology: %s\n", fajtaszoveg(h));
+  if (h.fajta == topolhibafajta::sokcsucs)
+    std::printf("  There are %d vertices now in the level.\n", h.csucsszam);
+  else if (h.fajta == topolhibafajta::metszes)
+    std::printf("  at (%.17g, %.17g): edge %d of polygon %d crosses polygon %d\n", h.hely.x, h.hely.y, h.el, h.gyuru,
+                h.masik);
+  else if (r)
+    std::printf("  object %d at (%.17g, %.17g)\n", h.kerek, h.hely.x, h.hely.y);
+  return 0;
+}
+
+int szoveg(const std::string& path, const std::string* ki) {
+  std::vector<std::uint8_t> k;
+  std::string hiba;
+  if (!beolvas(path, k, hiba)) {
+    std::fprintf(stderr, "levtool: %s\n", hiba.c_str());
+    return 1;
+  }
+  bool belso = belso_kep(k);
+  std::string shown = fs::path(path).filename().string();
+  auto t = std::make_unique<topol>(k.data(), k.size(), shown.c_str(), belso);
+  std::string s = level_to_text(*t, belso);
+  if (!ki) {
+    std::fwrite(s.data(), 1, s.size(), stdout);
+    return 0;
+  }
+  if (!write_file_atomic(ki->c_str(), s.data(), s.size())) {
+    std::fprintf(stderr, "levtool: cannot write %s\n", ki->c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int epit(const std::string& be, const std::string& ki, bool belso_kell) {
+  std::vector<std::uint8_t> k;
+  std::string hiba;
+  if (!beolvas(be, k, hiba)) {
+    std::fprintf(stderr, "levtool: %s\n", hiba.c_str());
+    return 1;
+  }
+  std::string text(k.begin(), k.end());
+  std::vector<std::uint8_t> kep;
+  bool belso;
+  if (!level_text_image(text, kep, belso, hiba)) {
+    std::fprintf(stderr, "levtool: %s: %s\n", be.c_str(), hiba.c_str());
+    return 1;
+  }
+  if (belso != belso_kell) {
+    std::fprintf(stderr, "levtool: %s: the text says \"variant %s\"; use %s\n", be.c_str(),
+                 belso ? "internal" : "lev", belso ? "build-internal" : "build");
+    return 1;
+  }
+  // What the game would say about the result, before it is written.
+  std::string shown = fs::path(ki).filename().string();
+  topol proba(kep.data(), kep.size(), shown.c_str(), belso);
+  if (!write_file_atomic(ki.c_str(), kep.data(), kep.size())) {
+    std::fprintf(stderr, "levtool: cannot write %s\n", ki.c_str());
+    return 1;
+  }
+  if (proba.hibas)
+    std::fprintf(stderr, "levtool: note: %s carries the topology-error flag and cannot be played\n", ki.c_str());
+  return 0;
+}
+
+int hasznalat() {
+  std::fprintf(stderr,
+               "usage: levtool info FILE\n"
+               "       levtool text FILE [OUT.txt]\n"
+               "       levtool build TEXT OUT.lev\n"
+               "       levtool build-internal TEXT OUT\n");
+  return 2;
+}
+
+// The stop's texts as the game wrote them to error.txt, without the marker line.
+void hibat_ir(const fs::path& dir) {
+  std::ifstream in(dir / "error.txt", std::ios::binary);
+  std::string sor, uzenet;
+  while (std::getline(in, sor)) {
+    if (!sor.empty() && sor.back() == '\r')
+      sor.pop_back();
+    if (sor == "<<message.inf accessed>>" || sor == "message.inf accessed" || sor.empty())
+      continue;
+    uzenet += (uzenet.empty() ? "" : " ") + sor;
+  }
+  std::fprintf(stderr, "levtool: %s\n", uzenet.empty() ? "the level code stopped" : uzenet.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3)
+    return hasznalat();
+  std::string cmd = argv[1];
+  std::vector<std::string> args;
+  for (int i = 2; i < argc; i++)
+    args.push_back(fs::absolute(argv[i]).string());
+  bool ok = (cmd == "info" && args.size() == 1) || (cmd == "text" && (args.size() == 1 || args.size() == 2)) ||
+            ((cmd == "build" || cmd == "build-internal") && args.size() == 2);
+  if (!ok)
+    return hasznalat();
+
+  // The error stops write error.txt in the working directory, and tell their
+  // details only when message.inf is there: give them a directory of their own.
+  fs::path regi = fs::current_path();
+  char sablon[] = "/tmp/levtool-XXXXXX";
+  if (!mkdtemp(sablon)) {
+    std::fprintf(stderr, "levtool: cannot make a scratch directory\n");
+    return 1;
+  }
+  fs::path dir = sablon;
+  std::ofstream(dir / "message.inf").close();
+  fs::current_path(dir);
+
+  // The headless backend turns the error stops into an exception that only
+  // this main catches; the level code needs nothing else of a platform.
+  static headless plat;
+  Platform = &plat;
+  int rc;
+  try {
+    if (cmd == "info")
+      rc = info(args[0]);
+    else if (cmd == "text")
+      rc = szoveg(args[0], args.size() == 2 ? &args[1] : nullptr);
+    else
+      rc = epit(args[0], args[1], cmd == "build-internal");
+  } catch (const program_exit&) {
+    hibat_ir(dir);
+    rc = 1;
+  }
+  fs::current_path(regi);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  return rc;
+}

@@ -1,0 +1,120 @@
+// ridetrace LEVEL SCRIPT: rides a level file headless from a key script and prints the full state.
+#include <cinttypes>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/files.h"
+#include "level/topol.h"
+#include "platform/headless/headless.h"
+#include "sim/driver.h"
+#include "sim/erintes.h"
+#include "sim/szakaszok.h"
+
+static void test(const char* nev, const merevtest& b) {
+  std::printf(" %s %.17g %.17g %.17g %.17g %.17g %.17g", nev, b.r.x, b.r.y, b.v.x, b.v.y, b.szog,
+              b.szogseb);
+}
+
+static void allapot(char jatekos, const motor& m) {
+  std::printf("%c", jatekos);
+  test("body", m.test);
+  test("front", m.elso);
+  test("rear", m.hatso);
+  std::printf(" rider %.17g %.17g %.17g %.17g head %.17g %.17g turned %d gravity %d food %d\n",
+              m.lovasr.x, m.lovasr.y, m.lovasv.x, m.lovasv.y, m.fejr.x, m.fejr.y, m.fordulva,
+              m.gravitacio, m.eteldb);
+}
+
+class esemenyiro : public menetfigyelo {
+ public:
+  explicit esemenyiro(char j) : j_(j) {}
+  void esemenyjott(double t, int tipus, double hangero, int targy) override {
+    std::printf("event %.17g %c type %d volume %.17g object %d\n", t, j_, tipus, hangero, targy);
+  }
+
+ private:
+  char j_;
+};
+
+static bool beolvas(const char* ut, std::vector<std::uint8_t>& adat) {
+  std::FILE* f = fopen_ci(ut, "rb");
+  if (!f)
+    return false;
+  std::uint8_t buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+    adat.insert(adat.end(), buf, buf + n);
+  std::fclose(f);
+  return true;
+}
+
+static int futtat(const char* szint, const char* szkriptut) {
+  gombszkript sz;
+  std::string hiba;
+  if (!sz.fajlbol(szkriptut, hiba)) {
+    std::fprintf(stderr, "ridetrace: %s: %s\n", szkriptut, hiba.c_str());
+    return 2;
+  }
+  std::vector<std::uint8_t> adat;
+  if (!beolvas(szint, adat) || adat.empty()) {
+    std::fprintf(stderr, "ridetrace: cannot read %s\n", szint);
+    return 2;
+  }
+  Ptop = new topol(adat.data(), adat.size(), szint, false);
+  if (Ptop->hibas) {
+    std::fprintf(stderr, "ridetrace: %s has topology errors\n", szint);
+    return 2;
+  }
+  Pszakaszok = new szakaszok(Ptop);
+  Pszakaszok->rendez(FEJSUGAR > KERESUGAR ? FEJSUGAR : KERESUGAR);
+
+  esemenyiro ea('A'), eb('B');
+  menetbeallitas b;
+  b.ketjatekos = sz.ketjatekos;
+  b.zaszlos = sz.zaszlos;
+  b.kepkockaora = sz.kepkockaora;
+  b.idokorlat = sz.idokorlat;
+  b.figyelo[0] = &ea;
+  b.figyelo[1] = &eb;
+  long n = 0;
+  b.reszlepesutan = [&](double t, double dt) {
+    std::printf("step %ld t %.17g dt %.17g\n", n++, t, dt);
+    allapot('A', Motora);
+    if (sz.ketjatekos)
+      allapot('B', Motorb);
+  };
+  std::printf("ridetrace %s players %d flagtag %d frame %d limit %.17g\n", szint,
+              sz.ketjatekos ? 2 : 1, sz.zaszlos, sz.kepkockaora, sz.idokorlat);
+  menetvegeredmeny e = menetvezetes(sz, b);
+  const char* k = e.kimenet == menetkimenet::celba  ? "finished"
+                  : e.kimenet == menetkimenet::halal ? "dead"
+                                                     : "time-out";
+  std::printf("end %s time %d t %.17g substeps %ld frames %ld first-dead %d a-finished %d\n", k, e.ido,
+              e.t, e.reszlepesek, e.kepkockak, e.elsohalott, e.abeert);
+  delete Pszakaszok;
+  Pszakaszok = nullptr;
+  delete Ptop;
+  Ptop = nullptr;
+  return 0;
+}
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: ridetrace LEVEL.lev SCRIPT\n");
+    return 2;
+  }
+  headless h;
+  Platform = &h;
+  try {
+    return futtat(argv[1], argv[2]);
+  } catch (const program_exit&) {
+    // The level reader stopped: tell what it would have shown the player.
+    std::fflush(stdout);
+    for (const std::string& s : h.message_boxes)
+      std::fprintf(stderr, "ridetrace: %s\n", s.c_str());
+    if (h.message_boxes.empty())
+      std::fprintf(stderr, "ridetrace: %s cannot be ridden\n", argv[1]);
+    return 1;
+  }
+}
