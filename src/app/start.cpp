@@ -7,6 +7,7 @@
 #include "app/error.h"
 #include "app/files.h"
 #include "app/frame.h"
+#include "app/elsokep.h"
 #include "app/uzenetkep.h"
 #include "data/qopen.h"
 #include "gfx/abc8.h"

@@ -84,5 +84,3 @@ void uzenetkep(const char* t1, const char* t2, const char* t3) {
       break;
   }
 }
-
-void elsokepernyo() { leallitas(); }

@@ -5,5 +5,3 @@
 void uzenetkep_init();
 // Up to three texts, each wrapped, on a plain screen; waits for Escape or Enter.
 void uzenetkep(const char* t1, const char* t2, const char* t3);
-// What follows the intro until the menus exist.
-void elsokepernyo();

@@ -24,6 +24,50 @@ static bool read16(std::FILE* f, int& v) {
   return true;
 }
 
+// Reads the glyphs from an open font file; false after a stop that returned.
+static bool read_font(abc8& a, std::FILE* f, const char* name) {
+  char magic[4];
+  int count;
+  if (std::fread(magic, 1, 4, f) != 4 || std::memcmp(magic, ABCMAGIC, 4) != 0) {
+    belsohiba("abc8: nem RA1 fajl!", name);
+    return false;
+  }
+  if (!read16(f, count) || count < 1 || count > ABCGLYPHS) {
+    belsohiba("abc8: hibas betuszam!", name);
+    return false;
+  }
+  for (int i = 0; i < count; ++i) {
+    char key[7];
+    int code, off;
+    if (std::fread(key, 1, 7, f) != 7 || std::memcmp(key, GLYPHKEY, 7) != 0) {
+      belsohiba("abc8: nincs EGYMIX!", name);
+      return false;
+    }
+    if ((code = std::getc(f)) == EOF || !read16(f, off)) {
+      belsohiba("abc8: rovid fajl!", name);
+      return false;
+    }
+    if (a.glyphs[code]) {
+      belsohiba("abc8: ketszer szerepel egy betu!", name);
+      return false;
+    }
+    pic8* g = new (std::nothrow) pic8;
+    if (!g) {
+      hiba("abc8 memory!");
+      return false;
+    }
+    a.glyphs[code] = g;
+    a.offsets[code] = (std::int16_t)off;
+    spr_read(g, f, name);
+    if (!g->ok) {
+      belsohiba("abc8: nem toltheto betu!", name);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Delegating, so that an error stop thrown out of the reading still runs the destructor.
 abc8::abc8(const char* name) : abc8() {
   if (name && strcasecmp(name, "menu.abc") == 0)
     spacewidth = MENUSPACEWIDTH;
@@ -32,46 +76,9 @@ abc8::abc8(const char* name) : abc8() {
     belsohiba("abc8: nem nyilik a fajl!", name);
     return;
   }
-  char magic[4];
-  int count;
-  if (std::fread(magic, 1, 4, f) != 4 || std::memcmp(magic, ABCMAGIC, 4) != 0) {
-    belsohiba("abc8: nem RA1 fajl!", name);
-    return;
-  }
-  if (!read16(f, count) || count < 1 || count > ABCGLYPHS) {
-    belsohiba("abc8: hibas betuszam!", name);
-    return;
-  }
-  for (int i = 0; i < count; ++i) {
-    char key[7];
-    int code, off;
-    if (std::fread(key, 1, 7, f) != 7 || std::memcmp(key, GLYPHKEY, 7) != 0) {
-      belsohiba("abc8: nincs EGYMIX!", name);
-      return;
-    }
-    if ((code = std::getc(f)) == EOF || !read16(f, off)) {
-      belsohiba("abc8: rovid fajl!", name);
-      return;
-    }
-    if (glyphs[code]) {
-      belsohiba("abc8: ketszer szerepel egy betu!", name);
-      return;
-    }
-    pic8* g = new (std::nothrow) pic8;
-    if (!g) {
-      hiba("abc8 memory!");
-      return;
-    }
-    glyphs[code] = g;
-    offsets[code] = (std::int16_t)off;
-    spr_read(g, f, name);
-    if (!g->ok) {
-      belsohiba("abc8: nem toltheto betu!", name);
-      return;
-    }
-  }
+  bool good = read_font(*this, f, name);
   qclose(f);
-  ok = 1;
+  ok = good ? 1 : 0;
 }
 
 abc8::~abc8() {

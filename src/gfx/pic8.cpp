@@ -24,6 +24,7 @@ void pic8::alloc(int width, int height) {
     belsohiba("pic8::alloc: hibas meret!");
     return;
   }
+  // In row-shift mode the stride has room for the one-byte shift of the odd rows.
   int stride = stride_for(width, Sorshift);
   // A row wider than a block still gets a block of its own.
   int perblock = stride <= PIC8BLOCK ? PIC8BLOCK / stride : 1;
@@ -36,8 +37,7 @@ void pic8::alloc(int width, int height) {
   }
   for (int b = 0; b < nblocks; ++b) {
     int rows = height - b * perblock < perblock ? height - b * perblock : perblock;
-    // The extra bytes give the shifted odd rows room for their last pixel.
-    blokkok[b] = (unsigned char*)std::calloc((size_t)rows * stride + 4, 1);
+    blokkok[b] = (unsigned char*)std::calloc((size_t)rows * stride, 1);
     if (!blokkok[b]) {
       blokkszam = b;
       hiba("pic8::alloc memory!");

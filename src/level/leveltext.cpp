@@ -58,6 +58,8 @@ bool tabla_ures_resz(const topten& t) {
 
 } // namespace
 
+std::string level_text_quote(const char* p, int n) { return mezo(p, n); }
+
 std::string level_to_text(const topol& t, bool belso) {
   std::ostringstream o;
   o << "motoflux-level 1\n";

@@ -19,6 +19,9 @@ std::string level_to_text(const topol& t, bool belso);
 bool level_text_image(const std::string& text, std::vector<std::uint8_t>& out, bool& belso_out,
                       std::string& uzenet);
 
+// A fixed text field of n bytes as the text form quotes it (escapes for odd bytes).
+std::string level_text_quote(const char* p, int n);
+
 // Fills t (emptied first) from text; pontos tells whether the header values were given.
 bool level_from_text(const std::string& text, topol& t, bool& belso, bool& pontos,
                      std::uint32_t& seed, bool& vanseed, std::string& uzenet);

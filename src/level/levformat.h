@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "level/topten.h"
+
 constexpr char LEV_MAGIC[] = "POT";          // version 14 and 6 files
 constexpr char LEV_MAGIC14[] = "POT14";
 constexpr char LEB_MAGIC[] = "@@^!@";        // internal levels; three characters are compared
@@ -11,6 +13,7 @@ constexpr int LEV_VERZIO = 14;
 constexpr int LEV_VERZIO_REGI = 6;
 constexpr long LEV6_GYURUOFFSET = 100;       // version 6: the polygon count's offset
 constexpr int LEV6_NEVHOSSZ = 15;
+static_assert(LEV6_GYURUOFFSET >= 5 + 4 + 4 * 8 + LEV6_NEVHOSSZ, "the version-6 header ends before its polygons");
 
 constexpr double LEV_GYURUTORT = 0.4643643;  // fractions added to the stored counts
 constexpr double LEV_KEREKTORT = 0.4643643;
@@ -18,7 +21,7 @@ constexpr double LEV_SPTORT = 0.2345672;
 
 constexpr std::int32_t LEV_TOPTENKEZD = 6754362; // best-times trailer markers
 constexpr std::int32_t LEV_TOPTENVEG = 8674642;
-constexpr std::size_t LEV_TRAILER = 4 + 688 + 4;
+constexpr std::size_t LEV_TRAILER = 4 + sizeof(toptenblokk) + 4;
 constexpr int LEV_MINTOPTENOFFSET = 6;
 constexpr double LEV_CHECKSUMTURES = 0.01;
 

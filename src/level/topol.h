@@ -20,6 +20,9 @@ constexpr int LGRNEVHOSSZ = 16;
 constexpr int TEXTURANEVHOSSZ = 10; // ground and sky texture names
 constexpr int SPNEVHOSSZ = 10;      // picture, texture and mask names of a placed picture
 constexpr int SPMAXNEV = 8;         // characters a name of a placed picture may hold
+static_assert(MINPONT <= MAXPONT && GYURUTARTALEK > 0);
+static_assert(SPMAXNEV < SPNEVHOSSZ, "a picture name keeps its terminator");
+static_assert(LGRNEVHOSSZ > 8, "graphics-set names are 8.3 names");
 
 // Object kinds.
 constexpr int KEREK_CEL = 1;    // the exit (flower)

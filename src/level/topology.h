@@ -5,6 +5,7 @@
 #include "level/topol.h"
 
 constexpr int TOPOL_MAXCSUCS = 5000; // vertices a level may hold in all
+static_assert(TOPOL_MAXCSUCS >= MAXPONT, "one full polygon must pass the check");
 
 enum class topolhibafajta { nincs, sokcsucs, metszes, kivul, kezdofoldben };
 

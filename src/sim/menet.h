@@ -89,7 +89,7 @@ extern int Zaszlosmenet;
 extern int elsohalott; // both dead: 1 when A died first, 2 when B did; else 0
 extern int abeert;     // bike A reached the exit
 
-// Animation step; with hanggal the turn cue is reported (played and recorded).
+// Animation step; with f given, a change of direction reports the turn cue.
 void fordulasanim(fordulasanimacio& a, double t, int irany, menetfigyelo* f);
 
 // One sub-step of one player. cel receives the finish time in hundredths when

@@ -222,8 +222,8 @@ TEST(pcx, agrees_with_an_independent_reader) {
   for (int y = 0, i = 0; y < 17; ++y)
     for (int x = 0; x < 131; ++x, i += 3) {
       int c = p.gpixel(x, y);
-      ASSERT_EQ((unsigned char)rgb[i], pal[3 * c] * 4) << x << "," << y;
-      ASSERT_EQ((unsigned char)rgb[i + 2], pal[3 * c + 2] * 4) << x << "," << y;
+      for (int k = 0; k < 3; ++k)
+        ASSERT_EQ((unsigned char)rgb[i + k], pal[3 * c + k] * 4) << x << "," << y;
     }
   // Theirs read by us, compared through the file's own 8-bit palette.
   run(std::string(IM) + " -size 37x23 plasma:fractal -seed 5 -colors 200 -type Palette theirs.pcx");

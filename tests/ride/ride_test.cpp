@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "../render/nezetfix.h"
 #include "config/settings.h"
+#include "data/qopen.h"
 #include "level/load/loadlevel.h"
 #include "level/topol.h"
+#include "platform/sound/sound.h"
 #include "replay/recorder.h"
 #include "sim/driver.h"
 #include "sim/ride/lejatszo.h"
@@ -100,6 +103,28 @@ TEST_F(RideTest, TwoPlayersWithADyingFirst) {
   EXPECT_EQ(abeert, 0);
   EXPECT_EQ(ketmotoros, 1);
   EXPECT_GT(Precb->betoltve, Preca->betoltve); // B lived longer
+}
+
+TEST_F(RideTest, RideWithSoundMixesTheMotorAndEndsMuted) {
+  const std::string res = std::string(MOFL_GAMEDIR) + "/mofl.res";
+  if (!std::filesystem::exists(res))
+    GTEST_SKIP() << "no game data at " << res << " (build the gamedata target)";
+  std::filesystem::copy_file(res, "mofl.res");
+  qopen_reset();
+  initqopen();
+  hang_reset();
+  Menetopciok.hang = 1;
+  szint_ir("hang.lev", [](topol& t) { t.kerektomb[0]->r = vekt2(0.5, 0.5); });
+  hl().at(0, headless::scripted::keydown, GAZ_A);
+  EXPECT_GT(szintlejatszas("hang.lev"), 0);
+  EXPECT_TRUE(Hangelinditva);
+  EXPECT_TRUE(Hangnemitva);
+  EXPECT_FALSE(motorallapot(0).be);
+  bool szolt = false;
+  for (std::int16_t x : hl().sound)
+    szolt = szolt || x != 0;
+  EXPECT_TRUE(szolt);
+  hang_reset();
 }
 
 } // namespace

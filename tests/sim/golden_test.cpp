@@ -8,6 +8,7 @@
 
 #include "level/topol.h"
 #include "sim/driver.h"
+#include "sim/menet.h"
 #include "simfixture.h"
 #include "support/testsupport.h"
 
@@ -29,15 +30,15 @@ static bool golden_palya(const std::string& nev, fixpalya& p) {
     return true;
   }
   if (nev == "tag") {
-    p = dobozpalya(-30, 30, 20);
-    p.poligonok.push_back({{8, 0}, {12, 1.2}, {16, 0}}); // a bump both ride over
+    // A flat floor with a bump both ride over.
+    p.poligonok.push_back({{-30, 0}, {8, 0}, {12, 1.2}, {16, 0}, {30, 0}, {30, 20}, {-30, 20}});
     p.targyak = {{0, 0.4, 4}, {-20, 0.5, 2, KAJA_FEL}, {25, 0.4, 3}, {-25, 0.4, 1}};
     return true;
   }
   return false;
 }
 
-static std::string osszegzes(const menetvegeredmeny& e, int ketjatekos) {
+static std::string osszegzes(const menetvegeredmeny& e, int ketjatekos, int zaszlos) {
   const char* k = e.kimenet == menetkimenet::celba  ? "finished"
                   : e.kimenet == menetkimenet::halal ? "dead"
                                                      : "time-out";
@@ -45,8 +46,11 @@ static std::string osszegzes(const menetvegeredmeny& e, int ketjatekos) {
   int n = std::snprintf(buf, sizeof buf, "outcome %s\ntime %d\nsubsteps %ld\nframes %ld\nA %016llx\n",
                         k, e.ido, e.reszlepesek, e.kepkockak, motorosszeg(Motora));
   if (ketjatekos && n > 0 && n < static_cast<int>(sizeof buf))
-    std::snprintf(buf + n, sizeof buf - n, "B %016llx\nfirst-dead %d\n", motorosszeg(Motorb),
-                  e.elsohalott);
+    n += std::snprintf(buf + n, sizeof buf - n, "B %016llx\nfirst-dead %d\n", motorosszeg(Motorb),
+                       e.elsohalott);
+  if (zaszlos && n > 0 && n < static_cast<int>(sizeof buf))
+    std::snprintf(buf + n, sizeof buf - n, "flag holder %d A %.6f B %.6f\n", Zaszlo.birtokos, Zaszlo.aido,
+                  Zaszlo.bido);
   return buf;
 }
 
@@ -73,10 +77,13 @@ TEST(golden, rides_match_their_summaries) {
     b.zaszlos = sz.zaszlos;
     b.kepkockaora = sz.kepkockaora;
     b.idokorlat = sz.idokorlat;
-    std::string kapott = osszegzes(menetvezetes(sz, b), sz.ketjatekos);
+    // Every golden Flag Tag ride starts with A holding the flag.
+    Zaszlokovetkezo = 1;
+    std::string kapott = osszegzes(menetvezetes(sz, b), sz.ketjatekos, sz.zaszlos);
     // A second ride of the same script gives the same summary.
     palya_telepit(p);
-    EXPECT_EQ(osszegzes(menetvezetes(sz, b), sz.ketjatekos), kapott);
+    Zaszlokovetkezo = 1;
+    EXPECT_EQ(osszegzes(menetvezetes(sz, b), sz.ketjatekos, sz.zaszlos), kapott);
     fs::path vart = f.path();
     vart.replace_extension(".txt");
     if (frissit)

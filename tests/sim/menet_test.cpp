@@ -242,3 +242,32 @@ TEST(menet, no_level_stops) {
   menetadat d;
   EXPECT_NE(expect_stop([&] { menetkezdes(d, 1, 0); }).find("lejatszo-ban !Ptop!"), std::string::npos);
 }
+
+TEST(menet, driver_clock_and_hooks) {
+  palya_telepit(sikpalya());
+  szkriptbol s("frame 4\nlimit 0.5\n");
+  menetbeallitas b;
+  b.kepkockaora = s.sz.kepkockaora;
+  b.idokorlat = s.sz.idokorlat;
+  std::vector<double> dts;
+  std::vector<double> kepek;
+  double vege = 0;
+  b.reszlepesutan = [&](double t, double dt) {
+    dts.push_back(dt);
+    vege = t + dt;
+  };
+  b.kepkockautan = [&](double t) { kepek.push_back(t); };
+  menetvegeredmeny e = menetvezetes(s, b);
+  EXPECT_EQ(e.kimenet, menetkimenet::idotullepes);
+  EXPECT_EQ(e.ido, -1);
+  EXPECT_EQ(static_cast<long>(dts.size()), e.reszlepesek);
+  EXPECT_EQ(static_cast<long>(kepek.size()), e.kepkockak);
+  // The first frame's target is 1e-6; every later frame ends on its clock time.
+  EXPECT_EQ(dts[0], 1e-6);
+  for (std::size_t k = 1; k < kepek.size(); k++)
+    EXPECT_NEAR(kepek[k], k * 4 * 0.0024, 1e-12) << k;
+  for (double dt : dts)
+    EXPECT_LE(dt, 0.0055);
+  EXPECT_GE(vege, 0.5);
+  EXPECT_LT(e.t, 0.5 + 0.0055);
+}

@@ -75,9 +75,15 @@ TEST(startup, key_leaves_the_intro_and_escape_ends_in_order) {
   hl().at(302, headless::scripted::keyup, 57);
   hl().at(3000, headless::scripted::keydown, 1);
   hl().at(3400, headless::scripted::keyup, 1);
+  hl().at(2000, headless::scripted::keydown, 200); // throttle
   EXPECT_EQ(run(), 0);
   EXPECT_FALSE(Introfent);
   EXPECT_TRUE(programzar);
+  // The last frames are of the ride, not of the intro.
+  ASSERT_FALSE(hl().frames.empty());
+  const headless::frame& f = hl().frames.back();
+  EXPECT_NE(f.pixels[0], 254);
+  headless::write_png(f, MOFL_BINARY_DIR "/ride_headless.png");
   EXPECT_EQ(slurp("error.txt"), "");
   EXPECT_FALSE(hl().video_up) << "the display is released by the orderly stop";
 }

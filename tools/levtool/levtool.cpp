@@ -45,17 +45,17 @@ const char* fajtaszoveg(const topolhiba& h) {
   return "";
 }
 
-std::string nev(const char* s) { return "\"" + std::string(s) + "\""; }
 
 void tablat_ir(const char* cim, const topten& t) {
   std::printf("best times, %s: %d\n", cim, t.meretben);
   char ido[IDO2STRINGHOSSZ];
   for (int i = 0; i < t.meretben; i++) {
     ido2string(t.idok[i], ido, true);
+    std::string a = level_text_quote(t.nevek1[i], TOPTENNEVHOSSZ);
     if (t.nevek2[i][0])
-      std::printf("  %2d. %s  %s, %s\n", i + 1, ido, t.nevek1[i], t.nevek2[i]);
+      std::printf("  %2d. %s  %s, %s\n", i + 1, ido, a.c_str(), level_text_quote(t.nevek2[i], TOPTENNEVHOSSZ).c_str());
     else
-      std::printf("  %2d. %s  %s\n", i + 1, ido, t.nevek1[i]);
+      std::printf("  %2d. %s  %s\n", i + 1, ido, a.c_str());
   }
 }
 
@@ -76,9 +76,14 @@ int info(const std::string& path) {
     std::printf("variant: level file, version %d\n", t->fejlec.verzio);
   std::printf("identifier: %d (2-byte field %u)\n", t->azonosito, unsigned(t->fejlec.azon16));
   std::printf("checksum: %.17g (computed %.17g)\n", t->fejlec.checksum, t->checksum(t->fejlec.verzio != 6));
+  const levfejlec& f = t->fejlec;
+  std::printf("stored values: integrity %.17g, topology %.17g, locked %.17g\n", f.integritas, f.topolertek,
+              f.zarertek);
   std::printf("topology error flag: %d\nlocked flag: %d\n", t->hibas, t->lezart);
-  std::printf("level name: %s\nlgr: %s\nground: %s\nsky: %s\n", nev(t->levelname).c_str(), nev(t->lgrnev).c_str(),
-              nev(t->foregroundname).c_str(), nev(t->backgroundname).c_str());
+  std::printf("level name: %s\nlgr: %s\nground: %s\nsky: %s\n",
+              level_text_quote(t->levelname, SZINTNEVHOSSZ).c_str(), level_text_quote(t->lgrnev, LGRNEVHOSSZ).c_str(),
+              level_text_quote(t->foregroundname, TEXTURANEVHOSSZ).c_str(),
+              level_text_quote(t->backgroundname, TEXTURANEVHOSSZ).c_str());
   int ngy = 0, nfu = 0, nk[5] = {}, nkep = 0;
   for (const gyuru* g : t->ptomb)
     if (g) {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <strings.h>
 
@@ -10,6 +11,7 @@
 #include "app/files.h"
 #include "gfx/lgr/lgrprep.h"
 #include "gfx/pic8.h"
+#include "platform/display.h"
 
 lgrfile* Plgr = nullptr;
 
@@ -131,8 +133,6 @@ void lgrfile::read(const char* path) {
         return;
       }
 
-  pic8* bikekep[2] = {nullptr, nullptr};
-  pic8* colors = nullptr;
   bool paletta_volt = false;
 
   for (int e = 0; e < n; ++e) {
@@ -149,13 +149,13 @@ void lgrfile::read(const char* path) {
       hiba("Cannot find dot in name:", enev);
       return;
     }
-    pic8* kep = new (std::nothrow) pic8(enev, f);
+    // Owned here until a table takes it, so an error stop leaves nothing behind.
+    std::unique_ptr<pic8> kep(new (std::nothrow) pic8(enev, f));
     if (!kep) {
       hiba("lgrfile memory!");
       return;
     }
     if (std::fseek(f, pos + size, SEEK_SET) != 0) {
-      delete kep;
       hiba("Corrupt LGR file!:", path);
       return;
     }
@@ -164,7 +164,7 @@ void lgrfile::read(const char* path) {
     if (strcasecmp(enev, "q1bike.pcx") == 0 || strcasecmp(enev, "q2bike.pcx") == 0) {
       int b = enev[1] - '1';
       delete bikekep[b];
-      bikekep[b] = kep;
+      bikekep[b] = kep.release();
       if (b == 0) {
         if (size < 769 || std::fseek(f, pos + size - 769, SEEK_SET) != 0) {
           belsohiba("lgr: palette");
@@ -183,17 +183,14 @@ void lgrfile::read(const char* path) {
       }
     } else if ((part = partof(enev, player)) >= 0) {
       delete bikes[player].kep[part];
-      bikes[player].kep[part] = make_kiskep(kep, kep->gpixel(0, 0), 0, 0, kep->xsize, kep->ysize);
-      delete kep;
+      bikes[player].kep[part] = make_kiskep(kep.get(), kep->gpixel(0, 0), 0, 0, kep->xsize, kep->ysize);
     } else if (strcasecmp(enev, "qflag.pcx") == 0) {
       delete flag;
-      flag = make_kiskep(kep, kep->gpixel(0, 0), 0, 0, kep->xsize, kep->ysize);
-      delete kep;
+      flag = make_kiskep(kep.get(), kep->gpixel(0, 0), 0, 0, kep->xsize, kep->ysize);
     } else if (strcasecmp(enev, "qkiller.pcx") == 0 || strcasecmp(enev, "qexit.pcx") == 0 ||
                (startsci(enev, "qfood") && enev[5] >= '1' && enev[5] <= '9' &&
                 strcasecmp(enev + 6, ".pcx") == 0)) {
-      anim* a = make_anim(kep, enev);
-      delete kep;
+      anim* a = make_anim(kep.get(), enev);
       if (!a)
         return;
       anim** slot = strcasecmp(enev, "qkiller.pcx") == 0 ? &killer
@@ -203,29 +200,27 @@ void lgrfile::read(const char* path) {
       *slot = a;
     } else if (strcasecmp(enev, "qframe.pcx") == 0) {
       delete frame;
-      frame = kep;
+      frame = kep.release();
     } else if (strcasecmp(enev, "qcolors.pcx") == 0) {
       delete colors;
-      colors = kep;
+      colors = kep.release();
     } else if (startsci(enev, "qup_") || startsci(enev, "qdown_")) {
       if (fuszam >= MAXFU) {
-        delete kep;
         hiba("Too many grass pictures in lgr file!");
         return;
       }
-      fuvek[fuszam].kep = kep;
+      fuvek[fuszam].kep = kep.release();
       fuvek[fuszam].up = startsci(enev, "qup_") ? 1 : 0;
       ++fuszam;
     } else {
       char rnev[LGR_ENTRYNAME + 1] = {};
       std::memcpy(rnev, enev, (size_t)(dot - enev));
       if (std::strlen(rnev) > 8) {
-        delete kep;
         hiba("Filename is long in LGR file!:", rnev, path);
         return;
       }
       if (strcasecmp(rnev, "qgrass") == 0) {
-        if (!add_texture(kep, rnev, GRASSDISTANCE, 1, 1))
+        if (!add_texture(kep.release(), rnev, GRASSDISTANCE, 1, 1))
           return;
         continue;
       }
@@ -234,25 +229,22 @@ void lgrfile::read(const char* path) {
         if (strcasecmp(lst[i].nev, rnev) == 0)
           li = i;
       if (li < 0) {
-        delete kep;
         hiba("There is no line in PICTURES.LST corresponding to picture:", rnev);
         return;
       }
       const lstsor& l = lst[li];
       if (l.distance < 1 || l.distance > 999 || l.clipping < 0 || l.clipping > 2) {
-        delete kep;
         hiba("Corrupt LGR file!:", path);
         return;
       }
       bool ok;
       if (l.kind == LGRKIND_KEP)
-        ok = add_picture(kep, rnev, l.distance, l.clipping, l.transp);
+        ok = add_picture(kep.release(), rnev, l.distance, l.clipping, l.transp);
       else if (l.kind == LGRKIND_TEXTURA)
-        ok = add_texture(kep, rnev, l.distance, l.clipping, 0);
+        ok = add_texture(kep.release(), rnev, l.distance, l.clipping, 0);
       else if (l.kind == LGRKIND_MASZK)
-        ok = add_mask(kep, rnev, l.transp);
+        ok = add_mask(kep.release(), rnev, l.transp);
       else {
-        delete kep;
         hiba("Corrupt LGR file!:", path);
         return;
       }
@@ -309,11 +301,13 @@ void lgrfile::read(const char* path) {
       bikes[b].kep[MK_BIKE1 + i] = make_kiskep(bikekep[b], tr, r[0], r[1], r[2] - r[0] + 1, r[3] - r[1] + 1);
     }
     delete bikekep[b];
+    bikekep[b] = nullptr;
   }
 
   for (int i = 1; i <= 9; ++i)
     szinek[i] = colors->gpixel(6, 6 + 12 * (i - 1));
   delete colors;
+  colors = nullptr;
   std::memset(navground, szinek[SZIN_NAVGROUND], sizeof navground);
   std::memset(navsky, szinek[SZIN_NAVSKY], sizeof navsky);
   bikemarker[0] = szinek[SZIN_BIKEA];
@@ -345,6 +339,16 @@ void lgrfile::read(const char* path) {
 lgrfile::~lgrfile() {
   for (int b = 0; b < 2; ++b)
     for (int i = 0; i < MKEPSZAM; ++i)
+      if (!bikes[b].kep[i])
+        belsohiba("~lgrfile: missing part");
+}
+
+lgrtartalom::~lgrtartalom() {
+  delete bikekep[0];
+  delete bikekep[1];
+  delete colors;
+  for (int b = 0; b < 2; ++b)
+    for (int i = 0; i < MKEPSZAM; ++i)
       delete bikes[b].kep[i];
   delete flag;
   delete killer;
@@ -362,7 +366,7 @@ lgrfile::~lgrfile() {
     delete fuvek[i].kep;
   delete groundkep;
   delete skykep;
-  free_palette();
+  delete pal;
 }
 
 static int findname(const char* name, const char* base, int count, std::size_t stride) {

@@ -94,12 +94,13 @@ struct lgrfu {
 constexpr int SZIN_NAVGROUND = 1, SZIN_NAVSKY = 2, SZIN_NAVFRAME = 3, SZIN_4 = 4, SZIN_BIKEA = 5,
               SZIN_BIKEB = 6, SZIN_EXIT = 7, SZIN_FOOD = 8, SZIN_KILLER = 9;
 
-class lgrfile {
-public:
-  explicit lgrfile(const char* name); // reads "lgr/" + name + ".lgr"
-  ~lgrfile();
-  lgrfile(const lgrfile&) = delete;
-  lgrfile& operator=(const lgrfile&) = delete;
+// Everything a set owns. A base of its own, so that what a half-read set holds is
+// freed even when reading ends in an error stop.
+struct lgrtartalom {
+  lgrtartalom() = default;
+  ~lgrtartalom();
+  lgrtartalom(const lgrtartalom&) = delete;
+  lgrtartalom& operator=(const lgrtartalom&) = delete;
 
   lgrkep kepek[MAXLGRKEP];
   int kepszam = 0;
@@ -143,14 +144,24 @@ public:
   // The editor's chosen picture for placing (emptied by every load).
   char valkep[10] = {}, valmaszk[10] = {}, valtextura[10] = {};
 
+  char nev[16] = {};
+
+protected:
+  pic8* bikekep[2] = {}; // while reading: the bike pictures before they are cut
+  pic8* colors = nullptr; // while reading: "qcolors.pcx"
+};
+
+class lgrfile : public lgrtartalom {
+public:
+  explicit lgrfile(const char* name); // reads "lgr/" + name + ".lgr"
+  ~lgrfile();
+
   // Lookup by name without regard to case; -1 when missing or empty.
   int kepindex(const char* name) const;
   int maszkindex(const char* name) const;
   int texturaindex(const char* name) const;
   // Rebuilds groundkep / skykep when the names differ from the ones last built.
   void szinttexturak(const char* ground, const char* sky);
-
-  char nev[16] = {};
 
 private:
   void read(const char* path);
@@ -159,7 +170,6 @@ private:
   bool add_mask(pic8* kep, const char* name, int transp);
   bool sort_and_check();
   void make_palette();
-  void free_palette();
 };
 
 // The current graphics set.

@@ -10,8 +10,3 @@ void lgrfile::make_palette() {
   if (!pal)
     hiba("lgrfile palette memory!");
 }
-
-void lgrfile::free_palette() {
-  delete pal;
-  pal = nullptr;
-}

@@ -123,8 +123,10 @@ int lejatszo(const char* szintnev) {
   if (!Preca || !Precb)
     recorderek_letrehozasa();
   const int egy = o.egyjatekos ? 1 : 0;
-  Preca->setflagtag(o.zaszlos);
-  Precb->setflagtag(o.zaszlos);
+  // Flag Tag exists only among two players; a single ride is never recorded as one.
+  const int zaszlos = !egy && o.zaszlos ? 1 : 0;
+  Preca->setflagtag(zaszlos);
+  Precb->setflagtag(zaszlos);
   char legjobb[IDO2STRINGHOSSZ + 1] = {};
   if (szintnev) {
     const char* s = topten_first_time_text(szintnev, egy);
@@ -134,7 +136,7 @@ int lejatszo(const char* szintnev) {
   ketmotoros = egy ? 0 : 1;
 
   menetadat d;
-  menetkezdes(d, egy, o.zaszlos);
+  menetkezdes(d, egy, zaszlos);
   if (!Ptop)
     return -1;
   Ujrarajzolas = UJRARAJZOLAS;
@@ -153,7 +155,7 @@ int lejatszo(const char* szintnev) {
   menetgombok g[2];
   nezetbemenet be;
   int elozo[3] = {gomb(o.nagyobb), gomb(o.kisebb), gomb(o.kepernyokep)};
-  long kepkocka = 0, reszlepes = 0;
+  long kepkocka = 0;
   double t = 0.0;
 
   for (;;) {
@@ -164,8 +166,7 @@ int lejatszo(const char* szintnev) {
     g[0] = gombokolvas(o.gombok[0], fordit);
     g[1] = gombokolvas(o.gombok[1], fordit);
     bool vege = false;
-    while (t <= cel - MINCEL) {
-      reszlepes++;
+    for (int reszlepes = 1; t <= cel - MINCEL; reszlepes++) {
       if (reszlepes % RIDEFRAMEFEED == 0 && Framehooks.hangtaplalas)
         Framehooks.hangtaplalas();
       double dt = RESZLEPES;
