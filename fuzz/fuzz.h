@@ -32,6 +32,8 @@ extern const fuzztarget Fuzztarget;
 // A fresh backend, fresh module state and an emptied scratch tree; the working
 // directory is its game folder (lev/, lgr/, rec/), ../files/ the loose data.
 void fuzz_fresh();
+// Removes the scratch tree.
+void fuzz_cleanup();
 // Runs one input after fuzz_fresh. An error stop is a clean rejection: false.
 bool fuzz_one(const fuzztarget& t, const std::uint8_t* data, std::size_t size);
 

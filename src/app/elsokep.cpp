@@ -1,6 +1,7 @@
 // What follows the intro until the menus exist: the levels of lev/ ridden in turn.
 #include "app/elsokep.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,19 +10,23 @@
 #include "app/frame.h"
 #include "level/load/loadlevel.h"
 #include "platform/keyboard.h"
+#include "replay/recorder.h"
 #include "sim/ride/lejatszo.h"
 
 void elsokepernyo() {
   std::vector<std::string> szintek = list_dir("lev", "*.lev");
   std::size_t i = 0;
   while (!szintek.empty()) {
-    // A level that cannot be played (refused by its loader) leaves the round.
-    if (!floadlevel_p(szintek[i].c_str())) {
-      szintek.erase(szintek.begin() + (long)i);
+    if (i >= szintek.size())
       i = 0;
+    const char* nev = szintek[i].c_str();
+    // A level that cannot be played is passed over for good: trying it again
+    // would spin without a ride, and so without the pump.
+    if (std::strlen(nev) > RECNEVMAX || !floadlevel_p(nev)) {
+      szintek.erase(szintek.begin() + (long)i);
       continue;
     }
-    int ido = szintlejatszas(szintek[i].c_str());
+    int ido = szintlejatszas(nev);
     if (ido >= 0)
       i = (i + 1) % szintek.size();
     else if (mk_getstate(SC_ESC))

@@ -9,6 +9,7 @@
 #include "app/frame.h"
 #include "app/elsokep.h"
 #include "app/uzenetkep.h"
+#include "config/settings.h"
 #include "data/qopen.h"
 #include "gfx/abc8.h"
 #include "gfx/pic8.h"
@@ -107,6 +108,8 @@ int mofl_start() {
   // The window itself comes with the display (the platform opens both at
   // once); until then the program counts as being in front.
   aktiv = true;
+  // Read once, before the first key refresh applies the ride keys.
+  settings_from_file(Platform->self_path().c_str());
 
   if (!letezik("files.inf") && !letezik("mofl.res")) {
     hiba("MOFL.RES file is missing!");

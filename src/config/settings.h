@@ -80,6 +80,14 @@ bool settings_from_block(const std::uint8_t* record, std::size_t recordsize,
 // The record as it is stored in the block, magic first.
 void settings_to_block(const settingsrec& s, std::uint8_t out[SETTINGSBLOCKSIZE]);
 
+// Takes the block from the end of the program file at path (the record right
+// before the pack table, which forms the file's last PACKTABLESIZE bytes).
+// Without a readable, well-formed block the delivered defaults stay; false then.
+bool settings_from_file(const char* path);
+// Appends the delivered block to the program file at path; a file that already
+// ends in a block is left as it is. False when the file cannot be written.
+bool settings_append_delivered(const char* path);
+
 // Rows in use: those before the first row whose pattern is empty.
 int packcount();
 // A pattern of the only accepted form: "lev/" + 1 to 8 name characters + ".lev".

@@ -1,4 +1,5 @@
 // Reading the settings block that the build appends to the program file.
+#include <cstdio>
 #include <cstring>
 
 #include "config/settings.h"
@@ -68,4 +69,50 @@ int packcount() {
   while (n < PACKROWS && Packtable[n].pattern[0])
     n++;
   return n;
+}
+
+// The file's last SETTINGSBLOCKSIZE + PACKTABLESIZE bytes, or false when it is shorter.
+static bool read_tail(std::FILE* f, std::uint8_t* rec, std::uint8_t* table) {
+  constexpr long TAIL = SETTINGSBLOCKSIZE + PACKTABLESIZE;
+  if (std::fseek(f, 0, SEEK_END) != 0)
+    return false;
+  long size = std::ftell(f);
+  if (size < TAIL || std::fseek(f, size - TAIL, SEEK_SET) != 0)
+    return false;
+  return std::fread(rec, 1, SETTINGSBLOCKSIZE, f) == (std::size_t)SETTINGSBLOCKSIZE &&
+         std::fread(table, 1, PACKTABLESIZE, f) == (std::size_t)PACKTABLESIZE;
+}
+
+bool settings_from_file(const char* path) {
+  settings_defaults();
+  if (!path || !*path)
+    return false;
+  std::FILE* f = std::fopen(path, "rb");
+  if (!f)
+    return false;
+  static std::uint8_t rec[SETTINGSBLOCKSIZE], table[PACKTABLESIZE];
+  bool got = read_tail(f, rec, table);
+  std::fclose(f);
+  return got && settings_from_block(rec, sizeof rec, table, sizeof table);
+}
+
+bool settings_append_delivered(const char* path) {
+  std::FILE* f = std::fopen(path, "rb");
+  if (!f)
+    return false;
+  static std::uint8_t rec[SETTINGSBLOCKSIZE], table[PACKTABLESIZE];
+  bool has = read_tail(f, rec, table) && std::memcmp(rec, SETTINGSMAGIC, SETTINGSMAGICSIZE) == 0;
+  std::fclose(f);
+  if (has)
+    return true;
+  settings_to_block(delivered_settings(), rec);
+  static packrow rows[PACKROWS];
+  delivered_packtable(rows);
+  // Appended in place: the linker has just written the file and keeps its mode.
+  f = std::fopen(path, "ab");
+  if (!f)
+    return false;
+  bool ok = std::fwrite(rec, 1, sizeof rec, f) == sizeof rec &&
+            std::fwrite(rows, 1, sizeof rows, f) == sizeof rows;
+  return std::fclose(f) == 0 && ok;
 }

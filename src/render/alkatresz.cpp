@@ -16,6 +16,12 @@ static bool tengelykozel(vekt2 a) {
   return ay < TENGELYKOZEL * ax || ax < TENGELYKOZEL * ay;
 }
 
+// Rounds half away from zero, the same for x and -x (the mirror depends on it).
+static inline long long kerekit(double x) {
+  long long r = (long long)(std::fabs(x) + 0.5);
+  return x < 0 ? -r : r;
+}
+
 static vekt2 lapit(const alkatreszrajz& p, vekt2 a) { return a - p.e * ((a * p.e) * (1.0 - p.c)); }
 
 // x of the line through P and Q at height y, computed from the lower end point so
@@ -99,8 +105,8 @@ static void negyszog(const alkatreszrajz& p, const kiskep* k, vekt2 C[4]) {
 
   const int w = k->xsize, h = k->ysize;
   const double ks = Y.y / det, kt = -X.y / det; // change of s and t per pixel along a row
-  const long long Dh = std::llround(ks * (w - 1) * 32768.0); // per half pixel, 16.16
-  const long long Eh = std::llround(kt * (h - 1) * 32768.0);
+  const long long Dh = kerekit(ks * (w - 1) * 32768.0); // per half pixel, 16.16
+  const long long Eh = kerekit(kt * (h - 1) * 32768.0);
   const unsigned char atl = k->atlatszo;
   const unsigned char* kep = k->kep;
 
@@ -142,10 +148,24 @@ static void negyszog(const alkatreszrajz& p, const kiskep* k, vekt2 C[4]) {
     const double s0 = (-O.x * Y.y - dy * Y.x) / det;
     const double t0 = (X.x * dy + X.y * O.x) / det;
     const double ma = 2.0 * ((a + 0.5) - rx);
-    long long A = std::llround(s0 * (w - 1) * 65536.0) + std::llround(ma * (double)Dh);
-    long long B = std::llround(t0 * (h - 1) * 65536.0) + std::llround(ma * (double)Eh);
+    long long A = kerekit(s0 * (w - 1) * 65536.0) + kerekit(ma * (double)Dh);
+    long long B = kerekit(t0 * (h - 1) * 65536.0) + kerekit(ma * (double)Eh);
     const long long dA = 2 * Dh, dB = 2 * Eh;
     unsigned char* cel = p.view->sor[py];
+    const long long Avege = A + (b - a) * dA, Bvege = B + (b - a) * dB;
+    const long long amax = ((long long)w << 16) - 1, bmax = ((long long)h << 16) - 1;
+    if (A >= 0 && A <= amax && Avege >= 0 && Avege <= amax && B >= 0 && B <= bmax && Bvege >= 0 &&
+        Bvege <= bmax) {
+      // Both ends inside the picture: so is every pixel between them.
+      std::int32_t a32 = (std::int32_t)A, b32 = (std::int32_t)B;
+      const std::int32_t da32 = (std::int32_t)dA, db32 = (std::int32_t)dB;
+      for (int px = a; px <= b; px++, a32 += da32, b32 += db32) {
+        unsigned char c = kep[(b32 >> 16) * KISKEPSTRIDE + (a32 >> 16)];
+        if (c != atl)
+          cel[px] = c;
+      }
+      continue;
+    }
     for (int px = a; px <= b; px++, A += dA, B += dB) {
       long long col = A >> 16, row = B >> 16;
       col = col < 0 ? 0 : (col >= w ? w - 1 : col);

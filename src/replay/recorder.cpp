@@ -78,8 +78,11 @@ void recorder::setlevelname(const char* nev) {
 }
 
 static int testszogegyseg(double szog) {
-  // Angles far outside a few turns are folded first, so the loops below stay short.
-  if (std::isfinite(szog) && std::fabs(szog) > 1000 * KETPI)
+  // Angles far outside a few turns are folded first, so the loops below stay
+  // short; an infinite angle would never leave them and counts as 0.
+  if (!std::isfinite(szog))
+    szog = 0.0;
+  else if (std::fabs(szog) > 1000 * KETPI)
     szog = std::fmod(szog, KETPI);
   while (szog <= 0)
     szog += KETPI;

@@ -124,6 +124,14 @@ void mozgat(merevtest& b, vekt2 f, double t, double dt, int erintkezes) {
   vekt2 c1, c2;
   szakasz *s1, *s2;
   int n = talppontok(b.r, b.sugar, c1, c2, s1, s2);
+  // A contact at the very centre gives no direction to push out or roll along;
+  // it is left out for this step rather than turning the wheel into NaNs.
+  if (n == 2 && b.r.x == c2.x && b.r.y == c2.y)
+    n = 1;
+  if (n >= 1 && b.r.x == c1.x && b.r.y == c1.y) {
+    c1 = c2;
+    n--;
+  }
   if (n == 0) {
     szabadmozgas(b, f, t, dt);
     return;

@@ -114,8 +114,9 @@ rugoeredmeny rugozas(const motor& m, const merevtest& k, vekt2 u, vekt2 n, doubl
   e.testnyomatek = e.testnyomatek - dmer * q;
   e.testero = e.testero - dpar - dmer + ft;
 
-  double alfa = t.szog;
-  vekt2 b(std::sin(alfa), -std::cos(alfa));
+  // The down axis comes from the angle a quarter turn back, with the program's pi.
+  double lefele = t.szog - PI / 2;
+  vekt2 b(std::cos(lefele), std::sin(lefele));
   double bd = b * d;
   double bv = b * vrel;
   if (bd > 0 && bv > 0 && bd * bv > rugoutes)
@@ -132,7 +133,7 @@ void lovaskorlat(motor& m) {
   double y = n * d;
 
   const vekt2 c(-0.35, 0.13);
-  const vekt2 k = oszt(vekt2(-0.23, 0.49), hossz(vekt2(-0.23, 0.49)));
+  const vekt2 k = egysegvektor(vekt2(-0.23, 0.49));
   vekt2 p(x, y);
   double kp = k * (p - c);
   if (kp < 0) {

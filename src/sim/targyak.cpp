@@ -46,19 +46,20 @@ int utkozesek(motor& m) {
   bool evett;
   do {
     evett = false;
-    const vekt2 kozep[3] = {m.elso.r, m.hatso.r, m.fejr};
-    const double sugar[3] = {m.elso.sugar, m.hatso.sugar, FEJSUGAR};
-    for (int j = 0; j < 3; j++) {
-      int i = kerekerintes(kozep[j], sugar[j]);
+    const int talalat[3] = {kerekerintes(m.elso.r, m.elso.sugar), kerekerintes(m.hatso.r, m.hatso.sugar),
+                            kerekerintes(m.fejr, FEJSUGAR)};
+    for (int i : talalat) {
       if (i < 0)
         continue;
-      esemeny(ESEMENY_ERINTES, 0.0, i);
-      // Made inactive at once, so that the next circle cannot count it again.
       kerek* k = Ptop->kerektomb[i];
       if (k->tipus == KEREK_KAJA) {
+        // Two circles of one pass may report the same food; it is eaten once.
+        if (!k->aktiv)
+          continue;
         k->aktiv = 0;
         evett = true;
       }
+      esemeny(ESEMENY_ERINTES, 0.0, i);
     }
   } while (evett);
   return 2;

@@ -122,3 +122,37 @@ TEST(settingsblock, damaged_block_means_defaults) {
   }
   EXPECT_FALSE(settings_from_block(rec, sizeof rec, good.data(), good.size() - 1));
 }
+
+TEST(settingsblock, read_from_the_end_of_the_program_file) {
+  spit("prog", std::string(5000, '\x7f'));
+  ASSERT_TRUE(settings_append_delivered("prog"));
+  ASSERT_TRUE(settings_append_delivered("prog")); // a second run adds nothing
+  std::string img = slurp("prog");
+  ASSERT_EQ(img.size(), 5000u + SETTINGSBLOCKSIZE + PACKTABLESIZE);
+  EXPECT_TRUE(settings_from_file("prog"));
+  EXPECT_EQ(packcount(), 10);
+
+  // What the tool would change: a switch in the record, the last pack row in use.
+  settingsrec s = delivered_settings();
+  s.escape_alias_enabled = 1;
+  std::uint8_t rec[SETTINGSBLOCKSIZE];
+  settings_to_block(s, rec);
+  img.replace(5000, SETTINGSBLOCKSIZE, (const char*)rec, SETTINGSBLOCKSIZE);
+  packrow last{"lev/z*.lev", "", "Last"};
+  img.replace(img.size() - PACKROWSIZE, PACKROWSIZE, (const char*)&last, PACKROWSIZE);
+  for (int i = 10; i < PACKROWS - 1; i++)
+    img.replace(5000 + SETTINGSBLOCKSIZE + i * PACKROWSIZE, PACKROWSIZE, (const char*)&last, PACKROWSIZE);
+  spit("prog", img);
+  ASSERT_TRUE(settings_from_file("prog"));
+  EXPECT_EQ(Settings.escape_alias_enabled, 1);
+  EXPECT_EQ(packcount(), PACKROWS);
+  EXPECT_STREQ(Packtable[PACKROWS - 1].pack_name, "Last");
+
+  // No file, or one too short to hold a block: the delivered defaults.
+  for (const char* p : {"", "missing", "short"}) {
+    spit("short", std::string(PACKTABLESIZE, '\0'));
+    EXPECT_FALSE(settings_from_file(p)) << p;
+    EXPECT_EQ(Settings.escape_alias_enabled, 0) << p;
+    EXPECT_EQ(packcount(), 10) << p;
+  }
+}

@@ -1,6 +1,8 @@
 // levtool as a level maker uses it: build from text, look into the file, turn it back into text.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 

@@ -83,6 +83,15 @@ TEST(recorder, offsets_out_of_range_keep_low_bits_and_huge_values_do_not_trap) {
   EXPECT_EQ(r.hatsody[0], 0);
   EXPECT_GE(r.testszog[0], 0);
   EXPECT_LE(r.testszog[0], 10000);
+  // Non-finite angles must not hang the turn loops.
+  for (double a : {(double)INFINITY, -(double)INFINITY, (double)NAN}) {
+    r.setlevelname("a.lev");
+    m.test.szog = a;
+    m.elso.szog = a;
+    r.store(m, 0.0, kezallapot(1, 0, 0));
+    EXPECT_GE(r.testszog[0], 0) << a;
+    EXPECT_LE(r.testszog[0], 10000) << a;
+  }
 }
 
 // A recorder holding frames set by hand, the body at x = k for frame k.

@@ -10,6 +10,7 @@
 #include "data/qopen.h"
 #include "level/load/loadlevel.h"
 #include "level/topol.h"
+#include "render/nezet.h"
 #include "platform/sound/sound.h"
 #include "replay/recorder.h"
 #include "sim/driver.h"
@@ -70,12 +71,20 @@ TEST_F(RideTest, FinishedRideReturnsItsTimeAndFillsTheRecorders) {
   EXPECT_FALSE(hl().frames.empty() && hl().keep_frames);
 }
 
-TEST_F(RideTest, EscapeReturnsMinusOneAndWritesTheFrameRateOnlyWhenAsked) {
+TEST_F(RideTest, SharedKeysEscapeAndTheFrameRate) {
   szint_ir("esc.lev");
+  hl().at(100, headless::scripted::keydown, 12); // smaller view
+  hl().at(200, headless::scripted::keydown, 23); // screenshot, held: one shot only
   hl().at(500, headless::scripted::keydown, 1);
   EXPECT_EQ(szintlejatszas("esc.lev"), -1);
   EXPECT_EQ(slurp("f_rate.inf"), "");
   EXPECT_EQ(elsohalott, 0);
+  EXPECT_DOUBLE_EQ(Kepernyomeret, NEZETMAX / NEZETLEPES);
+  EXPECT_TRUE(std::filesystem::exists("snap00.pcx"));
+  EXPECT_FALSE(std::filesystem::exists("snap01.pcx"));
+  EXPECT_EQ(Ptop->kerekekfejjellefele, 0);
+  hl().at(hl().now, headless::scripted::keyup, 12);
+  hl().at(hl().now, headless::scripted::keyup, 23);
 
   spit("f_rate.inf", "old");
   hl().at(hl().now, headless::scripted::keyup, 1);

@@ -143,3 +143,15 @@ TEST(erintes, rolling_ties_speed_to_spin) {
   EXPECT_NEAR(k.v.x, -k.szogseb * 0.4, 1e-12);
   EXPECT_EQ(k.v.y, 0.0);
 }
+
+TEST(erintes, wheel_centre_on_the_ground_line_moves_on) {
+  // The floor runs at y = 0: the contact point is the centre itself, which gives
+  // no direction; the wheel must move on instead of ending in NaNs.
+  palya_telepit(dobozpalya(-10, 10, 10));
+  merevtest k = kerekitt(vekt2(2, 0), vekt2(0, 0));
+  for (int i = 0; i < 50; i++)
+    mozgat(k, vekt2(0, -100), 0, 0.0055, 1);
+  EXPECT_TRUE(std::isfinite(k.r.x) && std::isfinite(k.r.y));
+  EXPECT_TRUE(std::isfinite(k.v.x) && std::isfinite(k.v.y) && std::isfinite(k.szogseb));
+  EXPECT_EQ(k.r.x, 2.0);
+}

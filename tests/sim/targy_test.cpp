@@ -92,6 +92,23 @@ TEST(targyak, foods_touched_at_once_are_all_eaten_once) {
   EXPECT_EQ(spritefeldolgoz(exit, m.eteldb, m), 1);
 }
 
+TEST(targyak, a_pass_tests_all_three_circles_before_queuing) {
+  // The front wheel touches food F1; the rear wheel F1 and F2; the head the exit.
+  // All three are tested first, so the rear wheel sees F1 (already queued) and
+  // reaches F2 only in the second pass, after the exit.
+  targyas({{0, 1, 4}, {0, 5, 2}, {1.0, 5, 2}, {10, 10, 1}});
+  motor& m = Motora;
+  m.elso.r = vekt2(0, 5);
+  m.hatso.r = vekt2(0.6, 5);
+  m.fejr = vekt2(10, 10);
+  EXPECT_EQ(utkozesek(m), 2);
+  std::vector<double> x;
+  esemenyrek e;
+  while (kovetkezoesemeny(e))
+    x.push_back(Ptop->kerektomb[e.targy]->r.x);
+  EXPECT_EQ(x, std::vector<double>({0.0, 10.0, 1.0}));
+}
+
 TEST(targyak, gravity_food_turns_only_its_bike) {
   targyas({{0, 1, 4}, {3, 3, 2, KAJA_FEL}, {4, 3, 2, KAJA_BALRA}, {5, 3, 2, KAJA_JOBBRA},
            {6, 3, 2, KAJA_LE}, {7, 3, 2, KAJA_NORMAL}});

@@ -87,3 +87,15 @@ TEST(startup, key_leaves_the_intro_and_escape_ends_in_order) {
   EXPECT_EQ(slurp("error.txt"), "");
   EXPECT_FALSE(hl().video_up) << "the display is released by the orderly stop";
 }
+
+TEST(startup, levels_that_cannot_be_played_are_passed_over) {
+  gamedir();
+  // Sorted first, and too long a name for a ride.
+  fs::copy_file("lev/hills.lev", "lev/aaaaaaaaaaaaa.lev");
+  hl().at(300, headless::scripted::keydown, 57);
+  hl().at(302, headless::scripted::keyup, 57);
+  hl().at(3000, headless::scripted::keydown, 1);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(slurp("error.txt"), "");
+  EXPECT_GE(hl().now, 3000u) << "a ride ran until Escape";
+}

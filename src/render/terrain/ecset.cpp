@@ -56,7 +56,6 @@ void ecset::init(vekt2 o, double w, double h, double scale, bool upper) {
 ecset::~ecset() {
   if (elsotomb || !nagydarabtomb)
     belsohiba("ecset destructor");
-  deletemdarabok();
   delete[] nagydarabtomb;
 }
 
@@ -75,7 +74,7 @@ mdarab* ecset::ujdarab() {
   return &aktualis->nodes[hasznalt++];
 }
 
-void ecset::deletemdarabok() {
+void ecsetpool::deletemdarabok() {
   while (elsotomb) {
     mdarabblokk* n = elsotomb->next;
     delete elsotomb;

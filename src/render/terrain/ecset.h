@@ -45,7 +45,17 @@ struct ecsetkurzor {
   int x;     // column where that pair's run starts
 };
 
-class ecset {
+// The node pool of a brush being built. A base of its own, so that a brush whose
+// building ends in an error stop still gives its blocks back.
+struct ecsetpool {
+  mdarabblokk* elsotomb = nullptr;
+  mdarabblokk* aktualis = nullptr;
+  int hasznalt = 0;
+  ~ecsetpool() { deletemdarabok(); }
+  void deletemdarabok();
+};
+
+class ecset : public ecsetpool {
 public:
   // A lower (navigator false) or navigator brush of the current level and grid,
   // its rows built, sorted and in length form (steps before pictures and grass).
@@ -73,7 +83,6 @@ public:
   void foldmutatocsere();
   void osszevon();       // merge equal neighbours, textures to addresses
   void megszamol();      // compaction
-  void deletemdarabok();
   // Reads compacted runs of a row: (start x, length, source) for each run.
   int runcount(int row) const;
   nagydarab run(int row, int i) const;
@@ -93,10 +102,6 @@ public:
   nagydarab* nagydarabtomb = nullptr;
   int nagydarabszam = 0;
 
-  // Node pool.
-  mdarabblokk* elsotomb = nullptr;
-  mdarabblokk* aktualis = nullptr;
-  int hasznalt = 0;
   mdarab* ujdarab();
   void tohossz(int row); // positions to lengths
 

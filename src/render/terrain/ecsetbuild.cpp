@@ -499,10 +499,12 @@ void ecset::osszevon() { finish(*this, *Plgr); }
 
 void torolecseteket() {
   for (ecset** e : {&Pecsetalso, &Pecsetfelso, &Pecsetview}) {
-    if (*e && (*e)->elsotomb) // half-built after an error stop
+    // A brush left half-built by an error stop is given back without the checks.
+    if (*e && ((*e)->elsotomb || !(*e)->nagydarabtomb)) {
       (*e)->deletemdarabok();
-    if (*e && !(*e)->nagydarabtomb)
-      (*e)->nagydarabtomb = new (std::nothrow) nagydarab[1];
+      if (!(*e)->nagydarabtomb)
+        (*e)->nagydarabtomb = new (std::nothrow) nagydarab[1];
+    }
     delete *e;
     *e = nullptr;
   }

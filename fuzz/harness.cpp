@@ -1,0 +1,122 @@
+// Scratch tree, module resets and the catch of error stops around one fuzz input.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/error.h"
+#include "app/frame.h"
+#include "data/qopen.h"
+#include "fuzz.h"
+#include "gfx/pic8.h"
+#include "level/load/loadlevel.h"
+#include "platform/display.h"
+#include "platform/headless/headless.h"
+#include "platform/keyboard.h"
+#include "platform/sound/sound.h"
+
+namespace fs = std::filesystem;
+
+static std::unique_ptr<headless> Backend;
+static fs::path Base;
+
+static void remove_all_but(const fs::path& dir, const fs::path& keep) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) {
+    if (e.path() == keep)
+      continue;
+    if (e.is_directory(ec) && keep.parent_path() == e.path())
+      remove_all_but(e.path(), keep);
+    else
+      fs::remove_all(e.path(), ec);
+  }
+}
+
+void fuzz_fresh() {
+  if (Base.empty()) {
+    Base = fs::temp_directory_path() / ("moflfuzz-" + std::to_string(::getpid()));
+    fs::remove_all(Base);
+  }
+  fs::path game = Base / "game";
+  fs::current_path(fs::temp_directory_path());
+  // The default graphics set survives: making it again for every input costs more than the input.
+  remove_all_but(game, game / "lgr" / "default.lgr");
+  fs::remove_all(Base / "files");
+  for (const char* d : {"lev", "lgr", "rec"})
+    fs::create_directories(game / d);
+  fs::create_directories(Base / "files");
+  fs::current_path(game);
+
+  Backend = std::make_unique<headless>();
+  Backend->keep_frames = false;
+  Platform = Backend.get();
+  hibavolt = false;
+  Sorshift = false; // a graphics set stopped half-read leaves it on
+  frame_reset();
+  aktiv = true;
+  qopen_reset();
+  keyboard_reset();
+  display_reset();
+  hang_reset();
+  loadlevel_reset();
+  desclist_reset();
+}
+
+void fuzz_cleanup() {
+  std::error_code ec;
+  fs::current_path(fs::temp_directory_path(), ec);
+  if (!Base.empty())
+    fs::remove_all(Base, ec);
+}
+
+bool fuzz_one(const fuzztarget& t, const std::uint8_t* data, std::size_t size) {
+  try {
+    t.run(data, size);
+  } catch (const program_exit&) {
+    return false;
+  }
+  return !hibavolt;
+}
+
+void put_file(const std::string& path, const std::uint8_t* data, std::size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write((const char*)data, (std::streamsize)size);
+}
+
+bytes get_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return {};
+  return bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void archive_dirmode() {
+  put_file("files.inf", nullptr, 0);
+  initqopen();
+}
+
+void add_built(std::vector<bytes>& out, const std::string& path) {
+  if (path.empty())
+    return;
+  bytes b = get_file(path);
+  if (!b.empty())
+    out.push_back(std::move(b));
+}
+
+std::string built_files_dir() {
+#ifdef MOFL_FILESDIR
+  return MOFL_FILESDIR;
+#else
+  return "";
+#endif
+}
+
+std::string built_game_dir() {
+#ifdef MOFL_GAMEDIR
+  return MOFL_GAMEDIR;
+#else
+  return "";
+#endif
+}

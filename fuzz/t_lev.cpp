@@ -1,0 +1,188 @@
+// Target: a level loaded for play (and for editing when play refuses it): version 14, version 6 and internal.
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "fuzz.h"
+#include "level/levformat.h"
+#include "level/load/loadlevel.h"
+#include "level/topol.h"
+
+bool have_default_lgr();
+
+static void run(const std::uint8_t* data, std::size_t size) {
+  archive_dirmode();
+  if (!have_default_lgr())
+    return;
+  // Internal levels are archive entries; everything else is a user's file.
+  bool belso = size >= 3 && std::memcmp(data, LEB_MAGIC, 3) == 0;
+  const char* name = belso ? "QWQUU001.LEV" : "fuzz.lev";
+  put_file(belso ? "../files/QWQUU001.LEB" : "lev/fuzz.lev", data, size);
+  if (!floadlevel_p(name) && Ptop)
+    floadlevel_e(name, 1);
+}
+
+// Walks the layout the reader reads and writes the checksum and the three values it must match.
+namespace {
+struct walk {
+  bytes& d;
+  std::size_t p;
+  template <class T> bool get(T& v) {
+    if (d.size() - p < sizeof v || p > d.size())
+      return false;
+    std::memcpy(&v, d.data() + p, sizeof v);
+    p += sizeof v;
+    return true;
+  }
+  bool count(int lo, int hi, int& n) {
+    double v;
+    if (!get(v) || !(v >= lo && v < hi + 1.0))
+      return false;
+    n = int(v);
+    return true;
+  }
+  bool skip(std::size_t k) {
+    if (d.size() - p < k || p > d.size())
+      return false;
+    p += k;
+    return true;
+  }
+};
+} // namespace
+
+static void fixup(bytes& d) {
+  if (d.size() < 5)
+    return;
+  bool belso = std::memcmp(d.data(), LEB_MAGIC, 3) == 0;
+  bool regi = !belso && d[3] == '0' && d[4] == '6';
+  walk w{d, std::size_t(regi ? 9 : 11)};
+  std::size_t at = w.p;
+  if (!w.skip(32) || !w.skip(regi ? 0 : 87))
+    return;
+  if (regi)
+    w.p = LEV6_GYURUOFFSET;
+  int ngy, nk, nsp = 0;
+  double sum = 0;
+  if (!w.count(1, MAXGYURU, ngy) || (belso && !w.count(1, MAXKEREK, nk)))
+    return;
+  for (int i = 0; i < ngy; ++i) {
+    std::int32_t n;
+    if ((!regi && !w.skip(4)) || !w.get(n) || n < MINPONT || n > MAXPONT)
+      return;
+    for (int k = 0; k < n; ++k) {
+      double xy[2];
+      if (!w.get(xy))
+        return;
+      sum += xy[0] + xy[1];
+    }
+  }
+  if (!belso && !w.count(1, MAXKEREK, nk))
+    return;
+  for (int i = 0; i < nk; ++i) {
+    double xy[2];
+    std::int32_t tipus;
+    if (!w.get(xy) || !w.get(tipus) || (!regi && !w.skip(8)))
+      return;
+    sum += xy[0] + xy[1] + tipus;
+  }
+  if (!regi) {
+    if (!w.count(0, MAXSPRITE, nsp))
+      return;
+    for (int i = 0; i < nsp; ++i) {
+      double xy[2];
+      if (!w.skip(3 * SPNEVHOSSZ) || !w.get(xy) || !w.skip(8))
+        return;
+      sum += xy[0] + xy[1];
+    }
+  }
+  double cs = sum * LEV_CHECKSUMSZORZO, old[4];
+  std::memcpy(old, d.data() + at, sizeof old);
+  // The flags the values stood for stay as they were; values out of range get a plain one.
+  const double mid[3] = {20000.0, 12000.0, 16000.0}, lo[3] = {LEV_INTEG_MIN, LEV_TOPOL_MIN, LEV_ZAR_MIN},
+               hi[3] = {LEV_INTEG_MAX, LEV_TOPOL_MAX, LEV_ZAR_MAX};
+  double neu[4] = {cs};
+  for (int i = 0; i < 3; ++i) {
+    double v = old[i + 1] + old[0];
+    neu[i + 1] = (std::isfinite(v) && v > lo[i] + 1 && v < hi[i] - 1 ? v : mid[i]) - cs;
+  }
+  std::memcpy(d.data() + at, neu, sizeof neu);
+}
+
+// Version 6: the old header, the name at a fixed place, no grass flags, object kinds only, no pictures.
+static bytes image6(const topol& t) {
+  bytes o(LEV6_GYURUOFFSET, 0);
+  std::memcpy(o.data(), "POT06", 5);
+  std::memcpy(o.data() + 5, &t.azonosito, 4);
+  std::memcpy(o.data() + 41, t.levelname, LEV6_NEVHOSSZ - 1);
+  auto put = [&](const void* p, std::size_t n) { o.insert(o.end(), (const std::uint8_t*)p, (const std::uint8_t*)p + n); };
+  auto f64 = [&](double v) { put(&v, 8); };
+  int ngy = 0, nk = 0;
+  for (const gyuru* g : t.ptomb)
+    ngy += g != nullptr;
+  for (const kerek* k : t.kerektomb)
+    nk += k != nullptr;
+  f64(ngy + LEV_GYURUTORT);
+  for (const gyuru* g : t.ptomb)
+    if (g) {
+      std::int32_t n = g->pontszam;
+      put(&n, 4);
+      for (int i = 0; i < n; ++i)
+        f64(g->ponttomb[i].x), f64(g->ponttomb[i].y);
+    }
+  f64(nk + LEV_KEREKTORT);
+  for (const kerek* k : t.kerektomb)
+    if (k) {
+      std::int32_t tipus = k->tipus;
+      f64(k->r.x), f64(k->r.y), put(&tipus, 4);
+    }
+  const double values[4] = {0, 20000.0, 10000.0, 15000.0};
+  std::memcpy(o.data() + 9, values, sizeof values);
+  fixup(o);
+  return o;
+}
+
+static void seeds(std::vector<bytes>& out) {
+  std::uint32_t seed = 7;
+  topol plain;
+  plain.prepare_save(&seed);
+  out.push_back(plain.image(false));
+  out.push_back(plain.image(true));
+  out.push_back(image6(plain));
+
+  // More of everything: a second polygon, grass, each object kind and food subtype, pictures, best times.
+  topol rich;
+  gyuru* g = new gyuru(4);
+  const double sq[4][2] = {{-10, -10}, {10, -10}, {10, -6}, {-10, -6}};
+  for (int i = 0; i < 4; ++i)
+    g->ujkoord(i, sq[i][0], sq[i][1]);
+  rich.ptomb[1] = g;
+  gyuru* fu = new gyuru(3);
+  fu->ujkoord(0, -3, -1), fu->ujkoord(1, 3, -1), fu->ujkoord(2, 0, 1.5);
+  fu->fu = 1;
+  rich.ptomb[2] = fu;
+  for (int i = 0; i < 5; ++i) {
+    rich.kerektomb[2 + i] = new kerek(-4.0 + 2 * i, -2.0, i < 4 ? KEREK_KAJA : KEREK_HALAL);
+    rich.kerektomb[2 + i]->kajafajta = i < 4 ? i + 1 : 0;
+    rich.kerektomb[2 + i]->animacio = i;
+  }
+  rich.sptomb[0] = new sp(1, -3, "qfood1", "", "");
+  rich.sptomb[1] = new sp(-5, 1, "", "ground", "qgrass");
+  std::snprintf(rich.lgrnev, sizeof rich.lgrnev, "%s", "nosuch");
+  rich.prepare_save(&seed);
+  rich.toptenek.single.meretben = 1;
+  rich.toptenek.single.idok[0] = 1234;
+  std::snprintf(rich.toptenek.single.nevek1[0], TOPTENNEVHOSSZ, "%s", "Ann");
+  rich.fejlec.toptenvolt = true;
+  out.push_back(rich.image(false));
+  out.push_back(rich.image(true));
+  out.push_back(image6(rich));
+
+  std::string game = built_game_dir();
+  std::error_code ec;
+  if (!game.empty())
+    for (const auto& e : std::filesystem::directory_iterator(game + "/lev", ec))
+      if (e.path().extension() == ".lev")
+        add_built(out, e.path().string());
+}
+
+const fuzztarget Fuzztarget{"lev", run, seeds, fixup};

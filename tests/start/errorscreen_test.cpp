@@ -1,0 +1,63 @@
+// The error stop once the display is up: the message on the game screen, left only with Escape or Enter.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/error.h"
+#include "app/frame.h"
+#include "app/uzenetkep.h"
+#include "data/qopen.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "support/testsupport.h"
+
+namespace fs = std::filesystem;
+
+static void reset() {
+  display_reset();
+  keyboard_reset();
+  qopen_reset();
+}
+static const bool Registered = (on_test_reset(reset), true);
+
+// The display up as start-up leaves it, with a dark palette of some other screen selected.
+static void display_up() {
+  fs::copy_file(fs::path(MOFL_GAMEDIR) / "mofl.res", "mofl.res");
+  initqopen();
+  kijelzoproba();
+  mk_init();
+  uzenetkep_init();
+  setresdd();
+  ddkesz = true;
+  unsigned char dark[PALBYTES] = {};
+  paletta(dark).set();
+}
+
+class errorscreen : public testing::TestWithParam<gamekey> {};
+
+TEST_P(errorscreen, shows_the_texts_and_waits_for_escape_or_enter) {
+  display_up();
+  hl().key_down_at(hl().now + 50, 30); // 'a'
+  hl().key_up_at(hl().now + 60, 30);
+  hl().key_down_at(hl().now + 100, 57); // Space
+  hl().key_up_at(hl().now + 110, 57);
+  std::uint32_t leave_at = hl().now + 300;
+  hl().key_down_at(leave_at, GetParam());
+  EXPECT_EQ(expect_stop([] { hiba("Corrupt LGR file!:", "x.lgr"); }), "Corrupt LGR file!:\r\nx.lgr\r\n");
+  EXPECT_GE(hl().now, leave_at) << "only Escape or Enter leaves the message";
+  EXPECT_TRUE(hl().message_boxes.empty());
+  ASSERT_FALSE(hl().frames.empty());
+  const headless::frame& f = hl().frames.back();
+  // Two lines of text, readable whatever palette the screen had before.
+  int bg = f.pixels[0], fg = -1, ink = 0;
+  for (std::uint8_t p : f.pixels)
+    if (p != bg)
+      fg = p, ++ink;
+  EXPECT_GT(ink, 500);
+  ASSERT_GE(fg, 0);
+  auto lum = [&](int c) { return f.rgb[3 * c] + f.rgb[3 * c + 1] + f.rgb[3 * c + 2]; };
+  EXPECT_GT(std::abs(lum(fg) - lum(bg)), 200);
+  headless::write_png(f, MOFL_BINARY_DIR "/errorscreen_headless.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(leaving, errorscreen, testing::Values(SC_ENTER, SC_ESC));
