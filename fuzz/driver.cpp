@@ -111,10 +111,12 @@ std::string explain(const fuzztarget& t, const bytes& d) {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: %s [--mutations N] [--open] [--write-seeds DIR]\n"
+               "usage: %s [--mutations N] [--open] [--write-seeds DIR] [--input FILE]...\n"
                "  runs the regressions, every seed and N mutations of each (default 200)\n"
                "  --open also runs the regressions that still fail\n"
-               "  --write-seeds writes the seeds as files (a libFuzzer corpus) and stops\n",
+               "  --write-seeds writes the seeds as files (a libFuzzer corpus) and stops\n"
+               "  --input reads each file once and tells how the reader took it\n"
+               "  --fixup mends each input's checksum first, where the target knows how\n",
                Fuzztarget.name);
   return 2;
 }
@@ -125,17 +127,35 @@ int main(int argc, char** argv) {
   long mutations = 200;
   bool open = false;
   std::string seeddir;
+  std::vector<std::string> inputs;
+  bool mend = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--mutations") && i + 1 < argc)
       mutations = std::atol(argv[++i]);
     else if (!std::strcmp(argv[i], "--open"))
       open = true;
+    else if (!std::strcmp(argv[i], "--fixup"))
+      mend = true;
+    else if (!std::strcmp(argv[i], "--input") && i + 1 < argc)
+      inputs.push_back(std::filesystem::absolute(argv[++i]).string());
     else if (!std::strcmp(argv[i], "--write-seeds") && i + 1 < argc)
       seeddir = std::filesystem::absolute(argv[++i]).string(); // the run moves to its scratch tree
     else
       return usage();
   }
   const fuzztarget& t = Fuzztarget;
+
+  if (!inputs.empty()) {
+    for (const std::string& in : inputs) {
+      bytes d = get_file(in);
+      if (mend && t.fixup)
+        t.fixup(d);
+      std::string why = explain(t, d);
+      std::printf("%s: %s\n", in.c_str(), why.empty() ? "read without a stop" : why.c_str());
+    }
+    fuzz_cleanup();
+    return 0;
+  }
 
   std::vector<bytes> seeds;
   fuzz_fresh();

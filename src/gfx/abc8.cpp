@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <string>
+#include <vector>
 
 #include "app/error.h"
+#include "app/files.h"
 #include "data/qopen.h"
 #include "gfx/pic8.h"
 #include "gfx/pic8io.h"
@@ -144,28 +145,19 @@ void abc8::save(const char* path) {
     belsohiba("abc8::save: ures font!", path);
     return;
   }
-  std::string tmp = std::string(path) + ".tmp";
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) {
-    belsohiba("abc8::save: nem irhato!", path);
-    return;
-  }
-  std::fwrite(ABCMAGIC, 1, 4, f);
-  std::fputc(count & 0xff, f);
-  std::fputc(count >> 8, f);
+  std::vector<std::uint8_t> out(ABCMAGIC, ABCMAGIC + 4), spr;
+  out.push_back((std::uint8_t)(count & 0xff));
+  out.push_back((std::uint8_t)(count >> 8));
   for (int c = 0; c < ABCGLYPHS; ++c) {
     if (!glyphs[c])
       continue;
-    std::fwrite(GLYPHKEY, 1, 7, f);
-    std::fputc(c, f);
-    std::fputc((std::uint16_t)offsets[c] & 0xff, f);
-    std::fputc((std::uint16_t)offsets[c] >> 8, f);
-    glyphs[c]->save("glyph.spr", nullptr, f);
+    out.insert(out.end(), GLYPHKEY, GLYPHKEY + 7);
+    out.push_back((std::uint8_t)c);
+    out.push_back((std::uint8_t)((std::uint16_t)offsets[c] & 0xff));
+    out.push_back((std::uint8_t)((std::uint16_t)offsets[c] >> 8));
+    spr_encode(glyphs[c], spr);
+    out.insert(out.end(), spr.begin(), spr.end());
   }
-  bool good = std::ferror(f) == 0;
-  good = std::fclose(f) == 0 && good;
-  if (!good || std::rename(tmp.c_str(), path) != 0) {
-    std::remove(tmp.c_str());
+  if (!write_file_atomic(path, out.data(), out.size()))
     belsohiba("abc8::save: nem irhato!", path);
-  }
 }

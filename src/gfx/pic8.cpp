@@ -1,6 +1,7 @@
 // Picture storage in blocks, the row-shift layout, pixel operations and view pictures.
 #include "gfx/pic8.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -126,6 +127,11 @@ void pic8::line(int x1, int y1, int x2, int y2, unsigned char c) {
     std::swap(x1, x2);
   if (y1 > y2)
     std::swap(y1, y2);
+  // Pixels outside are ignored anyway; clipping first keeps a far-off line cheap.
+  x1 = std::max(x1, -1);
+  y1 = std::max(y1, -1);
+  x2 = std::min(x2, xsize);
+  y2 = std::min(y2, ysize);
   for (int y = y1; y <= y2; ++y)
     for (int x = x1; x <= x2; ++x)
       ppixel(x, y, c);

@@ -114,9 +114,8 @@ rugoeredmeny rugozas(const motor& m, const merevtest& k, vekt2 u, vekt2 n, doubl
   e.testnyomatek = e.testnyomatek - dmer * q;
   e.testero = e.testero - dpar - dmer + ft;
 
-  // The down axis comes from the angle a quarter turn back, with the program's pi.
-  double lefele = t.szog - PI / 2;
-  vekt2 b(std::cos(lefele), std::sin(lefele));
+  // The body's down axis, written out exactly as the model has it.
+  vekt2 b(std::sin(t.szog), -std::cos(t.szog));
   double bd = b * d;
   double bv = b * vrel;
   if (bd > 0 && bv > 0 && bd * bv > rugoutes)

@@ -72,6 +72,29 @@ const faultcase FAULTS[] = {
      "Picture xsize must be a multiply of 40!", "qexit.pcx"},
     {"opaque picture", [](lgrfix& f) { f.add_picture("box", solid(4, 4, 1), 600, 0, TRANSP_NONE); },
      "Picture must be transparent in lgr file!", nullptr},
+    {"picture too wide", [](lgrfix& f) { f.add_picture("wide", solid(60001, 1, 1), 600, 0, TRANSP_ZERO); },
+     "Picture xsize is too big!", "wide"},
+    {"picture runs too long", [](lgrfix& f) { f.add_picture("big", solid(1000, 700, 1), 600, 0, TRANSP_ZERO); },
+     "Picture is too big in lgr file! Picture name:", "big"},
+    {"mask too complicated", [](lgrfix& f) {
+       rawpic m(200, 100, 0);
+       for (int y = 0; y < 100; ++y)
+         for (int x = 1; x < 200; x += 2)
+           m.at(x, y) = 1;
+       f.add_mask("check", m, TRANSP_ZERO);
+     }, "Mask picture is too complicated!:", "check"},
+    {"too many textures", [](lgrfix& f) {
+       for (int i = 0; i < 99; ++i)
+         f.add_texture("t" + std::to_string(i), solid(1, 1, 1));
+     }, "Too many textures in lgr file!", nullptr},
+    {"too many grass pieces", [](lgrfix& f) {
+       for (int i = 0; i < 101; ++i)
+         f.w.add_pcx("qup_" + std::to_string(i) + ".pcx", solid(1, 1, 1), f.pal6);
+     }, "Too many grass pictures in lgr file!", nullptr},
+    {"too many pictures.lst lines", [](lgrfix& f) {
+       for (int i = 0; i < 3009; ++i)
+         f.w.add_line({"n" + std::to_string(i), LGRKIND_KEP, 500, 0, TRANSP_UL});
+     }, "Too many lines in pictures.lst of LGR file!:", "lgr/test.lgr"},
 };
 
 TEST(LgrFaults, EachMessage) {

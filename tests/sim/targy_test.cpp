@@ -94,8 +94,8 @@ TEST(targyak, foods_touched_at_once_are_all_eaten_once) {
 
 TEST(targyak, a_pass_tests_all_three_circles_before_queuing) {
   // The front wheel touches food F1; the rear wheel F1 and F2; the head the exit.
-  // All three are tested first, so the rear wheel sees F1 (already queued) and
-  // reaches F2 only in the second pass, after the exit.
+  // All three are tested first, so the rear wheel sees F1 (queued once) and
+  // reaches F2 only in the second pass, after the exit; the exit is queued in every pass.
   targyas({{0, 1, 4}, {0, 5, 2}, {1.0, 5, 2}, {10, 10, 1}});
   motor& m = Motora;
   m.elso.r = vekt2(0, 5);
@@ -106,7 +106,7 @@ TEST(targyak, a_pass_tests_all_three_circles_before_queuing) {
   esemenyrek e;
   while (kovetkezoesemeny(e))
     x.push_back(Ptop->kerektomb[e.targy]->r.x);
-  EXPECT_EQ(x, std::vector<double>({0.0, 10.0, 1.0}));
+  EXPECT_EQ(x, std::vector<double>({0.0, 10.0, 1.0, 10.0, 10.0}));
 }
 
 TEST(targyak, gravity_food_turns_only_its_bike) {

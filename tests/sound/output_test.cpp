@@ -73,11 +73,14 @@ TEST(sound_output, sound_disabled_keeps_writing_silence) {
   start_sound();
   motorbe(0);
   motorinput(0, 1.5, true);
-  hangesemeny(3, 0.9);
+  for (int k = 0; k < CSATORNASZAM; ++k)
+    hangesemeny(3, 0.9);
   for (int i = 0; i < 300; ++i)
     uzenetek(0);
   EXPECT_GE(hl().sound.size(), 3000u);
   EXPECT_TRUE(all_zero(hl().sound));
+  // The unheard events ran out: none is left to sound when the option comes back.
+  EXPECT_EQ(Wavszam, 0);
   option = 1;
   std::size_t before = hl().sound.size();
   for (int i = 0; i < 300; ++i)

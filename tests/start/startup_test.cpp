@@ -5,6 +5,7 @@
 
 #include "app/frame.h"
 #include "app/start.h"
+#include "config/settings.h"
 #include "support/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -98,4 +99,27 @@ TEST(startup, levels_that_cannot_be_played_are_passed_over) {
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(slurp("error.txt"), "");
   EXPECT_GE(hl().now, 3000u) << "a ride ran until Escape";
+}
+
+TEST(startup, the_program_file_carries_the_ride_keys) {
+  gamedir();
+  // A program file whose block makes Q a second Escape key.
+  spit("prog", std::string(1000, 'p'));
+  ASSERT_TRUE(settings_append_delivered("prog"));
+  std::string img = slurp("prog");
+  settingsrec s = delivered_settings();
+  s.escape_alias_key = 16;
+  s.escape_alias_enabled = 1;
+  std::uint8_t rec[SETTINGSBLOCKSIZE];
+  settings_to_block(s, rec);
+  img.replace(1000, SETTINGSBLOCKSIZE, (const char*)rec, SETTINGSBLOCKSIZE);
+  spit("prog", img);
+  hl().self_exe = "prog";
+  hl().at(300, headless::scripted::keydown, 57);
+  hl().at(302, headless::scripted::keyup, 57);
+  hl().at(3000, headless::scripted::keydown, 16);
+  hl().at(20000, headless::scripted::activate, 0); // without the alias: ends with nothing to wake it
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(slurp("error.txt"), "");
+  EXPECT_GE(hl().now, 3000u);
 }

@@ -28,13 +28,25 @@ rawpic tex(int w, int h, const std::function<std::uint8_t(int, int)>& f) {
 
 rawpic earth() {
   const palette& P = pal();
-  return tex(128, 128, [&](int x, int y) {
+  rawpic p = tex(128, 128, [&](int x, int y) {
     double n = fbm(x, y, 32, 4, 11, 4);
-    unsigned h = hash(x / 6, y / 5, 3);
-    if (h % 23 == 0 && (x % 6) > 0 && (y % 5) > 0) // pebbles
-      return P.stone.at(0.5 + ((x % 6) < 3 ? 0.15 : 0));
-    return shade(P.earth, 0.25 + 0.4 * n, x, y);
+    double streak = 0.08 * std::sin((y + 6 * fbm(x, y, 16, 8, 12)) * 0.45);
+    return shade(P.earth, 0.28 + 0.38 * n + streak, x, y);
   });
+  // Scattered small stones, each a little oval lit from above; wrapped at the edges.
+  for (int k = 0; k < 34; ++k) {
+    int cx = (int)(hash(k, 1, 3) % 128), cy = (int)(hash(k, 2, 3) % 128);
+    double rx = 1.6 + hash(k, 3, 3) % 3 * 0.7, ry = rx * 0.7;
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -4; dx <= 4; ++dx) {
+        double q = (dx / rx) * (dx / rx) + (dy / ry) * (dy / ry);
+        if (q > 1)
+          continue;
+        int x = (cx + dx + 128) % 128, y = (cy + dy + 128) % 128;
+        p.at(x, y) = dy < 0 ? P.stone.at(0.55) : dy == 0 ? P.stone.at(0.4) : P.earth.at(0.1);
+      }
+  }
+  return p;
 }
 
 rawpic stone() {

@@ -11,6 +11,7 @@
 #include "gfx/abc8.h"
 #include "gfx/pic8.h"
 #include "platform/headless/headless.h"
+#include "platform/sound/sound.h"
 
 namespace fs = std::filesystem;
 
@@ -24,7 +25,7 @@ static std::string slurp_text(const std::string& path) {
   return s;
 }
 
-// Reads every picture and font back from a copy of the archive with the game's own readers.
+// Reads every picture, font and sound back from a copy of the archive with the game's own readers.
 static void check_archive(const databuilder& b, const std::vector<std::uint8_t>& img) {
   if (!write_file_atomic(ARCHIVE_NAME, img.data(), img.size()))
     builder_fail("cannot write the archive copy in " + b.workdir);
@@ -43,8 +44,14 @@ static void check_archive(const databuilder& b, const std::vector<std::uint8_t>&
       pic8 p(name.c_str());
     } else if (e == ".abc") {
       abc8 f(name.c_str());
+    } else if (e == ".wav") {
+      wav w(name.c_str(), 1.0);
     }
   }
+  // The mixer's own start-up cuts and checks every motor section and event sound.
+  Hanghighbevoltkapcsolva = true;
+  starthanghigh();
+  hang_reset();
   qopen_reset();
 }
 

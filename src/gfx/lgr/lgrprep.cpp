@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <strings.h>
 
@@ -239,24 +240,21 @@ bool widen_texture(lgrtextura& t, int minwidth) {
 }
 
 bool lgrfile::add_picture(pic8* kep, const char* name, int distance, int clipping, int transp) {
+  std::unique_ptr<pic8> own(kep); // freed on every path, error stops included
   if (kepszam >= MAXLGRKEP) {
-    delete kep;
     hiba("Too many pictures in lgr file!");
     return false;
   }
   if (kep->xsize > LGR_RUNMAX) {
-    delete kep;
     hiba("Picture xsize is too big!", name);
     return false;
   }
   if (transp == TRANSP_NONE) {
-    delete kep;
     hiba("Picture must be transparent in lgr file!", name);
     return false;
   }
   int tr = transp_color(kep, transp);
   if (tr < 0) {
-    delete kep;
     belsohiba("lgr: transparency code");
     return false;
   }
@@ -264,7 +262,6 @@ bool lgrfile::add_picture(pic8* kep, const char* name, int distance, int clippin
   int len = 0;
   unsigned char* runs = make_runs(kep, (unsigned char)tr, name, len);
   if (!runs) {
-    delete kep;
     return false;
   }
   std::snprintf(k.nev, sizeof k.nev, "%s", name);
@@ -275,18 +272,16 @@ bool lgrfile::add_picture(pic8* kep, const char* name, int distance, int clippin
   k.runs = runs;
   k.runhossz = len;
   ++kepszam;
-  delete kep;
   return true;
 }
 
 bool lgrfile::add_texture(pic8* kep, const char* name, int distance, int clipping, int fu) {
+  std::unique_ptr<pic8> own(kep); // freed on every path, error stops included
   if (texturaszam >= MAXLGRTEXTURA) {
-    delete kep;
     hiba("Too many textures in lgr file!");
     return false;
   }
   pic8* q = flip_rows(kep);
-  delete kep;
   if (!q)
     return false;
   lgrtextura& t = texturak[texturaszam++];
@@ -300,8 +295,8 @@ bool lgrfile::add_texture(pic8* kep, const char* name, int distance, int clippin
 }
 
 bool lgrfile::add_mask(pic8* kep, const char* name, int transp) {
+  std::unique_ptr<pic8> own(kep); // freed on every path, error stops included
   if (maszkszam >= MAXLGRMASZK) {
-    delete kep;
     hiba("Too many masks in lgr file!");
     return false;
   }
@@ -309,15 +304,13 @@ bool lgrfile::add_mask(pic8* kep, const char* name, int transp) {
   if (transp != TRANSP_NONE) {
     tr = transp_color(kep, transp);
     if (tr < 0) {
-      delete kep;
-      belsohiba("lgr: transparency code");
+        belsohiba("lgr: transparency code");
       return false;
     }
   }
   int pairs = 0;
   std::int32_t* runs = make_maskruns(kep, tr, name, pairs);
   if (!runs) {
-    delete kep;
     return false;
   }
   lgrmaszk& m = maszkok[maszkszam++];
@@ -326,7 +319,6 @@ bool lgrfile::add_mask(pic8* kep, const char* name, int transp) {
   m.ysize = kep->ysize;
   m.runs = runs;
   m.paircount = pairs;
-  delete kep;
   return true;
 }
 

@@ -28,7 +28,7 @@ wav* Palap = nullptr;    // idle loop
 wav* Pfel = nullptr;     // rev-up, ends on the rev loop's first samples
 wav* Pporges = nullptr;  // rev loop
 wav* Psurl = nullptr;    // friction loop
-wav* Esemenywav[MAXESEMENY] = {};
+wav* Esemenywav[HANGESEMENYSZAM] = {};
 motorhang Motor[2];
 csatorna Csat[CSATORNASZAM];
 int Surlpos = 0;
@@ -266,7 +266,7 @@ void hangesemeny(int esemeny, double hangero) {
     belsohiba("hangesemeny: rossz hangero!");
     return;
   }
-  if (esemeny < 1 || esemeny >= MAXESEMENY || !Kesz || !Esemenywav[esemeny]) {
+  if (esemeny < 1 || esemeny >= HANGESEMENYSZAM || !Kesz || !Esemenywav[esemeny]) {
     belsohiba("hangesemeny: rossz esemeny!");
     return;
   }

@@ -72,10 +72,11 @@ void AppMixIntoPrimaryBuffer() {
     return;
   std::int16_t darab[MAXDARAB];
   const int n = darabminta();
+  callbackhang(darab, n); // muted: silence, and the event channels stop
+  // Disabled sound is mixed and thrown away, so that what was playing runs out
+  // instead of resuming when the option is switched on again.
   if (hang_kikapcsolva())
     std::fill(darab, darab + n, (std::int16_t)0);
-  else
-    callbackhang(darab, n); // muted: silence, and the event channels stop
   if (Hang8bites)
     // What an 8-bit output would play: the top byte, offset by 128, widened again.
     for (int i = 0; i < n; ++i) {
