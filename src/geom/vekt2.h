@@ -42,5 +42,9 @@ vekt2 ketkormetszes(vekt2 a, vekt2 b, double r1, double r2);
 int egyeneskormetszes(vekt2 a, vekt2 d, vekt2 c, double r, vekt2& out);
 int kulonoldalon(vekt2 d, vekt2 p, vekt2 q);
 int kulonoldalon_tures(vekt2 d, vekt2 p, vekt2 q);
+// Segments a -> a+b and c -> c+d cross. A point exactly on the other's line counts
+// as lying on its right, so a touching end point counts for one orientation and not
+// the other: a ray through a vertex shared by two edges then counts it once.
 int szakaszmetszes(vekt2 a, vekt2 b, vekt2 c, vekt2 d);
+// Segments touch or cross, within 1e-8.
 int szakaszerintes(vekt2 a, vekt2 b, vekt2 c, vekt2 d);

@@ -2,6 +2,7 @@
 #include "level/leveltext.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -224,7 +225,8 @@ bool valos(const std::string& s, double& d) {
   if (b != e && *b == '+')
     b++;
   auto r = std::from_chars(b, e, d);
-  return r.ec == std::errc() && r.ptr == e;
+  // A level file with an infinity or NaN in it could never pass its checksum.
+  return r.ec == std::errc() && r.ptr == e && std::isfinite(d);
 }
 
 template <class T>

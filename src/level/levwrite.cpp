@@ -135,10 +135,15 @@ bool topol::prepare_save(const std::uint32_t* seed) {
           "some topology errors in the design and you could not play on it!"});
     return false;
   }
-  for (gyuru* g : ptomb)
-    if (g && !g->fu && levegoben(g, nullptr) == g->is_ccw())
+  for (gyuru* g : ptomb) {
+    if (!g || g->fu)
+      continue;
+    // Air first: is_ccw may still nudge a vertex, and the order must not depend on the compiler.
+    int levego = levegoben(g, nullptr);
+    if (levego == g->is_ccw())
       for (int i = 0, j = g->pontszam - 1; i < j; i++, j--)
         std::swap(g->ponttomb[i], g->ponttomb[j]);
+  }
 
   double cs = checksum(true);
   // The old state is kept in the mix so two saves within one clock tick still differ.

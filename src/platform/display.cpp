@@ -153,8 +153,13 @@ pic8* lbb_p() {
   }
   if (!Pmemback) {
     Pmemback = new (std::nothrow) pic8(SCREENW, SCREENH);
-    if (!Pmemback || !Pmemback->ok)
+    if (!Pmemback || !Pmemback->ok) {
+      // A half-made picture is not kept for the next frame.
+      delete Pmemback;
+      Pmemback = nullptr;
       hiba("memory");
+      return nullptr;
+    }
   }
   return Pmemback;
 }

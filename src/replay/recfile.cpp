@@ -1,5 +1,6 @@
 // REC files: one or two recordings written and read block by block in file order.
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -229,6 +230,18 @@ std::int32_t recorder::load(const char* nev, std::FILE* f, bool archivbol) {
     belsohiba("magic != MAGICNUMBER");
     return 0;
   }
+  // A damaged file may hold numbers that no ride produces; playback and
+  // drawing must never meet them.
+  for (int i = 0; i < n; i++)
+    if (!std::isfinite(testx[i]) || !std::isfinite(testy[i])) {
+      belsohiba("rec load-ban nem veges pozicio!", nev);
+      return 0;
+    }
+  for (int i = 0; i < m; i++)
+    if (!std::isfinite(esemenyek[i].ido) || !std::isfinite(esemenyek[i].hangero)) {
+      belsohiba("rec load-ban nem veges esemeny!", nev);
+      return 0;
+    }
 
   betoltve = n;
   hangbetoltve = m;

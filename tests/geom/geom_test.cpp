@@ -71,7 +71,8 @@ TEST(geom, segment_tests_strict_and_tolerant) {
     int strict, touch;
   } cases[] = {
       {{0, 0}, {2, 2}, {0, 2}, {2, -2}, 1, 1},   // crossing
-      {{0, 0}, {1, 0}, {1, 0}, {1, -1}, 0, 1},   // touching at an end point
+      {{0, 0}, {1, 0}, {1, 0}, {1, -1}, 0, 1},   // end points touch, the second goes right
+      {{0, 0}, {1, 0}, {1, 0}, {0, 1}, 1, 1},    // the same going left: on a line counts as right
       {{0, 0}, {1, 0}, {0.5, 0}, {0, -1}, 0, 1}, // an end on the other's middle
       {{0, 0}, {1, 0}, {0.5, 0}, {0, 1}, 1, 1},  // the same upwards: on the line counts as below
       {{0, 0}, {1, 0}, {0, 1}, {1, 0}, 0, 0},    // parallel apart

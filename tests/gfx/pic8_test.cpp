@@ -89,6 +89,12 @@ TEST(pic8, pixel_operations_clip_or_stop) {
   EXPECT_EQ(p.gpixel(5, 5), 0);
   EXPECT_EQ(p.gpixel(1, 0), 6);
   EXPECT_TRUE(stops([&] { p.line(0, 0, 3, 3, 1); }));
+  // Lines reaching far outside draw only their visible part, and at once.
+  pic8 l(4, 3);
+  l.line(-2000000000, 1, 2000000000, 1, 2);
+  l.line(3, 2000000000, 3, -2000000000, 5);
+  l.line(-9, 7, 9, 7, 1);
+  EXPECT_EQ(pixels(l), std::string("\0\0\0\x05\x02\x02\x02\x05\0\0\0\x05", 12));
 
   unsigned char table[256];
   for (int i = 0; i < 256; ++i)

@@ -148,6 +148,8 @@ TEST(leveltext, faults_name_the_line) {
       {head + "picture 0 0 \"a\" \"\" \"\" 5 X\n", "line 8: clipping"},
       {head + "besttimes raw 00\n", "line 8: expected \"besttimes"},
       {head + "frobnicate\n", "line 8: unknown word"},
+      {head + "object food nan 0\n", "line 8: bad object position"},
+      {"motoflux-level 1\npolygon\n0 0\ninf 0\n1 1\nend\n", "line 4: expected a vertex"},
       {"motoflux-level 1\nobject start 0 0\n", "at least one polygon"},
   };
   for (auto& k : cases) {

@@ -174,6 +174,11 @@ TEST(topology, polygon_helpers) {
   EXPECT_EQ(g->first_intersection({-5, 0}, {10, 0}, 0, p), 0);
   EXPECT_EQ(g->first_intersection({-5, 5}, {10, 0}, -1, p), 0);
   delete g;
+  // A ray exactly through a vertex counts it once when it enters, and not at all when it grazes.
+  gyuru* h = negyzet({1, 1}, 1);
+  EXPECT_EQ(h->crossings({3, -1}, {-2, 2}), 1);
+  EXPECT_EQ(h->crossings({3, 1}, {-2, -2}), 0);
+  delete h;
   // The silent check shows only the wait box.
   static int n;
   n = 0;

@@ -271,19 +271,24 @@ TEST(LgrLoad, BikePartsColoursPaletteAndContrast) {
   EXPECT_EQ(l->killermarker[2], 28);
   EXPECT_EQ(std::memcmp(l->paltomb, f.pal6, 768), 0);
   EXPECT_NE(l->pal, nullptr);
-  // Contrast: the fixture palette's colour 9 is (63, 0, 7)... any component of 20 or more
-  // gives the darkest colour, which is colour 0 (0, 7, 14) -> sum 21.
+  // Contrast: a colour with a component of 20 or more gets the darkest colour, others the
+  // brightest; ties go to the first.
   unsigned char pal[768] = {};
   for (int i = 0; i < 768; ++i)
     pal[i] = 30;
   pal[3 * 5] = pal[3 * 5 + 1] = pal[3 * 5 + 2] = 1;  // darkest
   pal[3 * 6] = pal[3 * 6 + 1] = pal[3 * 6 + 2] = 63; // brightest
   pal[3 * 7] = 19, pal[3 * 7 + 1] = 19, pal[3 * 7 + 2] = 19; // dim
+  pal[3 * 8] = pal[3 * 8 + 1] = pal[3 * 8 + 2] = 1;  // as dark, later
+  pal[3 * 9] = pal[3 * 9 + 1] = pal[3 * 9 + 2] = 63; // as bright, later
   unsigned char t[256];
   make_idonegtomb(pal, t);
   EXPECT_EQ(t[0], 5);
   EXPECT_EQ(t[7], 6);
   EXPECT_EQ(t[5], 6);
+  EXPECT_EQ(t[9], 5);
+  make_idonegtomb(f.pal6, t);
+  EXPECT_EQ(std::memcmp(l->idonegtomb, t, 256), 0);
 }
 
 TEST(LgrLoad, LookupsIgnoreCaseAndEmptyNames) {

@@ -215,6 +215,12 @@ TEST_F(recfile, damaged_files_stop_without_reading_outside) {
        pre + "rec load-ban hangbetoltve > Hangdarabszam!\r\n"},
       {"negative events", with32(moff, -1), pre + "hangbetoltve nem stimmel loadban!\r\n"},
       {"events beyond the file", with32(moff, 1000), rovid},
+      {"body x not a number", with32(36 + 4 * 3, 0x7fc00000),
+       pre + "rec load-ban nem veges pozicio!\r\nd.rec\r\n"},
+      {"event time infinite", with32(moff + 4 + 16 + 4, 0x7ff00000),
+       pre + "rec load-ban nem veges esemeny!\r\nd.rec\r\n"},
+      {"event volume not a number", with32(moff + 4 + 12, 0x7fc00000),
+       pre + "rec load-ban nem veges esemeny!\r\nd.rec\r\n"},
       // A two-rider mark without a second recording.
       {"missing second rider", with32(8, 1), rovid},
   };

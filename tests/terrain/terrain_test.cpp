@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -310,6 +312,34 @@ TEST(BrushGrass, LowGrassPieceStops) {
   fixture_level();
   Ptop->ptomb[2] = polygon({{0.5, -1.0}, {3.5, -1.0}, {3.5, -0.5}, {0.5, -0.5}}, 1);
   EXPECT_EQ(expect_stop([] { build_brushes(true); }), "In grass picture \r\npicture's y size is less than 41!\r\n");
+}
+
+} // namespace
+
+namespace {
+
+std::uint32_t be32(const std::string& s, std::size_t at) {
+  return (std::uint32_t)(unsigned char)s[at] << 24 | (std::uint32_t)(unsigned char)s[at + 1] << 16 |
+         (std::uint32_t)(unsigned char)s[at + 2] << 8 | (std::uint32_t)(unsigned char)s[at + 3];
+}
+
+TEST(LevelPicture, ToolWritesThePicture) {
+  lgrfix().save("default");
+  std::filesystem::create_directories("lev");
+  {
+    topol t; // the default new level: a rectangle with the exit and the start
+    t.save("pic.lev");
+  }
+  const std::string tool = std::string(MOFL_GAMEDIR) + "/levelpic";
+  ASSERT_EQ(std::system((tool + " lev/pic.lev out.png -20 -6 700 300 >/dev/null 2>&1").c_str()), 0);
+  std::string png = slurp("out.png");
+  ASSERT_GT(png.size(), 33u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  EXPECT_EQ(be32(png, 16), 700u);
+  EXPECT_EQ(be32(png, 20), 300u);
+  // Outside the margins, and a wrong command line, are refused.
+  EXPECT_NE(std::system((tool + " lev/pic.lev o2.png -900 -6 100 100 >/dev/null 2>&1").c_str()), 0);
+  EXPECT_NE(std::system((tool + " lev/pic.lev o3.png >/dev/null 2>&1").c_str()), 0);
 }
 
 } // namespace

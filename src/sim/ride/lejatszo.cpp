@@ -14,32 +14,31 @@
 #include "platform/display.h"
 #include "platform/sound/sound.h"
 #include "replay/recorder.h"
+#include "sim/esemeny.h"
 
 menetopciok Menetopciok;
+bool Forgatascsere = false;
 nezetjelzok Menetnezetjelzok[2];
 
 void lejatszo_reset() {
   Menetopciok = menetopciok();
+  Forgatascsere = false;
   Menetnezetjelzok[0] = nezetjelzok();
   Menetnezetjelzok[1] = nezetjelzok();
 }
 
 namespace {
 
-// End-of-ride sounds (event numbers of the mixer).
-constexpr int HANG_TORES = 2, HANG_SIKER = 3;
-
-// Records what the steps report and plays the cues.
-class menetfelvevo : public menetfigyelo {
+// The recorder's observer, and the cues played as they come. The mixer stops
+// on a volume outside 0..1, so such a cue is only recorded.
+class menetfelvevo : public recorderfigyelo {
  public:
-  explicit menetfelvevo(recorder* r) : rec(r) {}
-  void kocka(const motor& m, double t, const menetallapot& s) override { rec->store(m, t, s); }
+  using recorderfigyelo::recorderfigyelo;
   void esemenyjott(double t, int tipus, double hangero, int targy) override {
     if (targy < 0 && hangero > 0 && hangero < 1)
       hangesemeny(tipus, hangero);
-    rec->storeevent(t, tipus, hangero, targy);
+    recorderfigyelo::esemenyjott(t, tipus, hangero, targy);
   }
-  recorder* rec;
 };
 
 std::uint8_t gomb(int kod) { return kod > 0 && kod < KEYSTATESIZE ? (std::uint8_t)mk_getstate(kod) : 0; }
@@ -135,6 +134,7 @@ int lejatszo(const char* szintnev) {
   }
   ketmotoros = egy ? 0 : 1;
 
+  Kisnezet = o.kisnezet ? 1 : 0; // fizikaallandok takes the zoom from it
   menetadat d;
   menetkezdes(d, egy, zaszlos);
   if (!Ptop)
@@ -142,6 +142,8 @@ int lejatszo(const char* szintnev) {
   Ujrarajzolas = UJRARAJZOLAS;
   oranullaz();
 
+  // The feed reads the option on every chunk, so Sound Disabled stays silent.
+  Phangopcio = &Menetopciok.hang;
   if (o.hang)
     hangindit(o.kompatibilis != 0);
   hangnemit(false);
@@ -149,7 +151,7 @@ int lejatszo(const char* szintnev) {
   if (Ketjatekos)
     motorbe(1);
 
-  const bool fordit = letezik("fordit.inf");
+  const bool fordit = Forgatascsere;
   menetfelvevo fa(Preca), fb(Precb);
   menetfigyelo* f[2] = {&fa, &fb};
   menetgombok g[2];
@@ -218,7 +220,7 @@ int lejatszo(const char* szintnev) {
   int ido = menetvege(d);
   motorinput(0, 1.0, false);
   motorinput(1, 1.0, false);
-  hangesemeny(ido >= 0 ? HANG_SIKER : HANG_TORES, 0.999);
+  hangesemeny(ido >= 0 ? ESEMENY_SIKER : ESEMENY_TORES, 0.999);
   varakozas((int)(VEGEVARAKOZAS * 1000));
   motorokki();
   hangnemit(true);

@@ -13,8 +13,8 @@ struct jatekosgombkodok {
   int gaz, fek, jobbra, balra, fordul, navigator, ora, nezet;
 };
 
-// What a ride reads from the player state. The game flow fills it from the
-// player record before each ride; these are the delivered defaults.
+// What a ride reads from the player state: the one record the game flow fills
+// from the player record before each ride; these are the delivered defaults.
 struct menetopciok {
   int egyjatekos = 1;    // single player: 1, two players: 0
   int zaszlos = 0;       // Flag Tag (two players only)
@@ -22,12 +22,17 @@ struct menetopciok {
   int kompatibilis = 1;  // option Sound Optimization "Compatibility"
   int animalt = 1;       // option Animated Objects
   int csere = 0;         // option Swap Bikes
+  int kisnezet = 0;      // the small-view field (zoom 30); the ride hands it to Kisnezet
   jatekosgombkodok gombok[2] = {
       {DEFKEYS_A[0], DEFKEYS_A[1], DEFKEYS_A[2], DEFKEYS_A[3], DEFKEYS_A[4], DEFKEYS_A[5], DEFKEYS_A[6], DEFKEYS_A[7]},
       {DEFKEYS_B[0], DEFKEYS_B[1], DEFKEYS_B[2], DEFKEYS_B[3], DEFKEYS_B[4], DEFKEYS_B[5], DEFKEYS_B[6], DEFKEYS_B[7]}};
   int nagyobb = DEFKEY_INCSCREEN, kisebb = DEFKEY_DECSCREEN, kepernyokep = DEFKEY_SCREENSHOT;
 };
 extern menetopciok Menetopciok;
+
+// "fordit.inf" existed at start-up: the rotation keys of both riders swap roles.
+// Start-up sets it once; the ride only reads it.
+extern bool Forgatascsere;
 
 // The rides' copy of the players' view flags (navigator, clocks), kept for the run.
 extern nezetjelzok Menetnezetjelzok[2];
