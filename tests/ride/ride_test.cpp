@@ -14,6 +14,7 @@
 #include "platform/sound/sound.h"
 #include "replay/recorder.h"
 #include "sim/driver.h"
+#include "sim/esemeny.h"
 #include "sim/ride/lejatszo.h"
 #include "support/testsupport.h"
 
@@ -114,6 +115,32 @@ TEST_F(RideTest, TwoPlayersWithADyingFirst) {
   EXPECT_GT(Precb->betoltve, Preca->betoltve); // B lived longer
 }
 
+TEST_F(RideTest, RotationSwapComesFromTheStartUpFlagOnly) {
+  szint_ir("volt.lev");
+  struct eset {
+    bool csere, jelfajl;
+    int tipus; // the volt the Right key gives
+  };
+  for (eset e : {eset{false, false, ESEMENY_VOLTJOBB}, eset{true, false, ESEMENY_VOLTBAL},
+                 eset{false, true, ESEMENY_VOLTJOBB}}) {
+    if (e.jelfajl)
+      spit("fordit.inf", "");
+    Forgatascsere = e.csere;
+    hl().at(hl().now, headless::scripted::keydown, 205);
+    hl().at(hl().now + 300, headless::scripted::keydown, 1);
+    EXPECT_EQ(szintlejatszas("volt.lev"), -1);
+    hl().at(hl().now, headless::scripted::keyup, 205);
+    hl().at(hl().now, headless::scripted::keyup, 1);
+    int elso = -1;
+    for (int i = 0; i < Preca->hangbetoltve && elso < 0; i++) {
+      const recesemeny& v = Preca->esemenyek[i];
+      if (v.targy < 0 && (v.tipus == ESEMENY_VOLTJOBB || v.tipus == ESEMENY_VOLTBAL))
+        elso = v.tipus;
+    }
+    EXPECT_EQ(elso, e.tipus) << e.csere << e.jelfajl;
+  }
+}
+
 TEST_F(RideTest, RideWithSoundMixesTheMotorAndEndsMuted) {
   const std::string res = std::string(MOFL_GAMEDIR) + "/mofl.res";
   if (!std::filesystem::exists(res))
@@ -133,6 +160,16 @@ TEST_F(RideTest, RideWithSoundMixesTheMotorAndEndsMuted) {
   for (std::int16_t x : hl().sound)
     szolt = szolt || x != 0;
   EXPECT_TRUE(szolt);
+
+  // Sound switched off between rides: the started output plays only silence.
+  Menetopciok.hang = 0;
+  hl().sound_clear(); // the throttle is still held from the first ride
+  EXPECT_GT(szintlejatszas("hang.lev"), 0);
+  EXPECT_FALSE(hl().sound.empty());
+  szolt = false;
+  for (std::int16_t x : hl().sound)
+    szolt = szolt || x != 0;
+  EXPECT_FALSE(szolt);
   hang_reset();
 }
 

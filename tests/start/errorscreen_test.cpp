@@ -61,3 +61,26 @@ TEST_P(errorscreen, shows_the_texts_and_waits_for_escape_or_enter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(leaving, errorscreen, testing::Values(SC_ENTER, SC_ESC));
+
+// Rows of the frame that hold text, as runs of rows separated by empty ones.
+static int textbands(const headless::frame& f) {
+  int bands = 0;
+  bool prev = false;
+  for (int y = 0; y < SCREENH; ++y) {
+    bool ink = false;
+    for (int x = 0; x < SCREENW && !ink; ++x)
+      ink = f.pixels[y * SCREENW + x] != f.pixels[0];
+    bands += ink && !prev;
+    prev = ink;
+  }
+  return bands;
+}
+
+TEST(errorscreen_lines, long_texts_break_at_a_blank_within_34_characters) {
+  display_up();
+  hl().key_down_at(hl().now + 50, SC_ENTER);
+  // 40 characters: "Could not open for reading record" and "file!:", then the path.
+  expect_stop([] { hiba("Could not open for reading record file!:", "rec/some.rec"); });
+  ASSERT_FALSE(hl().frames.empty());
+  EXPECT_EQ(textbands(hl().frames.back()), 3);
+}

@@ -234,6 +234,7 @@ bool sdlplatform::next_event(platevent& e, bool wait) {
         return false; // nothing could ever arrive
       if (!wait)
         return false;
+      SDL_Delay(10); // a failing wait must not spin
       continue;
     }
     if (translate(ev, e))

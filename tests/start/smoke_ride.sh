@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Plays the real program under a virtual X server as a player would: a key leaves
+# the intro, the throttle rides the first level, Escape leaves the ride and the
+# program stops in order with exit status 0 and no error report.
+# usage: smoke_ride.sh GAMEDIR INTRO.png
+set -u
+gamedir=$1
+intro=$2
+for tool in xvfb-run xwininfo xdotool import /usr/bin/compare-im6.q16; do
+  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is missing"; exit 77; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$gamedir"/. "$work"/
+cat > "$work/inside.sh" <<'INNER'
+#!/usr/bin/env bash
+cd "$1"
+./mofl > mofl.log 2>&1 &
+pid=$!
+win=""
+for _ in $(seq 1 100); do
+  sleep 0.2
+  win=$(xdotool search --name '^Motoflux$' 2>/dev/null | head -n 1) && [ -n "$win" ] && break
+done
+[ -n "$win" ] || { echo "no window named Motoflux appeared"; kill $pid; exit 1; }
+info=$(xwininfo -id "$win")
+x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info"); y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+geom="640x480+${x}+${y}"
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+sleep 1
+xdotool key --window "$win" space
+sleep 1
+xdotool keydown --window "$win" Up
+sleep 1.5
+import -window root -crop "$geom" +repage ride.png
+xdotool keyup --window "$win" Up
+xdotool keydown --window "$win" Escape
+sleep 0.5
+xdotool keyup --window "$win" Escape
+for _ in $(seq 1 50); do
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.2
+done
+if kill -0 $pid 2>/dev/null; then
+  echo "mofl did not stop after Escape"; kill $pid; exit 1
+fi
+wait $pid
+echo $? > status
+INNER
+chmod +x "$work/inside.sh"
+xvfb-run -a -s "-screen 0 1024x768x24" "$work/inside.sh" "$work" || { cat "$work/mofl.log" 2>/dev/null; exit 1; }
+status=$(cat "$work/status")
+[ "$status" = 0 ] || { echo "mofl ended with status $status"; cat "$work/mofl.log"; exit 1; }
+[ ! -s "$work/error.txt" ] || { echo "error.txt:"; cat "$work/error.txt"; exit 1; }
+diff=$(/usr/bin/compare-im6.q16 -metric AE "$work/ride.png" "$intro" null: 2>&1)
+echo "pixels of the ride frame that differ from the intro: $diff"
+[ "$diff" -gt 100000 ] || { echo "the screen still shows the intro"; exit 1; }
+colours=$(/usr/bin/convert-im6.q16 "$work/ride.png" -format %k info:)
+echo "colours in the ride frame: $colours"
+[ "$colours" -gt 20 ] || exit 1
+exit 0
