@@ -10,6 +10,7 @@
 #include "app/frame.h"
 #include "data/qopen.h"
 #include "fuzz.h"
+#include "gfx/lgr/lgrfile.h"
 #include "gfx/pic8.h"
 #include "level/load/loadlevel.h"
 #include "platform/display.h"
@@ -60,6 +61,10 @@ void fuzz_fresh() {
   keyboard_reset();
   display_reset();
   hang_reset();
+  // What the last input left current goes, so that no input sees another's state.
+  releaselevel();
+  delete Plgr;
+  Plgr = nullptr;
   loadlevel_reset();
   desclist_reset();
 }

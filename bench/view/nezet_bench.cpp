@@ -65,6 +65,7 @@ bool felkeszul(int egyjatekos) {
     kesz = true;
   }
   menetkezdes(*D, egyjatekos, 0);
+  Ujrarajzolas = UJRARAJZOLAS; // as every ride starts
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/sound/sound.h"
 #include "replay/recorder.h"
 #include "sim/motor.h"
+#include "sim/ride/lejatszo.h"
 
 bool Introfent = false;
 
@@ -67,7 +68,7 @@ static pic8* introkep() {
 static void jatek() {
   if (!letezik("nemmem.inf"))
     memoriateszt();
-  // FORDIT: rotation-key swap goes here once the ride loop has its flag.
+  Forgatascsere = letezik("fordit.inf");
   fizikaallandok();
 
   pic8* vaszon = introkep();

@@ -35,6 +35,7 @@ void kepernyokepkeres() { Kepernyokepkeres = true; }
 
 void elrendezes(bool osztott) {
   nezetelrendezes& n = Nezet;
+  n.kesz = true;
   n.S = Kepernyomeret;
   n.osztott = osztott;
   double b = n.S * 1.001;
@@ -308,7 +309,8 @@ void nezetrajz(const nezetbemenet& be) {
   Lockyup = true;
   pic8* scr = lbb_p();
   Lockyup = false;
-  if (Ujrarajzolas > 0 || Nezet.osztott != osztott || Nezet.S != Kepernyomeret) {
+  // A caller that forgot the counter still gets camera margins and a border.
+  if (Ujrarajzolas > 0 || !Nezet.kesz || Nezet.osztott != osztott || Nezet.S != Kepernyomeret) {
     if (Ujrarajzolas > 0)
       Ujrarajzolas--;
     elrendezes(osztott);

@@ -17,6 +17,7 @@ constexpr int MAXKEPERNYOKEP = 10000;            // screenshot numbers tried
 
 // The layout, recomputed while the redraw counter is above 0.
 struct nezetelrendezes {
+  bool kesz = false; // computed at least once
   double S = 1.0;
   bool osztott = false;
   int W = 640, H = 480;

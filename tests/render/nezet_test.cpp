@@ -220,6 +220,15 @@ TEST_F(NezetTest, NavigatorBoxTravelsWithTheCameraLead) {
   EXPECT_EQ(640 - (40 + nt + 140), 40); // lead 1 leaves the right margin as wide as the left
 }
 
+TEST_F(NezetTest, FirstFrameLaysOutEvenWithoutTheRedrawCounter) {
+  indit(1);
+  Nezet = nezetelrendezes();
+  Ujrarajzolas = 0;
+  nezetrajz(be);
+  EXPECT_GT(Nezet.m0, 0.0);
+  EXPECT_EQ(px(39, 10), NAVKERET); // the navigator box at lead 0
+}
+
 TEST_F(NezetTest, BestTimeShownOnlyWhenTheLevelHasOne) {
   indit(1);
   be.j[0].navigator = 0;

@@ -1,4 +1,4 @@
-// The ride loop on the headless backend: a finished ride, Escape, two players with A dying first.
+// The ride loop on the headless backend: finish, Escape, two players with A dying first, the rotation swap, sound.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

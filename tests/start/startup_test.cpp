@@ -5,6 +5,7 @@
 
 #include "app/frame.h"
 #include "app/start.h"
+#include "sim/ride/lejatszo.h"
 #include "config/settings.h"
 #include "support/testsupport.h"
 
@@ -47,11 +48,13 @@ TEST(startup, damaged_archive_stops_before_the_display) {
 
 TEST(startup, shows_the_intro_and_waits_for_a_key) {
   gamedir();
+  spit("fordit.inf", "");
   // Going to the background with nothing else to come ends the headless run
   // while the intro is still waiting.
   hl().at(400, headless::scripted::activate, 0);
   EXPECT_EQ(run(), 99);
   EXPECT_TRUE(Introfent);
+  EXPECT_TRUE(Forgatascsere) << "fordit.inf swaps the rotation keys from start-up on";
   ASSERT_FALSE(hl().frames.empty());
   const headless::frame& f = hl().frames.back();
   // The intro's transparent colour lets the canvas colour 254 through.

@@ -154,10 +154,12 @@ rawpic frame_picture() {
   rawpic f(64, 64);
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
+      // Seamless noise and a fine diagonal weave, both repeating every 64 pixels: tiled
+      // over the screen border the picture shows no grid of tile edges.
       double n = fbm(x, y, 16, 4, 91);
-      int bx = x % 32, by = y % 32;
-      bool edge = bx == 0 || by == 0;
-      f.at(x, y) = edge ? P.night.at(0.0) : P.night.at(0.25 + 0.35 * n + (bx == 1 || by == 1 ? 0.3 : 0));
+      int d = (x + y) % 8;
+      double weave = d == 0 ? 0.12 : d == 1 ? -0.06 : 0;
+      f.at(x, y) = P.night.at(0.22 + 0.3 * n + weave);
     }
   return f;
 }

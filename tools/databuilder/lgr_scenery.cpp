@@ -58,7 +58,9 @@ rawpic stone() {
     for (int cy = -1; cy <= 4; ++cy)
       for (int cx = -1; cx <= 4; ++cx) {
         int wx = (cx + 4) % 4, wy = (cy + 4) % 4;
-        double px = cx * 32 + 6 + (hash(wx, wy, 5) % 20), py = cy * 32 + 6 + (hash(wx, wy, 6) % 20);
+        // Signed arithmetic: the cells left of and above the tile must stay negative, or
+        // the cobbles would not continue across the tile's edges.
+        double px = cx * 32 + 6 + (int)(hash(wx, wy, 5) % 20), py = cy * 32 + 6 + (int)(hash(wx, wy, 6) % 20);
         double d = std::hypot(x - px, y - py);
         if (d < best) {
           second = best;

@@ -1,8 +1,10 @@
 // The titles of the internal levels, read once from the archive's desclist.txt.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/error.h"
+#include "app/files.h"
 #include "data/qopen.h"
 #include "level/load/loadlevel.h"
 #include "level/topol.h"
@@ -13,8 +15,8 @@ static char Leirasok[BELSOSZINTSZAM][DESCHOSSZ + 1];
 // Only without the archive can the list be missing: write one from the levels' own
 // titles for the content makers, then stop.
 static void write_desclist() {
-  std::FILE* out = std::fopen("desclist.txt", "w");
-  for (int n = 1; out && n <= BELSOSZINTSZAM; ++n) {
+  std::string out;
+  for (int n = 1; n <= BELSOSZINTSZAM; ++n) {
     const char* title = "Itt nincs nev";
     char buf[SZINTNEVHOSSZ];
     if (std::FILE* f = qopen(belsoentry(n), "rb")) {
@@ -23,10 +25,10 @@ static void write_desclist() {
       std::snprintf(buf, sizeof buf, "%s", t.levelname);
       title = buf;
     }
-    std::fprintf(out, "%s\n", title);
+    out += title;
+    out += '\n';
   }
-  if (out)
-    std::fclose(out);
+  write_file_atomic("desclist.txt", out.data(), out.size());
   belsohiba("desclist.txt is missing; a new one was written");
 }
 

@@ -23,16 +23,7 @@ char Aktlgrnev[AKTLGRHOSSZ + 1] = {};
 double loadhooks::zoom() { return ::zoom > 0 ? ::zoom : 48.0; }
 double loadhooks::contact_radius() { return FEJSUGAR > KERESUGAR ? FEJSUGAR : KERESUGAR; }
 
-int belsoszint(const char* name) {
-  if (!name || std::strlen(name) != 12 || strncasecmp(name, "QWQUU", 5) != 0 ||
-      strcasecmp(name + 8, ".lev") != 0)
-    return 0;
-  for (int i = 5; i < 8; ++i)
-    if (!std::isdigit((unsigned char)name[i]))
-      return 0;
-  int n = (name[5] - '0') * 100 + (name[6] - '0') * 10 + (name[7] - '0');
-  return n >= 1 && n <= BELSOSZINTSZAM ? n : 0;
-}
+int belsoszint(const char* name) { return level_internal_number(name); }
 
 const char* belsoentry(int n) {
   static char names[BELSOSZINTSZAM + 1][13];
@@ -219,6 +210,8 @@ int floadlevel_e(const char* name, int force) {
         hiba("Level memory!");
         return 0;
       }
+      // The empty level must not pass for the locked file at the next load.
+      Aktszintnev[0] = 0;
       answer = 0;
     }
     loadlgrfile(Ptop->lgrnev);

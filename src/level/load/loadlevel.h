@@ -34,8 +34,8 @@ extern loadhooks* Loadhooks; // never null
 extern char Aktszintnev[AKTSZINTHOSSZ + 1];
 extern char Aktlgrnev[AKTLGRHOSSZ + 1];
 
-// Internal level number of a name: "QWQUUnnn.LEV" with 1 <= n <= 55, else 0
-// (level_internal_number of level/topol.h gives the same answer).
+// Internal level number of a name: "QWQUUnnn.LEV" with 1 <= n <= 55, else 0; the
+// rule itself is level_internal_number of level/topol.h.
 int belsoszint(const char* name);
 // Title of internal level index 0 .. 54.
 const char* belsoleiras(int index);

@@ -140,7 +140,6 @@ int lejatszo(const char* szintnev) {
   if (!Ptop)
     return -1;
   Ujrarajzolas = UJRARAJZOLAS;
-  oranullaz();
 
   // The feed reads the option on every chunk, so Sound Disabled stays silent.
   Phangopcio = &Menetopciok.hang;
@@ -150,6 +149,8 @@ int lejatszo(const char* szintnev) {
   motorbe(0);
   if (Ketjatekos)
     motorbe(1);
+  // After the sound start: loading the samples at the first ride is not ride time.
+  oranullaz();
 
   const bool fordit = Forgatascsere;
   menetfelvevo fa(Preca), fb(Precb);
