@@ -194,6 +194,9 @@ TEST(EditLoad, LockedLevelBecomesANewOne) {
   ASSERT_EQ(Rec->dialogs.size(), 1u);
   EXPECT_EQ(Rec->dialogs[0], "The file 'LOCKED.LEV' is locked, you cannot edit it!");
   EXPECT_EQ(Pszakaszok, nullptr);
+  // Opened again, the file is refused again rather than the empty level being reused.
+  EXPECT_EQ(floadlevel_e("l.lev", 0), 0);
+  EXPECT_EQ(Rec->dialogs.size(), 2u);
   // Played, the same file loads.
   EXPECT_EQ(floadlevel_p("l.lev"), 1);
 }

@@ -18,8 +18,6 @@
 
 namespace {
 
-std::string first_line_of(const std::string& s) { return s.substr(0, s.find("\r\n")); }
-
 const bool registered = (on_test_reset(free_all), true);
 
 // A bare brush in pixel units, rows sorted after the edges went in.
@@ -264,7 +262,7 @@ TEST(BrushBuild, NavigatorMarkersAndObjectPositions) {
   EXPECT_TRUE(brush_uses(*Pecsetview, Plgr->killermarker, 3));
   EXPECT_FALSE(brush_uses(*Pecsetalso, Plgr->killermarker, 3));
   EXPECT_EQ(Pecsetview->s, 48.0 / 10);
-  const kerekpixel& k = Kerekpixelek[1];
+  const kerekpixel k = kerekpixele(vekt2(2.5, 1.0));
   EXPECT_EQ(k.ax, (int)(48 * (2.5 - Pecsetalso->origo.x) - 20));
   EXPECT_EQ(k.ay, (int)(48 * (1.0 - Pecsetalso->origo.y) - 20));
   EXPECT_EQ(k.nx, (int)((2.5 - Pecsetview->origo.x) * 48 / 10));

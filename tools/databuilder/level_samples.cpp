@@ -37,6 +37,14 @@ static void build_sample_levels(databuilder& b) {
     topolhiba h;
     if (t.hibas || topologia(t, nullptr, &h))
       builder_fail(p.string() + ": the level does not pass the topology check");
+    // The check leaves these to the ride, which stops on a level without one start.
+    int starts = 0, exits = 0;
+    for (const kerek* k : t.kerektomb) {
+      starts += k && k->tipus == KEREK_KEZDO;
+      exits += k && k->tipus == KEREK_CEL;
+    }
+    if (starts != 1 || exits < 1)
+      builder_fail(p.string() + ": a sample level needs one start and an exit");
     b.write_game_file("lev/" + name, img);
   }
 }

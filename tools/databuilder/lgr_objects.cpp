@@ -156,10 +156,10 @@ rawpic frame_picture() {
     for (int x = 0; x < 64; ++x) {
       // Seamless noise and a fine diagonal weave, both repeating every 64 pixels: tiled
       // over the screen border the picture shows no grid of tile edges.
-      double n = fbm(x, y, 16, 4, 91);
+      double n = fbm(x, y, 8, 8, 91);
       int d = (x + y) % 8;
-      double weave = d == 0 ? 0.12 : d == 1 ? -0.06 : 0;
-      f.at(x, y) = P.night.at(0.22 + 0.3 * n + weave);
+      double weave = d == 0 ? 0.1 : d == 1 ? -0.06 : 0;
+      f.at(x, y) = P.night.at(0.26 + 0.14 * n + weave);
     }
   return f;
 }

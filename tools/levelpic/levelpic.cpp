@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/error.h"
+#include "app/files.h"
 #include "gfx/lgr/lgrfile.h"
 #include "gfx/pic8.h"
 #include "level/load/loadlevel.h"
@@ -23,18 +24,21 @@ static const char* const USAGE =
     "  as in the editor) at 48 pixels per unit, with ground, sky, pictures, grass and objects.\n"
     "  detail: 'high' (default) or 'low' (only ground and sky).\n";
 
+static void png_to_vector(png_structp png, png_bytep data, png_size_t n) {
+  auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + n);
+}
+
+// Encoded in memory, then written whole, so a failed run never leaves half a picture.
 static bool write_png(const char* path, const pic8& p, const unsigned char* pal6) {
-  std::FILE* fp = std::fopen(path, "wb");
-  if (!fp)
-    return false;
+  std::vector<unsigned char> bytes;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(fp);
     return false;
   }
-  png_init_io(png, fp);
+  png_set_write_fn(png, &bytes, png_to_vector, nullptr);
   png_set_IHDR(png, info, (png_uint_32)p.xsize, (png_uint_32)p.ysize, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -47,8 +51,24 @@ static bool write_png(const char* path, const pic8& p, const unsigned char* pal6
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  std::fclose(fp);
-  return true;
+  return write_file_atomic(path, bytes.data(), bytes.size());
+}
+
+// The game's sky is fixed to the screen and only as tall as its texture, which fills a
+// 480-row view. A taller picture would show the texture again above it; instead the top
+// rows of the sky carry on upward.
+static void tall_sky(int h) {
+  pic8* sk = Plgr->skykep;
+  if (!sk || sk->ysize >= h)
+    return;
+  pic8* t = new pic8(sk->xsize, h);
+  const int keep = sk->ysize, band = keep < 4 ? keep : 4; // whole dither cycles
+  for (int y = 0; y < h; ++y) {
+    int from = y < keep ? y : keep - band + (y - keep) % band;
+    std::memcpy(t->sor[y], sk->sor[from], (size_t)sk->xsize);
+  }
+  delete sk;
+  Plgr->skykep = t;
 }
 
 static std::vector<unsigned char> read_all(const char* path) {
@@ -91,6 +111,7 @@ int main(int argc, char** argv) {
     Pszakaszok->rendez(0.4);
     betoltecseteket(zoom, high);
 
+    tall_sky(H);
     ecset& lo = *Pecsetalso;
     // The view's lower-left corner in the brushes' frame (y up).
     vekt2 o(X, -(Y + H / zoom));
@@ -116,7 +137,8 @@ int main(int argc, char** argv) {
         if (!a)
           continue;
         pic8 strip_view(w, H); // clip each object to this stretch of columns
-        int px = Kerekpixelek[i].ax - vx, py = Kerekpixelek[i].ay - vy;
+        kerekpixel kp = kerekpixele(vekt2(k.r.x, -k.r.y));
+        int px = kp.ax - vx, py = kp.ay - vy;
         if (px < -40 || px >= w || py < -40 || py >= H)
           continue;
         for (int r = 0; r < H; ++r)

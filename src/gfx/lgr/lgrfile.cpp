@@ -61,9 +61,12 @@ lgrfile::lgrfile(const char* name) {
   std::snprintf(nev, sizeof nev, "%s", name ? name : "");
   char path[40];
   std::snprintf(path, sizeof path, "lgr/%s.lgr", nev);
-  Sorshift = true;
+  // Off again however reading ends, error stops included.
+  struct sorshift {
+    sorshift() { Sorshift = true; }
+    ~sorshift() { Sorshift = false; }
+  } on;
   read(path);
-  Sorshift = false;
 }
 
 void lgrfile::read(const char* path) {

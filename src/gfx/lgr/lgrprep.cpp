@@ -68,7 +68,7 @@ anim* make_anim(pic8* p, const char* name) {
   if (n > MAXFRAME) {
     char t[60];
     std::snprintf(t, sizeof t, "Too many frames in picture! Max frame is %d!", MAXFRAME);
-    hiba(t, name);
+    hiba(t);
     return nullptr;
   }
   anim* a = new (std::nothrow) anim;

@@ -14,11 +14,14 @@ constexpr int AKTSZINTHOSSZ = 12;  // characters of a level name being loaded
 // zoom 48, Video Detail High.
 struct loadhooks {
   virtual ~loadhooks() = default;
-  // Two centred lines, redrawn until Escape or Enter.
+  // Two centred lines at (320, 190) and (320, 240) on the menu screen; the key queue is
+  // emptied first, then the screen is redrawn until Escape or Enter.
   virtual void topology_screen(const char* line1, const char* line2) {}
   // A message box of up to 10 lines (null-terminated list).
   virtual void dialog(const char* const* lines) {}
-  // Around the "LGR file not found!" dialog outside the editor.
+  // Around the "LGR file not found!" dialog: save the screen picture, clear it to the
+  // dialog background and show it, and (outside the editor) switch to the dialog
+  // palette; afterwards restore the palette and the saved screen.
   virtual void save_screen() {}
   virtual void restore_screen() {}
   virtual double zoom(); // the game view's zoom once set, else 48

@@ -12,7 +12,6 @@
 ecset* Pecsetalso = nullptr;
 ecset* Pecsetfelso = nullptr;
 ecset* Pecsetview = nullptr;
-kerekpixel Kerekpixelek[ECSET_MAXKEREK];
 
 static const char* const NOMEM = "You do not have enough memory to load this level!";
 static const char* const NOMEM2 = "Try to set the graphich detail to low at the options.";
@@ -413,8 +412,15 @@ static bool viewcheck(const ecset& e, int xe1, int xe2, int re, int y1, int y2) 
   return true;
 }
 
+// The sky and ground rows hold 640 pixels from any offset below their period, and the
+// rectangle must lie inside the view picture.
+static bool rectok(const pic8* view, int x1, int y1, int x2, int y2) {
+  return view && x1 >= 0 && y1 >= 0 && x1 < x2 && y1 < y2 && x2 < view->xsize && y2 < view->ysize &&
+         x2 - x1 < 640;
+}
+
 void ecset::kitesz(bool kb, pic8* view, vekt2 o, int x1, int y1, int x2, int y2) {
-  if (x1 >= x2 || y1 >= y2 || !nagydarabtomb) {
+  if (!rectok(view, x1, y1, x2, y2) || !nagydarabtomb) {
     belsohiba("kitesz: rectangle");
     return;
   }
@@ -440,7 +446,7 @@ void ecset::kitesz(bool kb, pic8* view, vekt2 o, int x1, int y1, int x2, int y2)
 }
 
 void ecset::kitesz_nav(bool kb, pic8* view, vekt2 o, int x1, int y1, int x2, int y2) {
-  if (x1 >= x2 || y1 >= y2 || !nagydarabtomb || x2 - x1 >= 640) {
+  if (!rectok(view, x1, y1, x2, y2) || !nagydarabtomb) {
     belsohiba("kitesz_nav: rectangle");
     return;
   }

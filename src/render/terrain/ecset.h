@@ -119,14 +119,15 @@ extern ecset* Pecsetalso;
 extern ecset* Pecsetfelso;
 extern ecset* Pecsetview;
 
-// Object positions that the game view reads, per object slot of the level:
-// the lower-brush corner of its 40 x 40 picture and its navigator-brush centre.
+// Where an object sits in the brushes: the lower-brush corner of its 40 x 40 picture
+// and its navigator-brush centre. Worked out from the object's place each time rather
+// than kept per slot, because the ride's set-up reorders the slots after loading.
 struct kerekpixel {
   int ax, ay; // lower brush
   int nx, ny; // navigator brush
 };
-constexpr int ECSET_MAXKEREK = 52;
-extern kerekpixel Kerekpixelek[ECSET_MAXKEREK];
+// hely is the object's place in the simulation's frame (y upward); needs the brushes.
+kerekpixel kerekpixele(vekt2 hely);
 
 // Builds the three brushes for the current level (Ptop), its grid and graphics set,
 // at zoom pixels per world unit; reszletes is the option Video Detail High.

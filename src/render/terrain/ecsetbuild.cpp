@@ -571,17 +571,16 @@ void betoltecseteket(double zoom, bool reszletes) {
     return;
   Pecsetview->megszamol();
   Pecsetview->deletemdarabok();
+}
 
-  int N = navfactor(zoom);
-  for (int i = 0; i < ECSET_MAXKEREK && i < MAXKEREK; ++i) {
-    Kerekpixelek[i] = {};
-    const kerek* k = t.kerektomb[i];
-    if (!k)
-      continue;
-    double y = levely(&t, k->r.y);
-    Kerekpixelek[i].ax = (int)(zoom * (k->r.x - lo.origo.x) - 20);
-    Kerekpixelek[i].ay = (int)(zoom * (y - lo.origo.y) - 20);
-    Kerekpixelek[i].nx = (int)((k->r.x - Pecsetview->origo.x) * zoom / N);
-    Kerekpixelek[i].ny = (int)((y - Pecsetview->origo.y) * zoom / N);
+kerekpixel kerekpixele(vekt2 hely) {
+  if (!Pecsetalso || !Pecsetview) {
+    belsohiba("kerekpixele: no brushes");
+    return {};
   }
+  const ecset& lo = *Pecsetalso;
+  const ecset& nv = *Pecsetview;
+  const double zoom = lo.zoomv;
+  return {(int)(zoom * (hely.x - lo.origo.x) - 20), (int)(zoom * (hely.y - lo.origo.y) - 20),
+          (int)((hely.x - nv.origo.x) * zoom / nv.nszorzo), (int)((hely.y - nv.origo.y) * zoom / nv.nszorzo)};
 }
