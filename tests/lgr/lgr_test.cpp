@@ -18,9 +18,10 @@ namespace {
 // Several stops in one test: each must be a first report.
 std::string stop_again(const std::function<void()>& fn) {
   hibavolt = false;
-  Sorshift = false;
   std::remove("error.txt");
-  return expect_stop(fn);
+  std::string e = expect_stop(fn);
+  EXPECT_FALSE(Sorshift) << "row-shift mode left on by a stopped load";
+  return e;
 }
 
 std::unique_ptr<lgrfile> load(const lgrfix& f) {
@@ -70,6 +71,8 @@ const faultcase FAULTS[] = {
      "Picture is missing from LGR file:", "qfood1.pcx"},
     {"animation 100 wide", [](lgrfix& f) { f.w.add_pcx("qexit.pcx", solid(100, 40, 1), f.pal6); },
      "Picture xsize must be a multiply of 40!", "qexit.pcx"},
+    {"animation of 1001 frames", [](lgrfix& f) { f.w.add_pcx("qkiller.pcx", solid(40 * 1001, 40, 1), f.pal6); },
+     "Too many frames in picture! Max frame is 1000!", nullptr},
     {"opaque picture", [](lgrfix& f) { f.add_picture("box", solid(4, 4, 1), 600, 0, TRANSP_NONE); },
      "Picture must be transparent in lgr file!", nullptr},
     {"picture too wide", [](lgrfix& f) { f.add_picture("wide", solid(60001, 1, 1), 600, 0, TRANSP_ZERO); },

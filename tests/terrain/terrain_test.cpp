@@ -194,6 +194,9 @@ TEST(BrushDrawing, SecondCursorSetAndPartialRectangle) {
       ASSERT_EQ(b.sor[j][i], a.sor[j - 20][i - 50]) << i << "," << j;
   EXPECT_EQ(internal_tag([&] { Pecsetalso->kitesz(false, &a, o, 10, 0, 10, 99); }), "kitesz: rectangle");
   hibavolt = false;
+  // A rectangle reaching past the view picture would write outside its rows.
+  EXPECT_EQ(internal_tag([&] { Pecsetalso->kitesz(false, &a, o, 0, 0, 200, 99); }), "kitesz: rectangle");
+  hibavolt = false;
   EXPECT_EQ(internal_tag([&] { Pecsetalso->kitesz(false, &a, vekt2(-300, 0), 0, 0, 99, 99); }),
             "kitesz: view outside the brush");
 }
