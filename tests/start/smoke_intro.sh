@@ -5,18 +5,8 @@
 set -u
 gamedir=$1
 expected=$2
-if ! command -v xvfb-run >/dev/null; then
-  echo "SKIPPED: xvfb-run is missing (Debian package xvfb)"
-  exit 77
-fi
-for tool in xwininfo import /usr/bin/compare-im6.q16; do
-  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is missing"; exit 77; }
-done
+. "$(dirname "$0")/smoke_common.sh" "$gamedir" xwininfo import /usr/bin/compare-im6.q16
 [ -f "$expected" ] || { echo "missing expected frame $expected"; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$gamedir"/. "$work"/
 cat > "$work/inside.sh" <<'INNER'
 #!/usr/bin/env bash
 cd "$1"

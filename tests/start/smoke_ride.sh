@@ -6,13 +6,7 @@
 set -u
 gamedir=$1
 intro=$2
-for tool in xvfb-run xwininfo xdotool import /usr/bin/compare-im6.q16; do
-  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is missing"; exit 77; }
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$gamedir"/. "$work"/
+. "$(dirname "$0")/smoke_common.sh" "$gamedir" xwininfo xdotool import /usr/bin/compare-im6.q16
 cat > "$work/inside.sh" <<'INNER'
 #!/usr/bin/env bash
 cd "$1"

@@ -59,16 +59,24 @@ void tablat_ir(const char* cim, const topten& t) {
   }
 }
 
-int info(const std::string& path) {
+// Reads a level file into the model; null (with the message printed) when it cannot be read.
+std::unique_ptr<topol> szintbe(const std::string& path, bool& belso) {
   std::vector<std::uint8_t> k;
   std::string hiba;
   if (!beolvas(path, k, hiba)) {
     std::fprintf(stderr, "levtool: %s\n", hiba.c_str());
-    return 1;
+    return nullptr;
   }
-  bool belso = belso_kep(k);
+  belso = belso_kep(k);
   std::string shown = fs::path(path).filename().string();
-  auto t = std::make_unique<topol>(k.data(), k.size(), shown.c_str(), belso);
+  return std::make_unique<topol>(k.data(), k.size(), shown.c_str(), belso);
+}
+
+int info(const std::string& path) {
+  bool belso = false;
+  auto t = szintbe(path, belso);
+  if (!t)
+    return 1;
   std::printf("file: %s\n", path.c_str());
   if (belso)
     std::printf("variant: internal level\n");
@@ -121,15 +129,10 @@ int info(const std::string& path) {
 }
 
 int szoveg(const std::string& path, const std::string* ki) {
-  std::vector<std::uint8_t> k;
-  std::string hiba;
-  if (!beolvas(path, k, hiba)) {
-    std::fprintf(stderr, "levtool: %s\n", hiba.c_str());
+  bool belso = false;
+  auto t = szintbe(path, belso);
+  if (!t)
     return 1;
-  }
-  bool belso = belso_kep(k);
-  std::string shown = fs::path(path).filename().string();
-  auto t = std::make_unique<topol>(k.data(), k.size(), shown.c_str(), belso);
   std::string s = level_to_text(*t, belso);
   if (!ki) {
     std::fwrite(s.data(), 1, s.size(), stdout);

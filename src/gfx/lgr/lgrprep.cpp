@@ -26,8 +26,11 @@ pic8* anim::frame(int i) const {
 }
 
 pic8* anim::frame_at(double t) const {
-  long k = (long)(t / ANIMIDO);
-  long i = k % framecount;
+  // A time beyond any ride (or not a number) must not overflow the frame count.
+  if (!(t > -1e12 && t < 1e12))
+    t = 0;
+  long long k = (long long)(t / ANIMIDO);
+  long long i = k % framecount;
   if (i < 0)
     i += framecount;
   return frames[i];
