@@ -136,6 +136,13 @@ TEST(PlayLoad, ReadsOnceAndAgainAfterASave) {
   EXPECT_STREQ(Ptop->levelname, "Second");
   EXPECT_FALSE(Szintirva);
   EXPECT_TRUE(Rec->dialogs.empty());
+  // Another set replaces the one whose pixels the brushes point into: the brushes go
+  // with it, and the next play load builds them again.
+  lgrfix().save("other");
+  loadlgrfile("other");
+  EXPECT_EQ(Pecsetalso, nullptr);
+  EXPECT_EQ(floadlevel_p("a.lev"), 1);
+  EXPECT_NE(Pecsetalso, nullptr);
 }
 
 TEST(PlayLoad, NameChecks) {

@@ -94,7 +94,7 @@ rawpic grapes() {
 rawpic killer() {
   return strip(8, [](rawpic& p, double t) {
     const palette& P = pal();
-    double rot = t * TAU / 4; // eight spikes: a quarter turn repeats the picture... spread over 8 frames
+    double rot = t * TAU / 4; // eight spikes: two spike periods per strip, so the loop has no jump
     paint(p, [&](double x, double y) {
             double dx = x - 20, dy = y - 20, r = std::sqrt(dx * dx + dy * dy), a = std::atan2(dy, dx) - rot;
             double spike = 0.5 + 0.5 * std::cos(a * 8);

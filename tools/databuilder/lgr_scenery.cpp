@@ -30,20 +30,26 @@ rawpic earth() {
   const palette& P = pal();
   rawpic p = tex(128, 128, [&](int x, int y) {
     double n = fbm(x, y, 32, 4, 11, 4);
-    double streak = 0.08 * std::sin((y + 6 * fbm(x, y, 16, 8, 12)) * 0.45);
+    // Nine strata per tile, so they meet again across the tile's top and bottom edges.
+    double streak = 0.06 * std::sin((y + 6 * fbm(x, y, 16, 8, 12)) * (6.283185307179586 * 9 / 128));
     return shade(P.earth, 0.28 + 0.38 * n + streak, x, y);
   });
-  // Scattered small stones, each a little oval lit from above; wrapped at the edges.
-  for (int k = 0; k < 34; ++k) {
+  // Scattered pebbles, lit from the upper left with a shadow below; wrapped at the edges.
+  for (int k = 0; k < 22; ++k) {
     int cx = (int)(hash(k, 1, 3) % 128), cy = (int)(hash(k, 2, 3) % 128);
-    double rx = 1.6 + hash(k, 3, 3) % 3 * 0.7, ry = rx * 0.7;
-    for (int dy = -3; dy <= 3; ++dy)
-      for (int dx = -4; dx <= 4; ++dx) {
-        double q = (dx / rx) * (dx / rx) + (dy / ry) * (dy / ry);
-        if (q > 1)
-          continue;
+    double rx = 1.8 + (int)(hash(k, 3, 3) % 4) * 0.55, ry = rx * (0.65 + 0.1 * (int)(hash(k, 4, 3) % 3));
+    for (int dy = -5; dy <= 5; ++dy)
+      for (int dx = -5; dx <= 5; ++dx) {
+        double u = dx / rx, v = dy / ry;
+        double q = u * u + v * v;
+        double below = u * u + ((dy - 1) / ry) * ((dy - 1) / ry); // the shadow: the pebble one row lower
         int x = (cx + dx + 128) % 128, y = (cy + dy + 128) % 128;
-        p.at(x, y) = dy < 0 ? P.stone.at(0.55) : dy == 0 ? P.stone.at(0.4) : P.earth.at(0.1);
+        if (q <= 1) {
+          double light = 0.5 - 0.28 * (u + v) + 0.1 * (1 - q);
+          p.at(x, y) = P.stone.at(light);
+        } else if (below <= 1) {
+          p.at(x, y) = P.earth.at(0.08);
+        }
       }
   }
   return p;
@@ -81,7 +87,7 @@ rawpic grassland() {
   const palette& P = pal();
   return tex(128, 128, [&](int x, int y) {
     double n = fbm(x, y, 32, 4, 31);
-    unsigned h = hash(x, y / 3, 9);
+    unsigned h = hash(x, y / 4, 9); // blade groups of 4 rows fit the tile exactly
     double t = 0.3 + 0.35 * n + (h % 7 == 0 ? 0.15 : 0);
     return shade(P.grass, t, x, y);
   });
@@ -99,7 +105,8 @@ rawpic turf() {
 rawpic sand() {
   const palette& P = pal();
   return tex(128, 128, [&](int x, int y) {
-    double n = fbm(x + 0.5 * y, y, 32, 4, 51);
+    // Sheared by a whole tile per tile, so the ripples still meet across the top edge.
+    double n = fbm(x + y, y, 32, 4, 51);
     return shade(P.sand, 0.3 + 0.5 * n + (hash(x, y, 2) % 11 == 0 ? 0.15 : 0), x, y);
   });
 }
@@ -112,7 +119,7 @@ rawpic brick() {
     if (bx < 2 || by < 2)
       return P.stone.at(0.6);
     int id = ((x + off) / 32) % 4 + 4 * row;
-    return shade(P.brick, 0.35 + 0.08 * (hash(id, 0, 8) % 4) + 0.2 * fbm(x, y, 8, 16, 61), x, y);
+    return shade(P.brick, 0.35 + 0.08 * (hash(id, 0, 8) % 4) + 0.2 * fbm(x, y, 8, 8, 61), x, y);
   });
 }
 

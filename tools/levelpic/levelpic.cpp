@@ -22,7 +22,9 @@ static const char* const USAGE =
     "  Run in the game directory (it reads lgr/). Renders W x H pixels of the level file\n"
     "  LEVEL.lev whose upper-left corner is the level point (X, Y) (level units, y downward,\n"
     "  as in the editor) at 48 pixels per unit, with ground, sky, pictures, grass and objects.\n"
-    "  detail: 'high' (default) or 'low' (only ground and sky).\n";
+    "  detail: 'high' (default) or 'low' (only ground and sky).\n"
+    "  The sky is fixed to the view as in the game; above the game's 480 rows it carries on\n"
+    "  in its top colour.\n";
 
 static void png_to_vector(png_structp png, png_bytep data, png_size_t n) {
   auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
@@ -133,7 +135,7 @@ int main(int argc, char** argv) {
       for (int i = 0; i < MAXKEREK && Ptop->kerektomb[i]; ++i) {
         const kerek& k = *Ptop->kerektomb[i];
         anim* a = k.tipus == KEREK_CEL ? Plgr->exit : k.tipus == KEREK_HALAL ? Plgr->killer
-                  : k.tipus == KEREK_KAJA ? Plgr->food[k.animacio % Plgr->foodszam] : nullptr;
+                  : k.tipus == KEREK_KAJA ? Plgr->food[(k.animacio < 0 ? 0 : k.animacio) % Plgr->foodszam] : nullptr;
         if (!a)
           continue;
         pic8 strip_view(w, H); // clip each object to this stretch of columns

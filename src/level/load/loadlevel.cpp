@@ -271,6 +271,8 @@ void loadlgrfile(const char* name) {
     name = "DEFAULT";
   }
   std::snprintf(Aktlgrnev, sizeof Aktlgrnev, "%s", name);
+  // The brushes point into the old set's pixels.
+  torolecseteket();
   delete Plgr;
   Plgr = nullptr;
   Plgr = new (std::nothrow) lgrfile(Aktlgrnev);

@@ -25,8 +25,8 @@ void ecset::init(vekt2 o, double w, double h, double scale, bool upper) {
   origo = o;
   width = w;
   height = h;
-  maxx = (int)(w * s);
-  sorszam = (int)(h * s);
+  maxx = pxtrunc(w * s);
+  sorszam = pxtrunc(h * s);
   if (sorszam > MAXECSETSOR || sorszam < 1 || maxx < 1) {
     belsohiba("ecset: sorszam");
     sorszam = 0;
@@ -101,14 +101,14 @@ void ecset::addszakasz(vekt2 p, vekt2 d) {
     a = a + dd;
     dd = -dd;
   }
-  if (dd.y < 0.001)
+  if (!(dd.y >= 0.001)) // also an edge that is not a number
     return;
-  int end = (int)(a.y + dd.y);
+  int end = pxtrunc(a.y + dd.y);
   double slope = dd.x / dd.y;
   double intercept = a.x - slope * a.y;
-  int first = (int)(a.y + 1);
+  int first = pxtrunc(a.y + 1);
   for (int i = first; i <= end; ++i) {
-    int x = (int)(i * slope + intercept + 1);
+    int x = pxtrunc(i * slope + intercept + 1);
     if (i < 10 || i >= sorszam || x < 10 || x > maxx) {
       belsohiba("addszakasz: out of brush");
       return;

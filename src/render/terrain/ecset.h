@@ -23,6 +23,11 @@ constexpr pxforras PX_URES = 2;
 constexpr pxforras PX_TEXTURA = 10;  // + texture number, up to 2047
 constexpr pxforras PX_CIM = 2048;    // pixel addresses from here on
 
+// Truncation toward zero for brush columns and rows. Values no brush can hold (and
+// values that are not numbers, from damaged levels) become a far negative column that
+// every range check refuses, instead of an undefined conversion.
+inline int pxtrunc(double v) { return v > -1e9 && v < 1e9 ? (int)v : -1000000000; }
+
 // Phases of ecset::beepitegymadarabnyit.
 constexpr int FAZIS_FOLDRE = 0, FAZIS_EGRE = 1, FAZIS_MINDENRE = 2, FAZIS_LYUKRA = 3;
 
@@ -73,8 +78,8 @@ public:
   void kitesz_nav(bool kurzorB, pic8* view, vekt2 origo, int x1, int y1, int x2, int y2);
 
   // Brush pixel of a world point.
-  int oszlop(double x) const { return (int)((x - origo.x) * s); }
-  int sor(double y) const { return (int)((y - origo.y) * s); }
+  int oszlop(double x) const { return pxtrunc((x - origo.x) * s); }
+  int sor(double y) const { return pxtrunc((y - origo.y) * s); }
 
   // Building blocks, public for the tests.
   void addszakasz(vekt2 p, vekt2 d);

@@ -40,8 +40,8 @@ ecset::ecset(bool nav, double zoom) : navigator(nav) {
   double w, h, scale;
   if (!nav) {
     o = {minx - 10000 / zoom, miny - 1000 / zoom};
-    o.x = ((int)(o.x * zoom) + 0.5) / zoom;
-    o.y = ((int)(o.y * zoom) + 0.5) / zoom;
+    o.x = (pxtrunc(o.x * zoom) + 0.5) / zoom;
+    o.y = (pxtrunc(o.y * zoom) + 0.5) / zoom;
     w = maxx_ + 10000 / zoom - o.x;
     h = maxy + 1000 / zoom - o.y;
     scale = zoom;
@@ -90,8 +90,8 @@ void insert_picture(ecset& e, const lgrfile& l, const sp& s, int fazis) {
     return;
   }
   double x = s.r.x, y = -s.r.y;
-  int X = (int)((x - e.origo.x) * e.s);
-  int R0 = (int)((y - e.origo.y) * e.s);
+  int X = pxtrunc((x - e.origo.x) * e.s);
+  int R0 = pxtrunc((y - e.origo.y) * e.s);
   if (named) {
     int i = l.kepindex(s.kepnev);
     if (i < 0) {
@@ -169,6 +169,8 @@ int Profil[FUPROFILMAX];
 int grass_profile(const ecset& e, const gyuru& g, int& start) {
   const int n = g.pontszam;
   const vekt2* v = g.ponttomb;
+  if (n < 2 || !v)
+    return 0;
   int k = 0;
   double best = -1;
   for (int i = 0; i < n; ++i) {
@@ -192,7 +194,7 @@ int grass_profile(const ecset& e, const gyuru& g, int& start) {
     at = nx;
     if (a.x > b.x)
       continue;
-    int f = (int)((a.x - e.origo.x) * z), en = (int)((b.x - e.origo.x) * z);
+    int f = pxtrunc((a.x - e.origo.x) * z), en = pxtrunc((b.x - e.origo.x) * z);
     double h = z * (-a.y - e.origo.y), kk = z * (-b.y - e.origo.y);
     if (f < 0 || en < 0 || h < 0 || kk < 0) {
       belsohiba("fu: negative column or row");
@@ -202,13 +204,13 @@ int grass_profile(const ecset& e, const gyuru& g, int& start) {
       continue;
     if (start < 0) {
       start = f;
-      Profil[0] = (int)h;
+      Profil[0] = pxtrunc(h);
       last = f;
     }
     if (f > last + 1 || en - start >= FUPROFILMAX)
       continue;
     for (int i = f > last ? f : last; i <= en; ++i)
-      Profil[i - start] = (int)(h + (i - f) * (kk - h) / (en - f));
+      Profil[i - start] = pxtrunc(h + (i - f) * (kk - h) / (en - f));
     last = en;
   }
   return start < 0 ? 0 : last - start + 1;
@@ -461,8 +463,8 @@ void nav_markers(ecset& e, const lgrfile& l, const topol& t) {
     if (!k || k->tipus == KEREK_KAJA || k->tipus == KEREK_CEL || k->tipus == KEREK_KEZDO)
       continue;
     double y = levely(&t, k->r.y);
-    int c = (int)((k->r.x - e.origo.x) * e.zoomv / e.nszorzo);
-    int r = (int)((y - e.origo.y) * e.zoomv / e.nszorzo);
+    int c = pxtrunc((k->r.x - e.origo.x) * e.zoomv / e.nszorzo);
+    int r = pxtrunc((y - e.origo.y) * e.zoomv / e.nszorzo);
     bool killer = k->tipus == KEREK_HALAL;
     const unsigned char* col = killer ? l.killermarker : l.exitmarker;
     int depth = killer ? 499 : 498;
@@ -581,6 +583,6 @@ kerekpixel kerekpixele(vekt2 hely) {
   const ecset& lo = *Pecsetalso;
   const ecset& nv = *Pecsetview;
   const double zoom = lo.zoomv;
-  return {(int)(zoom * (hely.x - lo.origo.x) - 20), (int)(zoom * (hely.y - lo.origo.y) - 20),
-          (int)((hely.x - nv.origo.x) * zoom / nv.nszorzo), (int)((hely.y - nv.origo.y) * zoom / nv.nszorzo)};
+  return {pxtrunc(zoom * (hely.x - lo.origo.x) - 20), pxtrunc(zoom * (hely.y - lo.origo.y) - 20),
+          pxtrunc((hely.x - nv.origo.x) * zoom / nv.nszorzo), pxtrunc((hely.y - nv.origo.y) * zoom / nv.nszorzo)};
 }
