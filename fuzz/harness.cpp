@@ -1,4 +1,5 @@
 // Scratch tree, module resets and the catch of error stops around one fuzz input.
+#include <strings.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -50,6 +51,7 @@ void fuzz_fresh() {
   fs::create_directories(Base / "files");
   fs::current_path(game);
 
+  bool hibavolt_before = hibavolt;
   Backend = std::make_unique<headless>();
   Backend->keep_frames = false;
   Platform = Backend.get();
@@ -61,11 +63,20 @@ void fuzz_fresh() {
   keyboard_reset();
   display_reset();
   hang_reset();
-  // What the last input left current goes, so that no input sees another's state.
+  // What the last input left current goes, so that no input sees another's state; only the
+  // default graphics set stays loaded after an input read without a stop, as it stays between
+  // the game's levels (loading it would take most of the time).
+  bool keep = Plgr && !hibavolt_before && strcasecmp(Aktlgrnev, "default") == 0;
+  char kept[AKTLGRHOSSZ + 1];
+  std::snprintf(kept, sizeof kept, "%s", Aktlgrnev);
   releaselevel();
-  delete Plgr;
-  Plgr = nullptr;
+  if (!keep) {
+    delete Plgr;
+    Plgr = nullptr;
+  }
   loadlevel_reset();
+  if (keep)
+    std::snprintf(Aktlgrnev, sizeof Aktlgrnev, "%s", kept);
   desclist_reset();
 }
 

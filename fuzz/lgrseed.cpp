@@ -1,4 +1,4 @@
-// Graphics sets for the targets: the small complete set of the graphics tests, or the built default.
+// Graphics sets for the targets: the built default, or the small complete set of the graphics tests.
 #include <filesystem>
 
 #include "fuzz.h"
@@ -22,10 +22,11 @@ bool small_lgr(bytes& out) {
 bool have_default_lgr() {
   if (std::filesystem::exists("lgr/default.lgr"))
     return true;
+  // The built set has placed pictures and masks for a level to use; the small one has none.
   bytes b;
-  if (!small_lgr(b) && !built_game_dir().empty())
+  if (!built_game_dir().empty())
     b = get_file(built_game_dir() + "/lgr/default.lgr");
-  if (b.empty())
+  if (b.empty() && !small_lgr(b))
     return false;
   put_file("lgr/default.lgr", b.data(), b.size());
   return true;

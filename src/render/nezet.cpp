@@ -109,18 +109,18 @@ static vekt2 targyhely(const kerek& k) {
   return vekt2(k.r.x, Ptop && Ptop->kerekekfejjellefele ? k.r.y : -k.r.y);
 }
 
-// Brush pixels are computed from the object itself: the ride's set-up reorders
-// the objects (killers first) after the brushes were built.
+// Brush pixels come from the object itself (the terrain's own formulas): the
+// ride's set-up reorders the objects (killers first) after the brushes were built.
 static void targysarok(const kerek& k, int& X, int& Y) {
-  const vekt2 r = targyhely(k);
-  X = (int)(Pecsetalso->s * (r.x - Pecsetalso->origo.x) - 20);
-  Y = (int)(Pecsetalso->s * (r.y - Pecsetalso->origo.y) - 20);
+  const kerekpixel p = kerekpixele(targyhely(k));
+  X = p.ax;
+  Y = p.ay;
 }
 
 static void targynav(const kerek& k, int& X, int& Y) {
-  const vekt2 r = targyhely(k);
-  X = (int)((r.x - Pecsetview->origo.x) * Pecsetview->s);
-  Y = (int)((r.y - Pecsetview->origo.y) * Pecsetview->s);
+  const kerekpixel p = kerekpixele(targyhely(k));
+  X = p.nx;
+  Y = p.ny;
 }
 
 static void targyak(const nezetbemenet& be, pic8* v, vekt2 kamera) {
