@@ -166,8 +166,10 @@ static void seeds(std::vector<bytes>& out) {
     rich.kerektomb[2 + i]->kajafajta = i < 4 ? i + 1 : 0;
     rich.kerektomb[2 + i]->animacio = i;
   }
-  rich.sptomb[0] = new sp(1, -3, "qfood1", "", "");
-  rich.sptomb[1] = new sp(-5, 1, "", "ground", "qgrass");
+  // Names of the built default set; the small set lacks them, and loading drops them.
+  rich.sptomb[0] = new sp(1, -3, "tree", "", "");
+  rich.sptomb[1] = new sp(-5, 1, "", "stone", "mblob");
+  rich.sptomb[2] = new sp(6, -2, "", "", "mhill");
   std::snprintf(rich.lgrnev, sizeof rich.lgrnev, "%s", "nosuch");
   rich.prepare_save(&seed);
   rich.toptenek.single.meretben = 1;
