@@ -23,7 +23,10 @@ x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info"); y=$(awk '/Absolute up
 geom="640x480+${x}+${y}"
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 sleep 1
-xdotool key --window "$win" space
+# Held long enough for several pumps: a key pressed and released between two is never seen.
+xdotool keydown --window "$win" space
+sleep 0.3
+xdotool keyup --window "$win" space
 sleep 1
 xdotool keydown --window "$win" Up
 sleep 1.5
