@@ -51,8 +51,12 @@ void hibajelentes(const char* text, const char* d1, const char* d2, const char* 
 
   if (Kepernyofent && Kepernyofent() && Hibakepernyo) {
     static char join[500];
-    if (d3 && std::strlen(d2 ? d2 : "") + std::strlen(d3) < 490) {
-      std::snprintf(join, sizeof join, "%s %s", d2 ? d2 : "", d3);
+    const char* a = d2 ? d2 : "";
+    std::size_t la = d3 ? std::strlen(a) : 0, lb = d3 ? std::strlen(d3) : 0;
+    if (d3 && la + lb < 490) {
+      std::memcpy(join, a, la);
+      join[la] = ' ';
+      std::memcpy(join + la + 1, d3, lb + 1);
       d2 = join;
     }
     Hibakepernyo(text, d1, d2);

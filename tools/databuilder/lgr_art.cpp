@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "app/error.h"
 #include "palette.h"
 
 namespace lgrart {
@@ -26,6 +27,10 @@ palette::palette() {
     r.count = n;
     for (int i = 0; i < n; ++i) {
       int at = respal::next_free(next);
+      if (at < 0) {
+        belsohiba("default set: more colour ramps than free palette entries");
+        return r;
+      }
       next = at + 1;
       double t = n > 1 ? (double)i / (n - 1) : 0;
       put(pal6, at, r1 + (r2 - r1) * t, g1 + (g2 - g1) * t, b1 + (b2 - b1) * t);
