@@ -48,3 +48,5 @@ std::string built_files_dir(); // the loose archive entries, or ""
 std::string built_game_dir();  // the game directory, or ""
 // A copy of a valid default.lgr in lgr/, kept across inputs; false when none could be made.
 bool have_default_lgr();
+// The graphics tests' small complete set as a file image; false where it is not built in.
+bool small_lgr(bytes& out);

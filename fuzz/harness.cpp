@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -40,6 +41,7 @@ void fuzz_fresh() {
   if (Base.empty()) {
     Base = fs::temp_directory_path() / ("moflfuzz-" + std::to_string(::getpid()));
     fs::remove_all(Base);
+    std::atexit(fuzz_cleanup); // libFuzzer ends its runs with exit
   }
   fs::path game = Base / "game";
   fs::current_path(fs::temp_directory_path());

@@ -7,8 +7,6 @@
 #include "gfx/lgr/lgrfile.h"
 #include "level/load/loadlevel.h"
 
-bool small_lgr(bytes& out);
-
 static void run(const std::uint8_t* data, std::size_t size) {
   put_file("lgr/fuzz.lgr", data, size);
   loadlgrfile("fuzz");
