@@ -62,8 +62,8 @@ static bytes two_of(const char* name) {
 }
 
 static std::vector<regression> regressions() {
-  return {{"a bike part twice, the second too wide", two_of("q1body.pcx"), true},
-          {"the flag twice, the second too wide", two_of("qflag.pcx"), true}};
+  return {{"a bike part twice, the second too wide", two_of("q1body.pcx"), false},
+          {"the flag twice, the second too wide", two_of("qflag.pcx"), false}};
 }
 
 const fuzztarget Fuzztarget{"lgr", run, seeds, nullptr, regressions};

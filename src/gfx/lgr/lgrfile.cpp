@@ -185,11 +185,15 @@ void lgrfile::read(const char* path) {
         std::fseek(f, pos + size, SEEK_SET);
       }
     } else if ((part = partof(enev, player)) >= 0) {
+      // The new part is made before the old one goes, so a stop while making it
+      // leaves no freed picture behind.
+      kiskep* uj = make_kiskep(kep.get(), kep->gpixel(0, 0), 0, 0, kep->xsize, kep->ysize);
       delete bikes[player].kep[part];
-      bikes[player].kep[part] = make_kiskep(kep.get(), kep->gpixel(0, 0), 0, 0, kep->xsize, kep->ysize);
+      bikes[player].kep[part] = uj;
     } else if (strcasecmp(enev, "qflag.pcx") == 0) {
+      kiskep* uj = make_kiskep(kep.get(), kep->gpixel(0, 0), 0, 0, kep->xsize, kep->ysize);
       delete flag;
-      flag = make_kiskep(kep.get(), kep->gpixel(0, 0), 0, 0, kep->xsize, kep->ysize);
+      flag = uj;
     } else if (strcasecmp(enev, "qkiller.pcx") == 0 || strcasecmp(enev, "qexit.pcx") == 0 ||
                (startsci(enev, "qfood") && enev[5] >= '1' && enev[5] <= '9' &&
                 strcasecmp(enev + 6, ".pcx") == 0)) {

@@ -211,7 +211,10 @@ int grass_profile(const ecset& e, const gyuru& g, int& start) {
       continue;
     for (int i = f > last ? f : last; i <= en; ++i)
       Profil[i - start] = pxtrunc(h + (i - f) * (kk - h) / (en - f));
-    last = en;
+    // An edge that doubles back must not move the end of the profile backwards:
+    // the next edge would start before the profile's first column.
+    if (en > last)
+      last = en;
   }
   return start < 0 ? 0 : last - start + 1;
 }
