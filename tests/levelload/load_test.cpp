@@ -92,10 +92,13 @@ TEST(LevelNames, LgrlistLines) {
        "4 first.lgr\n"
        "4 second.lgr\n"
        "20 " + std::string(60, 'w') + ".lgr\n"
+       "22 zero" + std::string(1, '\0') + "byte.lgr\n"
+       "23 after.lgr\n"
        "21 ok.lgr");
   const struct { int n; const char* lgr; } want[] = {
       {12, "Mixed"}, {3, "night"}, {5, "bar"}, {1, "default"}, {55, "default"}, {7, "default"},
-      {8, "default"}, {9, "default"}, {10, "a"}, {11, "default"}, {4, "second"}, {20, "default"}, {21, "ok"}};
+      {8, "default"}, {9, "default"}, {10, "a"}, {11, "default"}, {4, "second"}, {20, "default"}, {21, "ok"},
+      {22, "default"}, {23, "after"}}; // a zero byte ends the text, not the line
   for (const auto& w : want)
     EXPECT_STREQ(belsolgr(w.n), w.lgr) << w.n;
 }

@@ -46,10 +46,18 @@ static void read_lgrlist() {
   std::FILE* f = fopen_ci("lgr/lgrlist.txt", "r");
   if (!f)
     return;
-  char line[40];
-  while (std::fgets(line, sizeof line, f)) {
-    // A line longer than the buffer continues as the next "line"; skip its rest.
-    bool whole = std::strchr(line, '\n') || std::feof(f);
+  for (;;) {
+    // One line at a time, by hand: the rest of a long line is dropped, and a zero
+    // byte inside a line cannot hide where the line ends.
+    char line[40];
+    std::size_t hossz = 0;
+    int c = std::fgetc(f);
+    if (c == EOF)
+      break;
+    for (; c != EOF && c != '\n'; c = std::fgetc(f))
+      if (hossz < sizeof line - 1)
+        line[hossz++] = (char)c;
+    line[hossz] = 0;
     int n;
     char word[40];
     if (std::sscanf(line, "%d %39s", &n, word) == 2 && n >= 1 && n <= BELSOSZINTSZAM) {
@@ -67,11 +75,6 @@ static void read_lgrlist() {
         if (len >= 1 && len <= AKTLGRHOSSZ && plain_name(w))
           std::snprintf(Belsolgr[n], sizeof Belsolgr[n], "%s", w);
       }
-    }
-    while (!whole) {
-      int c = std::fgetc(f);
-      if (c == '\n' || c == EOF)
-        break;
     }
   }
   std::fclose(f);
