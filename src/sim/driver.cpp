@@ -136,13 +136,16 @@ menetvegeredmeny menetvezetes(gombforras& gombok, const menetbeallitas& b) {
   menetadat& d = e.adat;
   menetkezdes(d, b.ketjatekos ? 0 : 1, b.zaszlos);
   menetfigyelo* f[2] = {b.figyelo[0], b.figyelo[1]};
-  nezetjelzok nj[2];
+  nezetjelzok sajat[2];
+  nezetjelzok* nj = b.jelzok ? b.jelzok : sajat;
   int jatekosok = b.ketjatekos ? 2 : 1;
   double t = 0.0;
   long kepkocka = 0;
   long lepesek = 0;
-  int vege = 0; // 1 ride over, 2 time limit
+  int vege = 0; // 1 ride over, 2 time limit or stopped by the frame hook
   while (!vege) {
+    // Clock units first, then the unit, as the ride loop reads its clock: a frame time
+    // of frame * 0.0024 multiplied by k rounds differently, and a ride is chaotic.
     double cel = static_cast<double>(kepkocka) * b.kepkockaora * IDOEGYSEG;
     if (cel < 1e-6)
       cel = 1e-6;
@@ -173,8 +176,10 @@ menetvegeredmeny menetvezetes(gombforras& gombok, const menetbeallitas& b) {
     menetgombok g[2];
     for (int p = 0; p < jatekosok; p++)
       g[p] = gombok.gombok(p, t, lepesek);
-    menetkepkocka(d, g, f, nj, t);
+    bool ujra = menetkepkocka(d, g, f, nj, t) != 0;
     kepkocka++;
+    if (b.kepkockarajz && !b.kepkockarajz(t, d, ujra))
+      vege = 2;
     if (b.kepkockautan)
       b.kepkockautan(t);
   }

@@ -43,7 +43,7 @@ class gombszkript : public gombforras {
 enum class menetkimenet {
   celba,      // a rider finished
   halal,      // the rider (or both riders) died
-  idotullepes // the time limit passed first
+  idotullepes // the time limit passed first, or the frame hook stopped the ride
 };
 
 struct menetbeallitas {
@@ -57,6 +57,12 @@ struct menetbeallitas {
   std::function<void(double t, double dt)> reszlepesutan;
   // Called after every frame's work with the frame's time.
   std::function<void(double t)> kepkockautan;
+  // The view flags the frames toggle (null: the driver's own, fresh for the ride).
+  nezetjelzok* jelzok = nullptr;
+  // For drawing: called after every frame's work (before kepkockautan) with the
+  // frame's time, the ride states and whether the views need a full redraw.
+  // Returning false ends the ride there, as the time limit would.
+  std::function<bool(double t, const menetadat& d, bool ujrarajzolas)> kepkockarajz;
 };
 
 struct menetvegeredmeny {

@@ -230,8 +230,10 @@ TEST(EditLoad, WarningsAndReuse) {
   EXPECT_EQ(floadlevel_e("B.lev", 0), 1); // unchanged: reused, the picture warning is not repeated
   EXPECT_EQ(Ptop, cur);
   EXPECT_EQ(Rec->dialogs.size(), 3u);
-  EXPECT_EQ(floadlevel_e("b.lev", 1), 1); // forced: read again
-  EXPECT_NE(Ptop, cur);
+  EXPECT_EQ(floadlevel_e("b.lev", 1), 1); // forced: read again, so the picture warning comes again
+  // (not Ptop != cur: the new level may well get the freed one's address)
+  ASSERT_EQ(Rec->dialogs.size(), 5u);
+  EXPECT_EQ(Rec->dialogs[3], "The LGR file has changed since the last edition of this level and");
   EXPECT_EQ(floadlevel_e("_UJ_TOPOL_", 0), 1);
   EXPECT_STREQ(Aktszintnev, "");
   EXPECT_STREQ(Ptop->levelname, "Unnamed");

@@ -264,10 +264,30 @@ TEST(menet, driver_clock_and_hooks) {
   EXPECT_EQ(static_cast<long>(kepek.size()), e.kepkockak);
   // The first frame's target is 1e-6; every later frame ends on its clock time.
   EXPECT_EQ(dts[0], 1e-6);
+  // Exactly clock units times the unit, as the ride loop computes it: the last bit matters.
   for (std::size_t k = 1; k < kepek.size(); k++)
-    EXPECT_NEAR(kepek[k], k * 4 * 0.0024, 1e-12) << k;
+    EXPECT_EQ(kepek[k], static_cast<double>(k * 4) * 0.0024) << k;
   for (double dt : dts)
     EXPECT_LE(dt, 0.0055);
   EXPECT_GE(vege, 0.5);
   EXPECT_LT(e.t, 0.5 + 0.0055);
+}
+
+TEST(menet, driver_drawing_hook_sees_the_frames_and_can_stop) {
+  palya_telepit(sikpalya());
+  szkriptbol s("0 A gn\n");
+  menetbeallitas b;
+  nezetjelzok jelzok[2];
+  b.jelzok = jelzok;
+  std::vector<double> kepek;
+  b.kepkockarajz = [&](double t, const menetadat& d, bool) {
+    kepek.push_back(t);
+    return kepek.size() < 10;
+  };
+  menetvegeredmeny e = menetvezetes(s, b);
+  EXPECT_EQ(e.kimenet, menetkimenet::idotullepes);
+  EXPECT_EQ(e.kepkockak, 10);
+  ASSERT_EQ(kepek.size(), 10u);
+  EXPECT_EQ(e.t, kepek.back());
+  EXPECT_EQ(jelzok[0].navigator, 0); // the navigator key's press went to the caller's flags
 }

@@ -32,63 +32,44 @@ static int rajzol(const char* szint, gombszkript& sz, const std::string& ki, int
   setresdd();
   if (Plgr && Plgr->pal)
     Plgr->pal->set();
-  menetadat d;
-  menetkezdes(d, sz.ketjatekos ? 0 : 1, sz.zaszlos);
+  // The ride itself is the driver's, so these pictures show the ride ridetrace prints.
   Ujrarajzolas = UJRARAJZOLAS;
+  menetbeallitas b;
+  b.ketjatekos = sz.ketjatekos;
+  b.zaszlos = sz.zaszlos;
+  b.kepkockaora = sz.kepkockaora;
+  b.idokorlat = sz.idokorlat;
+  b.jelzok = Menetnezetjelzok; // the view reads the toggles from there
   nezetbemenet be;
-  const double kepido = sz.kepkockaora * IDOEGYSEG;
-  double t = 0.0;
-  long reszlepes = 0;
+  long k = 0;
   int kepek = 0;
-  const char* vege = "time limit";
-  for (long k = 0;; k++) {
-    double cel = k * kepido;
-    if (cel < MINCEL)
-      cel = MINCEL;
-    menetgombok g[2];
-    bool kesz = false;
-    while (t <= cel - MINCEL) {
-      if (t >= sz.idokorlat) {
-        kesz = true;
-        break;
-      }
-      g[0] = sz.gombok(0, t, reszlepes);
-      g[1] = sz.gombok(1, t, reszlepes);
-      double dt = RESZLEPES;
-      if (t + RESZLEPES > cel)
-        dt = cel - t;
-      int elso = 0;
-      reszlepes++;
-      if (menetreszlepes(d, g, nullptr, t, dt, elso)) {
-        vege = d.cel[0] >= 0 || d.cel[1] >= 0 ? "finished" : "dead";
-        kesz = true;
-        break;
-      }
-      t += dt;
-    }
-    if (kesz)
-      break;
-    g[0] = sz.gombok(0, t, reszlepes);
-    g[1] = sz.gombok(1, t, reszlepes);
-    if (menetkepkocka(d, g, nullptr, Menetnezetjelzok, t))
+  bool irashiba = false;
+  b.kepkockarajz = [&](double t, const menetadat& d, bool ujra) {
+    if (ujra)
       Ujrarajzolas = UJRARAJZOLAS;
     menetnezet(be, d, t, "");
     nezetrajz(be);
-    if (k % minden == 0 && !h.frames.empty()) {
-      char nev[32];
-      std::snprintf(nev, sizeof nev, "frame%05d.png", kepek);
-      std::string ut = ki + "/" + nev;
-      if (!headless::write_png(h.frames.back(), ut.c_str())) {
-        std::fprintf(stderr, "ridepng: cannot write %s\n", ut.c_str());
-        return 2;
-      }
-      h.frames.clear();
-      if (++kepek >= legfeljebb)
-        break;
+    if (k++ % minden != 0 || h.frames.empty())
+      return true;
+    char nev[32];
+    std::snprintf(nev, sizeof nev, "frame%05d.png", kepek);
+    std::string ut = ki + "/" + nev;
+    if (!headless::write_png(h.frames.back(), ut.c_str())) {
+      std::fprintf(stderr, "ridepng: cannot write %s\n", ut.c_str());
+      irashiba = true;
+      return false;
     }
-  }
-  int ido = menetvege(d);
-  std::printf("ridepng: %s: %s at t %.4f (time %d), %d pictures\n", szint, vege, t, ido, kepek);
+    h.frames.clear();
+    return ++kepek < legfeljebb;
+  };
+  menetvegeredmeny e = menetvezetes(sz, b);
+  if (irashiba)
+    return 2;
+  const char* vege = e.kimenet == menetkimenet::celba  ? "finished"
+                     : e.kimenet == menetkimenet::halal ? "dead"
+                     : kepek >= legfeljebb                ? "stopped"
+                                                        : "time limit";
+  std::printf("ridepng: %s: %s at t %.4f (time %d), %d pictures\n", szint, vege, e.t, e.ido, kepek);
   return 0;
 }
 

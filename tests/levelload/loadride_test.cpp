@@ -1,0 +1,84 @@
+// The shipped sample rides give the same ride after the game's play load as after a plain read of the file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "level/leveltext.h"
+#include "level/load/loadlevel.h"
+#include "level/topol.h"
+#include "lgrfixture.h"
+#include "sim/driver.h"
+#include "sim/erintes.h"
+#include "sim/szakaszok.h"
+#include "support/testsupport.h"
+
+namespace {
+
+struct lovaglas {
+  menetkimenet kimenet;
+  int ido;
+  double t;
+  long reszlepesek, kepkockak;
+  unsigned long long a, b;
+};
+
+lovaglas lovagol(gombszkript& sz) {
+  menetbeallitas b;
+  b.ketjatekos = sz.ketjatekos;
+  b.zaszlos = sz.zaszlos;
+  b.kepkockaora = sz.kepkockaora;
+  b.idokorlat = sz.idokorlat;
+  menetvegeredmeny e = menetvezetes(sz, b);
+  return {e.kimenet, e.ido, e.t, e.reszlepesek, e.kepkockak, motorosszeg(Motora), motorosszeg(Motorb)};
+}
+
+TEST(PlayLoad, SampleRidesMatchThePlainRead) {
+  // The test set lacks the samples' pictures, so the load also drops pictures on the way.
+  lgrfix().save("default");
+  std::filesystem::create_directories("lev");
+  const std::filesystem::path forras = std::filesystem::path(MOFL_SOURCE_DIR) / "tools/databuilder/levels";
+  int szintek = 0;
+  for (const auto& f : std::filesystem::directory_iterator(forras)) {
+    if (f.path().extension() != ".keys")
+      continue;
+    const std::string nev = f.path().stem().string() + ".lev";
+    SCOPED_TRACE(nev);
+    std::vector<std::uint8_t> kep;
+    bool belso;
+    std::string uzenet;
+    ASSERT_TRUE(level_text_image(slurp(std::filesystem::path(f.path()).replace_extension(".txt").string()), kep,
+                                 belso, uzenet))
+        << uzenet;
+    {
+      std::ofstream ki("lev/" + nev, std::ios::binary);
+      ki.write(reinterpret_cast<const char*>(kep.data()), static_cast<std::streamsize>(kep.size()));
+    }
+    gombszkript sz;
+    ASSERT_TRUE(sz.fajlbol(f.path().string().c_str(), uzenet)) << uzenet;
+
+    ASSERT_EQ(floadlevel_p(nev.c_str()), 1);
+    const lovaglas jatek = lovagol(sz);
+    releaselevel();
+
+    Ptop = new topol(kep.data(), kep.size(), nev.c_str(), false);
+    Pszakaszok = new szakaszok(Ptop);
+    Pszakaszok->rendez(FEJSUGAR > KERESUGAR ? FEJSUGAR : KERESUGAR);
+    const lovaglas sima = lovagol(sz);
+    releaselevel();
+
+    EXPECT_EQ(jatek.kimenet, sima.kimenet);
+    EXPECT_EQ(jatek.ido, sima.ido);
+    EXPECT_EQ(jatek.t, sima.t);
+    EXPECT_EQ(jatek.reszlepesek, sima.reszlepesek);
+    EXPECT_EQ(jatek.kepkockak, sima.kepkockak);
+    EXPECT_EQ(jatek.a, sima.a);
+    EXPECT_EQ(jatek.b, sima.b);
+    szintek++;
+  }
+  EXPECT_GE(szintek, 3);
+}
+
+} // namespace
