@@ -22,8 +22,6 @@
 
 bool Introfent = false;
 
-abc8* Pkisbetu1 = nullptr;
-abc8* Pkisbetu2 = nullptr;
 
 // The free-memory test: 100 blocks of 100,000 bytes must be available.
 static void memoriateszt() {

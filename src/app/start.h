@@ -7,8 +7,3 @@ int mofl_start();
 
 // The intro picture is on the screen and waits for a key (for tests).
 extern bool Introfent;
-
-class abc8;
-// The two small fonts loaded at start-up (letter spacing 1), for the whole run.
-extern abc8* Pkisbetu1;
-extern abc8* Pkisbetu2;

@@ -12,6 +12,9 @@
 #include "app/files.h"
 #include "data/qopen.h"
 #include "gfx/pic8.h"
+
+abc8* Pkisbetu1 = nullptr;
+abc8* Pkisbetu2 = nullptr;
 #include "gfx/pic8io.h"
 
 static const char ABCMAGIC[4] = {'R', 'A', '1', 0};

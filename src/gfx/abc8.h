@@ -37,3 +37,8 @@ public:
   // Writes the .abc file (through a temporary file renamed over path).
   void save(const char* path);
 };
+
+// The two small fonts, loaded by start-up (letter spacing 1) for the whole run;
+// here so the game view, the dialogs and the editor below the start-up reach them.
+extern abc8* Pkisbetu1;
+extern abc8* Pkisbetu2;
