@@ -28,14 +28,7 @@ TEST(frame, outside_close_ignored_in_front_ends_in_background) {
   uzenetek(0); // in front: ignored
   hl().at(hl().now + 1, headless::scripted::activate, 0);
   hl().at(hl().now + 50, headless::scripted::close);
-  int code = -1;
-  try {
-    for (int i = 0; i < 100; ++i)
-      uzenetek(0);
-  } catch (const program_exit& e) {
-    code = e.code;
-  }
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(pump_until_exit(), 0);
   EXPECT_FALSE(file_exists_ci("state.dat"));
 }
 

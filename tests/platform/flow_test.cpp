@@ -57,14 +57,7 @@ TEST(platform_flow, a_close_from_the_background_releases_display_and_keyboard) {
   bring_up();
   hl().activate(hl().now + 1, false);
   hl().close_request(hl().now + 20);
-  int code = -1;
-  try {
-    for (int i = 0; i < 100; ++i)
-      uzenetek(0);
-  } catch (const program_exit& e) {
-    code = e.code;
-  }
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(pump_until_exit(), 0);
   EXPECT_FALSE(hl().video_up);
   EXPECT_FALSE(file_exists_ci("error.txt"));
 }

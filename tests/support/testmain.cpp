@@ -51,6 +51,16 @@ std::string expect_stop(const std::function<void()>& f) {
   return "<no stop>";
 }
 
+int pump_until_exit(int pumps) {
+  try {
+    for (int i = 0; i < pumps; ++i)
+      uzenetek(0);
+  } catch (const program_exit& e) {
+    return e.code;
+  }
+  return -1;
+}
+
 class fresh_state : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo& info) override {
     Current = std::make_unique<headless>();

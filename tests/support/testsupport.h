@@ -20,5 +20,8 @@ void spit(const std::string& path, const std::string& content);
 // Returns the text of error.txt (with its CR LF line ends), or "<no stop>".
 std::string expect_stop(const std::function<void()>& f);
 
+// Pumps until the program ends (at most `pumps` calls); its exit code, or -1 if it went on.
+int pump_until_exit(int pumps = 100);
+
 // Registered by test files whose modules keep global state; run before each test.
 void on_test_reset(void (*fn)());
