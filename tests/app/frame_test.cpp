@@ -43,12 +43,6 @@ TEST(frame, background_blocks_and_clock_advances) {
 }
 
 TEST(frame, leallitas_exits_with_zero) {
-  int code = -1;
-  try {
-    leallitas();
-  } catch (const program_exit& e) {
-    code = e.code;
-  }
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(exit_code(leallitas), 0);
   EXPECT_TRUE(programzar);
 }

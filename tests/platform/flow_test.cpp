@@ -42,13 +42,7 @@ TEST(platform_flow, intro_waits_for_a_key_then_the_stop_releases_all) {
   EXPECT_EQ(f.pixels[12345], 254);
   EXPECT_EQ(f.rgb[254 * 3], 252);
 
-  int code = -1;
-  try {
-    leallitas();
-  } catch (const program_exit& e) {
-    code = e.code;
-  }
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(exit_code(leallitas), 0);
   EXPECT_FALSE(hl().video_up);
   EXPECT_FALSE(Kijelzofent);
 }

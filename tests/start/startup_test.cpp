@@ -23,12 +23,7 @@ static void gamedir() {
 }
 
 static int run() {
-  try {
-    mofl_start();
-  } catch (const program_exit& e) {
-    return e.code;
-  }
-  return -1;
+  return exit_code([] { mofl_start(); });
 }
 
 TEST(startup, missing_archive_is_reported_in_a_message_box) {

@@ -51,14 +51,20 @@ std::string expect_stop(const std::function<void()>& f) {
   return "<no stop>";
 }
 
-int pump_until_exit(int pumps) {
+int exit_code(const std::function<void()>& f) {
   try {
-    for (int i = 0; i < pumps; ++i)
-      uzenetek(0);
+    f();
   } catch (const program_exit& e) {
     return e.code;
   }
   return -1;
+}
+
+int pump_until_exit(int pumps) {
+  return exit_code([pumps] {
+    for (int i = 0; i < pumps; ++i)
+      uzenetek(0);
+  });
 }
 
 class fresh_state : public testing::EmptyTestEventListener {

@@ -20,6 +20,9 @@ void spit(const std::string& path, const std::string& content);
 // Returns the text of error.txt (with its CR LF line ends), or "<no stop>".
 std::string expect_stop(const std::function<void()>& f);
 
+// Runs f, which should end the program; its exit code, or -1 if f returned.
+int exit_code(const std::function<void()>& f);
+
 // Pumps until the program ends (at most `pumps` calls); its exit code, or -1 if it went on.
 int pump_until_exit(int pumps = 100);
 
