@@ -5,22 +5,12 @@
 set -u
 gamedir=$1
 expected=$2
-. "$(dirname "$0")/smoke_common.sh" "$gamedir" xwininfo import /usr/bin/compare-im6.q16
+. "$(dirname "$0")/smoke_common.sh" "$gamedir" xwininfo xdotool import /usr/bin/compare-im6.q16
 [ -f "$expected" ] || { echo "missing expected frame $expected"; exit 1; }
 cat > "$work/inside.sh" <<'INNER'
 #!/usr/bin/env bash
 cd "$1"
-./mofl > mofl.log 2>&1 &
-pid=$!
-geom=""
-for _ in $(seq 1 100); do
-  sleep 0.2
-  info=$(xwininfo -name Motoflux 2>/dev/null) || continue
-  w=$(awk '/Width:/ {print $2}' <<<"$info"); h=$(awk '/Height:/ {print $2}' <<<"$info")
-  x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info"); y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
-  [ "$w" = 640 ] && [ "$h" = 480 ] && geom="${w}x${h}+${x}+${y}" && break
-done
-[ -n "$geom" ] || { echo "no 640x480 window named Motoflux appeared"; kill $pid; exit 1; }
+. "$2"
 sleep 2 # the intro is redrawn continuously while it waits for a key
 import -window root -crop "$geom" +repage shot.png
 alive=1; kill -0 $pid 2>/dev/null || alive=0
@@ -30,7 +20,7 @@ wait $pid 2>/dev/null
 exit 0
 INNER
 chmod +x "$work/inside.sh"
-xvfb-run -a -s "-screen 0 1024x768x24" "$work/inside.sh" "$work" || exit 1
+xvfb-run -a -s "-screen 0 1024x768x24" "$work/inside.sh" "$work" "$(cd "$(dirname "$0")" && pwd)/smoke_window.sh" || exit 1
 diff=$(/usr/bin/compare-im6.q16 -metric AE "$work/shot.png" "$expected" null: 2>&1)
 echo "pixels that differ from the headless intro frame: $diff"
 [ "$diff" = 0 ] || { cp "$work/shot.png" "${expected%.png}.sdl.png"; exit 1; }

@@ -10,17 +10,7 @@ intro=$2
 cat > "$work/inside.sh" <<'INNER'
 #!/usr/bin/env bash
 cd "$1"
-./mofl > mofl.log 2>&1 &
-pid=$!
-win=""
-for _ in $(seq 1 100); do
-  sleep 0.2
-  win=$(xdotool search --name '^Motoflux$' 2>/dev/null | head -n 1) && [ -n "$win" ] && break
-done
-[ -n "$win" ] || { echo "no window named Motoflux appeared"; kill $pid; exit 1; }
-info=$(xwininfo -id "$win")
-x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info"); y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
-geom="640x480+${x}+${y}"
+. "$2"
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 sleep 1
 # Held long enough for several pumps: a key pressed and released between two is never seen.
@@ -46,7 +36,7 @@ wait $pid
 echo $? > status
 INNER
 chmod +x "$work/inside.sh"
-xvfb-run -a -s "-screen 0 1024x768x24" "$work/inside.sh" "$work" || { cat "$work/mofl.log" 2>/dev/null; exit 1; }
+xvfb-run -a -s "-screen 0 1024x768x24" "$work/inside.sh" "$work" "$(cd "$(dirname "$0")" && pwd)/smoke_window.sh" || { cat "$work/mofl.log" 2>/dev/null; exit 1; }
 status=$(cat "$work/status")
 [ "$status" = 0 ] || { echo "mofl ended with status $status"; cat "$work/mofl.log"; exit 1; }
 [ ! -s "$work/error.txt" ] || { echo "error.txt:"; cat "$work/error.txt"; exit 1; }
