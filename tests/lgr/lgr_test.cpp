@@ -107,8 +107,9 @@ TEST(LgrFaults, EachMessage) {
     c.spoil(f);
     std::string e = stop_text(f);
     EXPECT_EQ(first_line(e), c.message);
-    if (c.detail)
+    if (c.detail) {
       EXPECT_NE(e.find(std::string("\r\n") + c.detail + "\r\n"), std::string::npos) << e;
+    }
   }
 }
 

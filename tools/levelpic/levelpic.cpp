@@ -1,5 +1,4 @@
 // levelpic: renders a level with the terrain brushes and its objects into a PNG picture.
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,34 +25,14 @@ static const char* const USAGE =
     "  The sky is fixed to the view as in the game; above the game's 480 rows it carries on\n"
     "  in its top colour.\n";
 
-static void png_to_vector(png_structp png, png_bytep data, png_size_t n) {
-  auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + n);
-}
-
-// Encoded in memory, then written whole, so a failed run never leaves half a picture.
+// Rows are stored bottom-up; the palette has six-bit components.
 static bool write_png(const char* path, const pic8& p, const unsigned char* pal6) {
-  std::vector<unsigned char> bytes;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_set_write_fn(png, &bytes, png_to_vector, nullptr);
-  png_set_IHDR(png, info, (png_uint_32)p.xsize, (png_uint_32)p.ysize, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row((size_t)p.xsize * 3);
-  for (int y = p.ysize - 1; y >= 0; --y) { // rows are bottom-up
+  return headless::write_png(path, p.xsize, p.ysize, [&](int y, std::uint8_t* row) {
+    const unsigned char* src = p.sor[p.ysize - 1 - y];
     for (int x = 0; x < p.xsize; ++x)
       for (int k = 0; k < 3; ++k)
-        row[3 * x + k] = (png_byte)(pal6[3 * p.sor[y][x] + k] * 4);
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return write_file_atomic(path, bytes.data(), bytes.size());
+        row[3 * x + k] = (std::uint8_t)(pal6[3 * src[x] + k] * 4);
+  });
 }
 
 // The game's sky is fixed to the screen and only as tall as its texture, which fills a

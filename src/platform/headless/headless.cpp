@@ -3,6 +3,8 @@
 
 #include <png.h>
 
+#include "app/files.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -215,31 +217,39 @@ void headless::message_box(const char* title, const char* text) {
 
 void headless::exit_program(int code) { throw program_exit{code}; }
 
-bool headless::write_png(const frame& f, const char* path) {
-  std::FILE* fp = std::fopen(path, "wb");
-  if (!fp)
+static void png_to_vector(png_structp png, png_bytep data, png_size_t n) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + n);
+}
+
+bool headless::write_png(const char* path, int w, int h,
+                         const std::function<void(int y, std::uint8_t* rgbrow)>& rgbrow) {
+  if (w < 1 || h < 1)
     return false;
+  std::vector<std::uint8_t> bytes;
+  std::vector<std::uint8_t> row((std::size_t)w * 3);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(fp);
     return false;
   }
-  png_init_io(png, fp);
-  png_set_IHDR(png, info, SCREENW, SCREENH, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_write_fn(png, &bytes, png_to_vector, nullptr);
+  png_set_IHDR(png, info, (png_uint_32)w, (png_uint_32)h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  std::vector<std::uint8_t> row(SCREENW * 3);
-  for (int y = 0; y < SCREENH; ++y) {
-    for (int x = 0; x < SCREENW; ++x) {
-      int c = f.pixels[y * SCREENW + x];
-      std::memcpy(&row[x * 3], &f.rgb[c * 3], 3);
-    }
+  for (int y = 0; y < h; ++y) {
+    rgbrow(y, row.data());
     png_write_row(png, row.data());
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  std::fclose(fp);
-  return true;
+  return write_file_atomic(path, bytes.data(), bytes.size());
+}
+
+bool headless::write_png(const frame& f, const char* path) {
+  return write_png(path, SCREENW, SCREENH, [&f](int y, std::uint8_t* row) {
+    for (int x = 0; x < SCREENW; ++x)
+      std::memcpy(&row[x * 3], &f.rgb[f.pixels[y * SCREENW + x] * 3], 3);
+  });
 }

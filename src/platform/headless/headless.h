@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,10 @@ public:
 
   // Writes a captured frame as an RGB PNG; false on failure.
   static bool write_png(const frame& f, const char* path);
+  // Writes any w x h RGB picture whose rows (top first) rgbrow fills, 3 bytes a
+  // pixel; encoded in memory and written whole, so a failure leaves no half file.
+  static bool write_png(const char* path, int w, int h,
+                        const std::function<void(int y, std::uint8_t* rgbrow)>& rgbrow);
 
   bool video_probe(std::string& reason) override;
   bool video_start(std::string& reason) override;
