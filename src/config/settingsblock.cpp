@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/files.h"
 #include "config/settings.h"
 
 // The record's bytes in field order; the struct has no padding (all bytes).
@@ -33,7 +34,7 @@ bool pack_pattern_ok(const char* pattern) {
 static bool stats_name_ok(const char* name) {
   if (!*name)
     return true;
-  if (std::strchr(name, '/') || std::strchr(name, '\\') || std::strstr(name, ".."))
+  if (!plain_name(name))
     return false;
   for (const char* p = name; *p; p++)
     if ((unsigned char)*p < 32)
