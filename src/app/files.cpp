@@ -2,19 +2,13 @@
 #include "app/files.h"
 
 #include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-
-static bool same_nocase(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b)
-    if (std::tolower((unsigned char)*a) != std::tolower((unsigned char)*b))
-      return false;
-  return *a == *b;
-}
 
 static bool is_file(const std::string& p) {
   struct stat st;
@@ -44,7 +38,7 @@ std::string resolve_ci(const char* path) {
     return "";
   std::string found;
   while (dirent* e = ::readdir(d)) {
-    if (same_nocase(e->d_name, base.c_str()) && is_file(dir + e->d_name)) {
+    if (strcasecmp(e->d_name, base.c_str()) == 0 && is_file(dir + e->d_name)) {
       found = dir + e->d_name;
       break;
     }
