@@ -1,16 +1,30 @@
 # Helpers that keep the per-folder build files short.
 
-# mofl_library(name SOURCES a.cpp b.cpp DEPS lib...)
+# mofl_library(name SOURCES a.cpp b.cpp PUBLIC lib... PRIVATE lib...)
+# PUBLIC: libraries the folder's headers include; PRIVATE: those only its sources use.
+# A library's include path holds its own folder's headers and those of the libraries
+# it declares, nothing else, so including an undeclared library fails to compile.
+# The headers are reached through links under build/include/NAME, laid out as under
+# src/, so includes keep reading "level/topol.h".
 function(mofl_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+  set(inc ${CMAKE_BINARY_DIR}/include/${name})
+  file(RELATIVE_PATH rel ${MOFL_SRC} ${CMAKE_CURRENT_SOURCE_DIR})
+  file(REMOVE_RECURSE ${inc})
+  file(MAKE_DIRECTORY ${inc}/${rel})
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(h ${headers})
+    get_filename_component(hn ${h} NAME)
+    file(CREATE_LINK ${h} ${inc}/${rel}/${hn} SYMBOLIC)
+  endforeach()
   if(A_SOURCES)
     add_library(${name} STATIC ${A_SOURCES})
-    target_include_directories(${name} PUBLIC ${MOFL_SRC})
-    target_link_libraries(${name} PUBLIC ${A_DEPS})
+    target_include_directories(${name} PUBLIC ${inc})
+    target_link_libraries(${name} PUBLIC ${A_PUBLIC} PRIVATE ${A_PRIVATE})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${MOFL_SRC})
-    target_link_libraries(${name} INTERFACE ${A_DEPS})
+    target_include_directories(${name} INTERFACE ${inc})
+    target_link_libraries(${name} INTERFACE ${A_PUBLIC} ${A_PRIVATE})
   endif()
 endfunction()
 

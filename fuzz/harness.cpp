@@ -8,13 +8,13 @@
 #include <fstream>
 #include <memory>
 
-#include "app/error.h"
-#include "app/frame.h"
+#include "base/error.h"
+#include "base/frame.h"
 #include "data/qopen.h"
 #include "fuzz.h"
 #include "gfx/lgr/lgrfile.h"
 #include "gfx/pic8.h"
-#include "level/load/loadlevel.h"
+#include "play/load/loadlevel.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz.h"
-#include "level/load/loadlevel.h"
+#include "play/load/loadlevel.h"
 #include "level/topol.h"
 
 static void run(const std::uint8_t* data, std::size_t size) {

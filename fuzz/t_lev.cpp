@@ -6,7 +6,7 @@
 
 #include "fuzz.h"
 #include "level/levformat.h"
-#include "level/load/loadlevel.h"
+#include "play/load/loadlevel.h"
 #include "level/topol.h"
 
 static void run(const std::uint8_t* data, std::size_t size) {

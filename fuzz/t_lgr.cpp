@@ -5,7 +5,7 @@
 
 #include "fuzz.h"
 #include "gfx/lgr/lgrfile.h"
-#include "level/load/loadlevel.h"
+#include "play/load/loadlevel.h"
 
 static void run(const std::uint8_t* data, std::size_t size) {
   put_file("lgr/fuzz.lgr", data, size);

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/files.h"
+#include "base/files.h"
 #include "fuzz.h"
-#include "level/load/loadlevel.h"
+#include "play/load/loadlevel.h"
 
 static void run(const std::uint8_t* data, std::size_t size) {
   put_file("lgr/lgrlist.txt", data, size);

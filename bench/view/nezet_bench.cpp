@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "../../tests/render/nezetfix.h"
-#include "app/frame.h"
-#include "level/load/loadlevel.h"
+#include "base/frame.h"
+#include "play/load/loadlevel.h"
 #include "level/topol.h"
 #include "gfx/lgr/lgrfile.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
-#include "sim/ride/lejatszo.h"
+#include "play/ride/lejatszo.h"
 
 namespace {
 

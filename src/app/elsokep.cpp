@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "app/error.h"
-#include "app/files.h"
-#include "app/frame.h"
-#include "level/load/loadlevel.h"
+#include "base/error.h"
+#include "base/files.h"
+#include "base/frame.h"
+#include "play/load/loadlevel.h"
 #include "platform/keyboard.h"
 #include "replay/recorder.h"
-#include "sim/ride/lejatszo.h"
+#include "play/ride/lejatszo.h"
 
 void elsokepernyo() {
   std::vector<std::string> szintek = list_dir("lev", "*.lev");

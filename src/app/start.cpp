@@ -4,9 +4,9 @@
 #include <cstring>
 #include <new>
 
-#include "app/error.h"
-#include "app/files.h"
-#include "app/frame.h"
+#include "base/error.h"
+#include "base/files.h"
+#include "base/frame.h"
 #include "app/elsokep.h"
 #include "app/uzenetkep.h"
 #include "config/settings.h"
@@ -18,7 +18,7 @@
 #include "platform/sound/sound.h"
 #include "replay/recorder.h"
 #include "sim/motor.h"
-#include "sim/ride/lejatszo.h"
+#include "play/ride/lejatszo.h"
 
 bool Introfent = false;
 

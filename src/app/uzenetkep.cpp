@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/error.h"
-#include "app/frame.h"
+#include "base/error.h"
+#include "base/frame.h"
 #include "gfx/abc8.h"
 #include "gfx/pic8.h"
 #include "platform/display.h"

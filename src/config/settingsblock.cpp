@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/files.h"
+#include "base/files.h"
 #include "config/settings.h"
 
 // The record's bytes in field order; the struct has no padding (all bytes).

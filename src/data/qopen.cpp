@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/error.h"
-#include "app/files.h"
-#include "app/frame.h"
+#include "base/error.h"
+#include "base/files.h"
+#include "base/frame.h"
 
 namespace {
 

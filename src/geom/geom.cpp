@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/error.h"
+#include "base/error.h"
 
 double gyok(double v) {
   if (!(v >= 0.0)) {

@@ -8,8 +8,8 @@
 #include <new>
 #include <vector>
 
-#include "app/error.h"
-#include "app/files.h"
+#include "base/error.h"
+#include "base/files.h"
 #include "data/qopen.h"
 #include "gfx/pic8.h"
 

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <utility>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "gfx/pic8.h"
 
 // Clips one axis in the fixed order: source start, source end, destination start, destination end.

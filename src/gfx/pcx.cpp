@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "app/error.h"
-#include "app/files.h"
+#include "base/error.h"
+#include "base/files.h"
 #include "data/qopen.h"
 #include "gfx/pic8.h"
 #include "gfx/pic8io.h"

@@ -7,7 +7,7 @@
 #include <new>
 #include <utility>
 
-#include "app/error.h"
+#include "base/error.h"
 
 bool Sorshift = false;
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "gfx/pic8.h"
 #include "gfx/pic8io.h"
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
-#include "app/error.h"
-#include "app/frame.h"
+#include "base/error.h"
+#include "base/frame.h"
 #include "level/topol.h"
 
 static vekt2* ujtomb(int n) {

@@ -1,7 +1,7 @@
 // Ride times in hundredths of a second as the texts the best-times tables and clocks show.
 #include <cstdio>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "level/topten.h"
 
 void ido2string(long t, char* out, bool orakkal) {

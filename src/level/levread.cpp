@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/error.h"
-#include "app/files.h"
+#include "base/error.h"
+#include "base/files.h"
 #include "data/qopen.h"
 #include "level/levformat.h"
 #include "level/topol.h"

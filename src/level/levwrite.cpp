@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/error.h"
-#include "app/files.h"
+#include "base/error.h"
+#include "base/files.h"
+#include "base/frame.h"
 #include "level/levformat.h"
 #include "level/topol.h"
 #include "level/topology.h"
-#include "platform/platform.h"
 
 void lev_titkosit(std::uint8_t* buf, std::size_t n) {
   std::int32_t a = LEV_TITOK_A, b = LEV_TITOK_B;
@@ -147,7 +147,7 @@ bool topol::prepare_save(const std::uint32_t* seed) {
 
   double cs = checksum(true);
   // The old state is kept in the mix so two saves within one clock tick still differ.
-  std::uint32_t ora = Platform ? Platform->ms() : 0;
+  std::uint32_t ora = Stampclock ? Stampclock() : 0;
   Mag = seed ? *seed : Mag * 69069u + (ora ^ std::uint32_t(std::time(nullptr)));
   // The low half ties the identifier to the content; the high half makes it new.
   std::uint32_t also = std::uint32_t(std::fmod(std::fabs(cs), 65536.0)) & 0xffff;

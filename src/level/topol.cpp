@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "app/error.h"
-#include "app/files.h"
-#include "app/frame.h"
+#include "base/error.h"
+#include "base/files.h"
+#include "base/frame.h"
 #include "level/levformat.h"
 
 topol* Ptop = nullptr;

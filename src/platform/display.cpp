@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "app/error.h"
-#include "app/frame.h"
+#include "base/error.h"
+#include "base/frame.h"
 #include "gfx/pic8.h"
 
 bool Bufflocked = false;
@@ -25,10 +25,6 @@ static pic8* Pkepernyo = nullptr;  // the screen picture, never freed
 static pic8* Pmemback = nullptr;   // flip mode off: frames are composed here
 static bool Backpiclocked = false, Frontpiclocked = false;
 
-// The selected colours as the platform gets them; the palette object may go away.
-static std::uint8_t Kivalasztott[PALBYTES];
-static bool Palvaltozott = true;
-
 static unsigned char* primary() { return Surface[Frontindex]; }
 
 static void sortolt(unsigned char* base) {
@@ -41,8 +37,14 @@ static void sortolt(unsigned char* base) {
 static void megmutat() {
   if (!Letrehozva)
     return;
-  Platform->present(primary(), Kivalasztott, Palvaltozott);
-  Palvaltozott = false;
+  bool valtozott = palette_take_change();
+  Platform->present(primary(), selectedrgb(), valtozott);
+}
+
+// A palette display changes the colours of what is showing at once.
+static void palettaszemle() {
+  if (!Bufflocked)
+    megmutat();
 }
 
 static bool kepernyofent() { return Kijelzofent; }
@@ -72,7 +74,8 @@ void setresdd() {
   Pddsback = Surface[1];
   Letrehozva = true;
   Kijelzofent = true;
-  Palvaltozott = true;
+  palette_mark_changed();
+  Palettaszemle = palettaszemle;
   Framehooks.kijelzoelenged = kijelzoelenged;
 }
 
@@ -229,26 +232,7 @@ void lockreset() {
   kepernyosor(nullptr);
 }
 
-paletta::paletta(const unsigned char* pal6) {
-  for (int i = 0; i < PALBYTES; ++i)
-    rgb_[i] = (std::uint8_t)((pal6[i] & 63) << 2);
-}
-
-paletta::~paletta() = default;
-
-void paletta::set() {
-  if (std::memcmp(Kivalasztott, rgb_, PALBYTES) != 0) {
-    std::memcpy(Kivalasztott, rgb_, PALBYTES);
-    Palvaltozott = true;
-  }
-  // A palette display changes the colours of what is showing at once.
-  if (!Bufflocked)
-    megmutat();
-}
-
 const std::uint8_t* frontsurface() { return primary(); }
-
-const std::uint8_t* selectedrgb() { return Kivalasztott; }
 
 void display_reset() {
   if (Framehooks.kijelzoelenged == kijelzoelenged)
@@ -260,7 +244,6 @@ void display_reset() {
   Pddsback = nullptr;
   Backpiclocked = Frontpiclocked = false;
   Frontindex = 0;
-  std::memset(Kivalasztott, 0, sizeof Kivalasztott);
-  Palvaltozott = true;
+  palette_reset();
   kepernyosor(nullptr);
 }

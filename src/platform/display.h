@@ -3,12 +3,10 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "base/platform.h"
+#include "gfx/paletta.h"
 
 class pic8;
-
-constexpr int PALBYTES = 768; // 256 entries of red, green, blue
-constexpr int PALCOLORS = 256;
 
 // The surfaces live in memory; the flip and the front-buffer unlock hand the
 // visible one to the platform.
@@ -50,24 +48,7 @@ void plotscreen(int x, int y, unsigned char c);
 // lock still held so that its own lock succeeds.
 void lockreset();
 
-// One platform palette, built from 768 six-bit components (0..63).
-class paletta {
-public:
-  explicit paletta(const unsigned char* pal6);
-  ~paletta();
-  paletta(const paletta&) = delete;
-  paletta& operator=(const paletta&) = delete;
-  // Makes this the display's palette; the only way colours change.
-  void set();
-  const std::uint8_t* rgb() const { return rgb_; }
-
-private:
-  std::uint8_t rgb_[PALBYTES]; // 8-bit components
-};
-
-// The front surface as the platform sees it (row 0 at the top) and the
-// selected colours (8-bit components).
+// The front surface as the platform sees it (row 0 at the top).
 const std::uint8_t* frontsurface();
-const std::uint8_t* selectedrgb();
 // Back to the state before set-up (tests start every case from here).
 void display_reset();

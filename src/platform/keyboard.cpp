@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "app/error.h"
-#include "app/frame.h"
+#include "base/error.h"
+#include "base/frame.h"
 #include "config/settings.h"
 
 static bool Kesz = false;      // mk_init has run

@@ -1,7 +1,7 @@
 // Key states in the scan-code numbering, the typed-key queue, key names and the mouse.
 #pragma once
 
-#include "platform/platform.h"
+#include "base/platform.h"
 
 constexpr int MAXBUFFER = 30; // typed keys waiting at most
 

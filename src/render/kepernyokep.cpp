@@ -1,7 +1,7 @@
 // Screenshots of the whole screen as "snapNN.pcx", never overwriting an existing one.
 #include <cstdio>
 
-#include "app/frame.h"
+#include "base/frame.h"
 #include "gfx/lgr/lgrfile.h"
 #include "gfx/pic8.h"
 #include "render/nezet.h"

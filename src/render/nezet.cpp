@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "app/error.h"
-#include "app/frame.h"
+#include "base/error.h"
+#include "base/frame.h"
 #include "gfx/lgr/lgrfile.h"
 #include "gfx/pic8.h"
 #include "level/topol.h"

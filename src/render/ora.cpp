@@ -1,7 +1,7 @@
 // The seven-segment clocks of the game view, drawn through the contrast table.
 #include <cstdio>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "gfx/pic8.h"
 #include "level/topten.h"
 #include "render/nezet.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/error.h"
-#include "app/files.h"
+#include "base/error.h"
+#include "base/files.h"
 #include "data/qopen.h"
 #include "replay/recorder.h"
 

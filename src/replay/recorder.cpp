@@ -7,8 +7,8 @@
 #include <ctime>
 #include <new>
 
-#include "app/error.h"
-#include "platform/platform.h"
+#include "base/error.h"
+#include "base/frame.h"
 
 recorder* Preca = nullptr;
 recorder* Precb = nullptr;
@@ -39,7 +39,7 @@ static std::uint32_t idopakol(const std::tm& t) {
 }
 
 static void orarol(std::uint32_t ido[3]) {
-  ido[0] = Platform ? Platform->ms() : 0;
+  ido[0] = Stampclock ? Stampclock() : 0;
   std::time_t most = std::time(nullptr);
   std::tm helyi{}, vilag{};
   localtime_r(&most, &helyi);

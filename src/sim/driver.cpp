@@ -8,7 +8,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "app/files.h"
+#include "base/files.h"
 
 static bool gombbetuk(const std::string& s, menetgombok& g) {
   g = menetgombok();

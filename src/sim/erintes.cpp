@@ -1,7 +1,7 @@
 // Ground contact: circle against segments, push-out, the choice between two contacts, rolling.
 #include "sim/erintes.h"
 
-#include "app/error.h"
+#include "base/error.h"
 #include "sim/esemeny.h"
 #include "sim/motor.h"
 #include "sim/szakaszok.h"

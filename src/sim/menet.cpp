@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "level/topol.h"
 #include "sim/erintes.h"
 #include "sim/esemeny.h"

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "level/topol.h"
 
 szakaszok* Pszakaszok = nullptr;

@@ -1,7 +1,7 @@
 // Objects in play: the ride's object set-up, touches, and what food, killers and the exit do.
 #include "sim/targyak.h"
 
-#include "app/error.h"
+#include "base/error.h"
 #include "level/topol.h"
 #include "sim/erintes.h"
 #include "sim/esemeny.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/error.h"
-#include "app/files.h"
+#include "base/error.h"
+#include "base/files.h"
 #include "data/qopen.h"
 #include "support/testsupport.h"
 

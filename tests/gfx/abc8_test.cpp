@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/files.h"
+#include "base/files.h"
 #include "gfx/abc8.h"
 #include "gfx/gfxtest.h"
 

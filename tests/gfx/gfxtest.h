@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "data/qopen.h"
 #include "gfx/pic8.h"
 #include "support/testsupport.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/files.h"
+#include "base/files.h"
 #include "gfx/gfxtest.h"
 
 namespace {

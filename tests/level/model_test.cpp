@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "level/levelfix.h"
 #include "support/testsupport.h"
 

@@ -1,7 +1,7 @@
 // The topology check: each step's faults, its repairs, and the per-polygon helpers.
 #include <gtest/gtest.h>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "level/levelfix.h"
 #include "level/topology.h"
 #include "support/testsupport.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "data/qopen.h"
 #include "gfx/lgr/lgrfile.h"
-#include "level/load/loadlevel.h"
-#include "level/load/selejtez.h"
+#include "play/load/loadlevel.h"
+#include "play/load/selejtez.h"
 #include "level/topol.h"
 #include "lgrfixture.h"
 #include "render/terrain/ecset.h"

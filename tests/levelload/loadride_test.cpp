@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "level/leveltext.h"
-#include "level/load/loadlevel.h"
+#include "play/load/loadlevel.h"
 #include "level/topol.h"
 #include "lgrfixture.h"
 #include "sim/driver.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "gfx/lgr/lgrfile.h"
-#include "app/error.h"
+#include "base/error.h"
 #include "gfx/pic8.h"
 #include "lgrfixture.h"
 #include "support/testsupport.h"

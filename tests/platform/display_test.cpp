@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/error.h"
-#include "app/frame.h"
+#include "base/error.h"
+#include "base/frame.h"
 #include "gfx/pic8.h"
 #include "platform/display.h"
 #include "support/testsupport.h"

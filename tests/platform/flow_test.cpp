@@ -1,8 +1,8 @@
 // The display and keyboard brought up and taken down the way start-up and the pump do it.
 #include <gtest/gtest.h>
 
-#include "app/frame.h"
-#include "app/files.h"
+#include "base/frame.h"
+#include "base/files.h"
 #include "gfx/pic8.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"

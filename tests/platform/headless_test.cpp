@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/frame.h"
+#include "base/frame.h"
 #include "support/testsupport.h"
 
 TEST(headless, a_pump_sees_the_script_up_to_its_start) {

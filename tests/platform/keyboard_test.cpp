@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "app/error.h"
-#include "app/frame.h"
+#include "base/error.h"
+#include "base/frame.h"
 #include "config/settings.h"
 #include "platform/keyboard.h"
 #include "support/testsupport.h"

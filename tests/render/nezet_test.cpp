@@ -6,13 +6,13 @@
 
 #include "gfx/lgr/lgrfile.h"
 #include "gfx/pic8.h"
-#include "level/load/loadlevel.h"
+#include "play/load/loadlevel.h"
 #include "level/topol.h"
 #include "nezetfix.h"
 #include "platform/display.h"
 #include "render/nezet.h"
 #include "sim/menet.h"
-#include "sim/ride/lejatszo.h"
+#include "play/ride/lejatszo.h"
 #include "support/testsupport.h"
 
 namespace {

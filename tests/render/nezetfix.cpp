@@ -15,7 +15,7 @@
 #include "platform/keyboard.h"
 #include "render/nezet.h"
 #include "replay/recorder.h"
-#include "sim/ride/lejatszo.h"
+#include "play/ride/lejatszo.h"
 
 namespace nezetfix {
 

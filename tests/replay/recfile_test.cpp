@@ -4,7 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "data/qopen.h"
 #include "replay/rectest.h"
 #include "support/testsupport.h"

@@ -8,14 +8,14 @@
 #include "../render/nezetfix.h"
 #include "config/settings.h"
 #include "data/qopen.h"
-#include "level/load/loadlevel.h"
+#include "play/load/loadlevel.h"
 #include "level/topol.h"
 #include "render/nezet.h"
 #include "platform/sound/sound.h"
 #include "replay/recorder.h"
 #include "sim/driver.h"
 #include "sim/esemeny.h"
-#include "sim/ride/lejatszo.h"
+#include "play/ride/lejatszo.h"
 #include "support/testsupport.h"
 
 namespace {

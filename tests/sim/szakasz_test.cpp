@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "level/topol.h"
 #include "sim/szakaszok.h"
 #include "simfixture.h"

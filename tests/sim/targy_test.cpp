@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "level/topol.h"
 #include "sim/esemeny.h"
 #include "sim/menet.h"

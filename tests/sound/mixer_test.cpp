@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "platform/sound/sound.h"
 #include "soundfix.h"
 #include "support/testsupport.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/frame.h"
+#include "base/frame.h"
 #include "platform/sound/sound.h"
 #include "soundfix.h"
 #include "support/testsupport.h"

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "app/error.h"
-#include "app/frame.h"
+#include "base/error.h"
+#include "base/frame.h"
 #include "app/uzenetkep.h"
 #include "data/qopen.h"
 #include "platform/display.h"

@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "app/frame.h"
+#include "base/frame.h"
 #include "app/start.h"
-#include "sim/ride/lejatszo.h"
+#include "play/ride/lejatszo.h"
 #include "config/settings.h"
 #include "support/testsupport.h"
 

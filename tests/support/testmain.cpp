@@ -9,8 +9,8 @@
 #include <sstream>
 #include <vector>
 
-#include "app/error.h"
-#include "app/frame.h"
+#include "base/error.h"
+#include "base/frame.h"
 #include "support/testsupport.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "gfx/lgr/lgrfile.h"
 #include "gfx/pic8.h"
 #include "lgrfixture.h"

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <strings.h>
 
-#include "app/files.h"
+#include "base/files.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "palette.h"
 
 namespace lgrart {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/files.h"
+#include "base/files.h"
 #include "builder.h"
 #include "data/qopen.h"
 #include "gfx/abc8.h"

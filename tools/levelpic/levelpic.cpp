@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
-#include "app/error.h"
-#include "app/files.h"
+#include "base/error.h"
+#include "base/files.h"
 #include "gfx/lgr/lgrfile.h"
 #include "gfx/pic8.h"
-#include "level/load/loadlevel.h"
-#include "level/load/selejtez.h"
+#include "play/load/loadlevel.h"
+#include "play/load/selejtez.h"
 #include "level/topol.h"
 #include "platform/headless/headless.h"
 #include "render/terrain/ecset.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/error.h"
-#include "app/files.h"
+#include "base/error.h"
+#include "base/files.h"
 #include "level/leveltext.h"
 #include "level/topol.h"
 #include "level/topology.h"

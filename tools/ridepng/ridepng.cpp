@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <string>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "gfx/lgr/lgrfile.h"
-#include "level/load/loadlevel.h"
+#include "play/load/loadlevel.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "sim/driver.h"
-#include "sim/ride/lejatszo.h"
+#include "play/ride/lejatszo.h"
 
 static int hasznalat() {
   std::fprintf(stderr,

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/files.h"
+#include "base/files.h"
 #include "level/topol.h"
 #include "platform/headless/headless.h"
 #include "sim/driver.h"

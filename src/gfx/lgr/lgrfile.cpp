@@ -7,11 +7,11 @@
 #include <new>
 #include <strings.h>
 
-#include "app/error.h"
-#include "app/files.h"
+#include "base/error.h"
+#include "base/files.h"
 #include "gfx/lgr/lgrprep.h"
 #include "gfx/pic8.h"
-#include "platform/display.h"
+#include "gfx/paletta.h"
 
 lgrfile* Plgr = nullptr;
 

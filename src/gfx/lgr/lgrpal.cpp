@@ -1,9 +1,9 @@
 // The display palette object of a graphics set.
 #include <new>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "gfx/lgr/lgrfile.h"
-#include "platform/display.h"
+#include "gfx/paletta.h"
 
 void lgrfile::make_palette() {
   pal = new (std::nothrow) paletta(paltomb);

@@ -7,7 +7,7 @@
 #include <new>
 #include <strings.h>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "gfx/pic8.h"
 
 kiskep::~kiskep() { delete[] kep; }

@@ -3,7 +3,7 @@
 
 #include <png.h>
 
-#include "app/files.h"
+#include "base/files.h"
 
 #include <algorithm>
 #include <cctype>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "base/platform.h"
 
 // Thrown by exit_program so that a test can look at what the program left behind.
 struct program_exit {

@@ -1,7 +1,7 @@
 // The SDL scancode of a key turned into the game's scan code.
 #pragma once
 
-#include "platform/platform.h"
+#include "base/platform.h"
 
 // An SDL scancode, kept apart from gamekey so the two numberings cannot mix.
 enum class sdlkey : int {};

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/platform.h"
+#include "base/platform.h"
 
 // Only pointers to these cross this header, so SDL's own headers stay in the backend.
 struct SDL_Window;

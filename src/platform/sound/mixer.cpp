@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <new>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "platform/sound/sound.h"
 
 bool Elsostart = true;

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/frame.h"
-#include "platform/platform.h"
+#include "base/frame.h"
+#include "base/platform.h"
 #include "platform/sound/sound.h"
 
 bool Hangenabled = false;

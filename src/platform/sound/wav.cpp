@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "data/qopen.h"
 #include "platform/sound/sound.h"
 

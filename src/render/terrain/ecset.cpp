@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "gfx/lgr/lgrfile.h"
 #include "gfx/pic8.h"
 #include "sim/szakaszok.h"

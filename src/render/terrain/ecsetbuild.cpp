@@ -4,7 +4,7 @@
 #include <new>
 #include <strings.h>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "gfx/lgr/lgrfile.h"
 #include "gfx/pic8.h"
 #include "level/topol.h"

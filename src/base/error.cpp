@@ -1,11 +1,11 @@
 // The internal-error stop, the error stop and the report writer behind both.
-#include "app/error.h"
+#include "base/error.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/frame.h"
-#include "platform/platform.h"
+#include "base/frame.h"
+#include "base/platform.h"
 
 bool hibavolt = false;
 void (*Hibakepernyo)(const char*, const char*, const char*) = nullptr;

@@ -1,5 +1,5 @@
 // User files: case-blind name matching, pattern listings, plain names, safe whole-file writes.
-#include "app/files.h"
+#include "base/files.h"
 
 #include <dirent.h>
 #include <strings.h>

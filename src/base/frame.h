@@ -1,6 +1,8 @@
 // The message pump, the game clock, marker files, random numbers and the orderly stop.
 #pragma once
 
+#include <cstdint>
+
 // Application state.
 extern bool aktiv;      // the program is in the foreground
 extern bool programzar; // leallitas asked the window to close
@@ -12,6 +14,9 @@ extern bool Editorbenvan, Editorvaltozott;
 extern bool Teljesujrarajzolas;
 
 void uzenetek(int nincsbetu);
+// The machine's millisecond counter for stamps in saved files (never the game clock).
+// The hook reads the platform's counter; files written without one get 0.
+extern std::uint32_t (*Stampclock)();
 void oranullaz();
 double oraallas();
 void varakozas(int ms);

@@ -1,15 +1,15 @@
 // The ride loop: the clock, the sub-steps of both players, sounds, recorders, keys and the frame.
-#include "sim/ride/lejatszo.h"
+#include "play/ride/lejatszo.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/error.h"
-#include "app/files.h"
-#include "app/frame.h"
+#include "base/error.h"
+#include "base/files.h"
+#include "base/frame.h"
 #include "config/settings.h"
 #include "gfx/lgr/lgrfile.h"
-#include "level/load/loadlevel.h"
+#include "play/load/loadlevel.h"
 #include "level/topol.h"
 #include "platform/display.h"
 #include "platform/sound/sound.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/error.h"
-#include "app/files.h"
+#include "base/error.h"
+#include "base/files.h"
 #include "data/qopen.h"
-#include "level/load/loadlevel.h"
+#include "play/load/loadlevel.h"
 #include "level/topol.h"
 
 static bool Desckesz = false;

@@ -1,8 +1,8 @@
 // The pump, the clock, the close request and the orderly stop.
 #include <gtest/gtest.h>
 
-#include "app/files.h"
-#include "app/frame.h"
+#include "base/files.h"
+#include "base/frame.h"
 #include "support/testsupport.h"
 
 TEST(frame, clock_counts_182_units_per_second) {

@@ -1,5 +1,5 @@
 // Level loading for play and for editing, the current graphics set, internal level names.
-#include "level/load/loadlevel.h"
+#include "play/load/loadlevel.h"
 
 #include <cctype>
 #include <cstdio>
@@ -7,10 +7,10 @@
 #include <new>
 #include <strings.h>
 
-#include "app/error.h"
-#include "app/files.h"
+#include "base/error.h"
+#include "base/files.h"
 #include "gfx/lgr/lgrfile.h"
-#include "level/load/selejtez.h"
+#include "play/load/selejtez.h"
 #include "render/terrain/ecset.h"
 #include "sim/motor.h"
 #include "sim/szakaszok.h"

@@ -1,11 +1,11 @@
 // Fitting a level's placed pictures and textures to the loaded graphics set.
-#include "level/load/selejtez.h"
+#include "play/load/selejtez.h"
 
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "gfx/lgr/lgrfile.h"
 #include "level/topol.h"
 

@@ -1,13 +1,16 @@
 // The message pump, the game clock, random numbers and the orderly stop.
-#include "app/frame.h"
+#include "base/frame.h"
 
 #include <cstdlib>
 
-#include "app/error.h"
-#include "app/files.h"
-#include "platform/platform.h"
+#include "base/error.h"
+#include "base/files.h"
+#include "base/platform.h"
 
 platform* Platform = nullptr;
+
+static std::uint32_t platformstamp() { return Platform ? Platform->ms() : 0; }
+std::uint32_t (*Stampclock)() = platformstamp;
 
 bool aktiv = false;
 bool programzar = false;

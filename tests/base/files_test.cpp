@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "app/files.h"
+#include "base/files.h"
 #include "support/testsupport.h"
 
 TEST(files, case_blind_open_prefers_exact_name) {

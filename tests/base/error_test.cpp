@@ -1,7 +1,7 @@
 // The error stops: what error.txt holds, what the user sees, second reports.
 #include <gtest/gtest.h>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "support/testsupport.h"
 
 TEST(errorstop, internal_error_short_and_detailed) {
