@@ -131,10 +131,24 @@ menetgombok gombszkript::gombok(int jatekos, double t, long reszlepes) {
   return g;
 }
 
+menetbeallitas scriptsettings(const gombszkript& sz) {
+  menetbeallitas b;
+  b.ketjatekos = sz.ketjatekos;
+  b.zaszlos = sz.zaszlos;
+  b.kepkockaora = sz.kepkockaora;
+  b.idokorlat = sz.idokorlat;
+  return b;
+}
+
 menetvegeredmeny menetvezetes(gombforras& gombok, const menetbeallitas& b) {
+  setzoom();
+  return menetvezetes(gameworld(), gombok, b);
+}
+
+menetvegeredmeny menetvezetes(world& w, gombforras& gombok, const menetbeallitas& b) {
   menetvegeredmeny e;
   menetadat& d = e.adat;
-  menetkezdes(d, b.ketjatekos ? 0 : 1, b.zaszlos);
+  menetkezdes(w, d, b.ketjatekos ? 0 : 1, b.zaszlos);
   menetfigyelo* f[2] = {b.figyelo[0], b.figyelo[1]};
   nezetjelzok sajat[2];
   nezetjelzok* nj = b.jelzok ? b.jelzok : sajat;
@@ -161,7 +175,7 @@ menetvegeredmeny menetvezetes(gombforras& gombok, const menetbeallitas& b) {
       for (int p = 0; p < jatekosok; p++)
         g[p] = gombok.gombok(p, t, lepesek);
       int halalelso;
-      int kesz = menetreszlepes(d, g, f, t, dt, halalelso);
+      int kesz = menetreszlepes(w, d, g, f, t, dt, halalelso);
       lepesek++;
       if (b.reszlepesutan)
         b.reszlepesutan(t, dt);
@@ -176,7 +190,7 @@ menetvegeredmeny menetvezetes(gombforras& gombok, const menetbeallitas& b) {
     menetgombok g[2];
     for (int p = 0; p < jatekosok; p++)
       g[p] = gombok.gombok(p, t, lepesek);
-    bool ujra = menetkepkocka(d, g, f, nj, t) != 0;
+    bool ujra = menetkepkocka(w, d, g, f, nj, t) != 0;
     kepkocka++;
     if (b.kepkockarajz && !b.kepkockarajz(t, d, ujra))
       vege = 2;
@@ -184,17 +198,17 @@ menetvegeredmeny menetvezetes(gombforras& gombok, const menetbeallitas& b) {
       b.kepkockautan(t);
   }
   if (vege == 1) {
-    e.ido = menetvege(d);
+    e.ido = menetvege(w, d);
     e.kimenet = e.ido >= 0 ? menetkimenet::celba : menetkimenet::halal;
   } else {
-    e.ido = menetmegszakitas(d);
+    e.ido = menetmegszakitas(w, d);
     e.kimenet = menetkimenet::idotullepes;
   }
   e.t = t;
   e.reszlepesek = lepesek;
   e.kepkockak = kepkocka;
-  e.elsohalott = elsohalott;
-  e.abeert = abeert;
+  e.elsohalott = w.elsohalott;
+  e.abeert = w.abeert;
   return e;
 }
 

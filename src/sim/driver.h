@@ -21,12 +21,13 @@ class gombszkript : public gombforras {
  public:
   // Parses text; on a bad line returns false with a message in hiba.
   bool beolvas(const std::string& szoveg, std::string& hibauzenet);
+  // The same from a file.
   bool fajlbol(const char* utvonal, std::string& hibauzenet);
   menetgombok gombok(int jatekos, double t, long reszlepes) override;
 
   // Settings the script may carry; the driver's options take them over.
-  int ketjatekos = 0;
-  int zaszlos = 0;
+  int ketjatekos = 0;      // two players
+  int zaszlos = 0;        // Flag Tag
   int kepkockaora = 3;    // clock units (1/182 s) per frame
   double idokorlat = 300.0; // ride time limit in simulation time units
 
@@ -40,15 +41,17 @@ class gombszkript : public gombforras {
   std::vector<sor_> sorok_; // in file order
 };
 
+// How a driven ride ended.
 enum class menetkimenet {
   celba,      // a rider finished
   halal,      // the rider (or both riders) died
   idotullepes // the time limit passed first, or the frame hook stopped the ride
 };
 
+// Settings of a driven ride.
 struct menetbeallitas {
-  int ketjatekos = 0;
-  int zaszlos = 0;
+  int ketjatekos = 0;       // two players
+  int zaszlos = 0;          // Flag Tag (two players only)
   int kepkockaora = 3;      // clock units per frame; frame k ends at k * this * 0.0024
   double idokorlat = 300.0; // no sub-step starts at or past this time
   // Recorder stand-ins for each player (may be null).
@@ -65,6 +68,7 @@ struct menetbeallitas {
   std::function<bool(double t, const menetadat& d, bool ujrarajzolas)> kepkockarajz;
 };
 
+// The result of a driven ride.
 struct menetvegeredmeny {
   menetkimenet kimenet = menetkimenet::idotullepes;
   int ido = -1;          // finish time in hundredths (the ride loop's return), -1 without a finish
@@ -73,11 +77,16 @@ struct menetvegeredmeny {
   long kepkockak = 0;    // frames run
   int elsohalott = 0;
   int abeert = 0;
-  menetadat adat;        // the ride states at the end; the bikes stay in Motora and Motorb
+  menetadat adat;        // the ride states at the end; the bikes stay in the world
 };
 
-// Rides the current level (Ptop with its segment grid) as the ride loop would,
-// with the clock replaced by a fixed frame time.
+// The ride settings a script carries (players, Flag Tag, frame, limit); no hooks.
+menetbeallitas scriptsettings(const gombszkript& sz);
+
+// Rides w's level (with its segment grid) as the ride loop would, with the clock
+// replaced by a fixed frame time.
+menetvegeredmeny menetvezetes(world& w, gombforras& gombok, const menetbeallitas& b);
+// The same on World with the current level (Ptop with Pszakaszok).
 menetvegeredmeny menetvezetes(gombforras& gombok, const menetbeallitas& b);
 
 // A checksum of both bikes' full state (for golden rides), stable across runs.

@@ -80,5 +80,5 @@ class szakaszok {
   int hasznalt_ = 0;              // nodes used in the last block
 };
 
-// The segment grid of the current level; present only while it is loaded for play.
-extern szakaszok* Pszakaszok;
+// The segment grid of the current level (World's); present only while it is loaded for play.
+extern szakaszok*& Pszakaszok;
