@@ -145,71 +145,83 @@ menetvegeredmeny menetvezetes(gombforras& gombok, const menetbeallitas& b) {
   return menetvezetes(gameworld(), gombok, b);
 }
 
-menetvegeredmeny menetvezetes(world& w, gombforras& gombok, const menetbeallitas& b) {
-  menetvegeredmeny e;
-  menetadat& d = e.adat;
-  menetkezdes(w, d, b.ketjatekos ? 0 : 1, b.zaszlos);
-  menetfigyelo* f[2] = {b.figyelo[0], b.figyelo[1]};
-  nezetjelzok sajat[2];
-  nezetjelzok* nj = b.jelzok ? b.jelzok : sajat;
-  int jatekosok = b.ketjatekos ? 2 : 1;
-  double t = 0.0;
-  long kepkocka = 0;
-  long lepesek = 0;
-  int vege = 0; // 1 ride over, 2 time limit or stopped by the frame hook
-  while (!vege) {
-    // Clock units first, then the unit, as the ride loop reads its clock: a frame time
-    // of frame * 0.0024 multiplied by k rounds differently, and a ride is chaotic.
-    double cel = static_cast<double>(kepkocka) * b.kepkockaora * IDOEGYSEG;
-    if (cel < 1e-6)
-      cel = 1e-6;
-    while (t <= cel - 1e-6) {
-      if (t >= b.idokorlat) {
-        vege = 2;
+ridestepper::ridestepper(world& w, gombforras& gombok, const menetbeallitas& b)
+    : w_(w), g_(gombok), b_(b), f_{b.figyelo[0], b.figyelo[1]}, nj_(b.jelzok ? b.jelzok : sajat_),
+      jatekosok_(b.ketjatekos ? 2 : 1) {
+  menetkezdes(w_, e_.adat, b.ketjatekos ? 0 : 1, b.zaszlos);
+}
+
+bool ridestepper::step() {
+  if (vege_)
+    return false;
+  menetadat& d = e_.adat;
+  for (;;) {
+    if (!kockaban_) {
+      // Clock units first, then the unit, as the ride loop reads its clock: a frame time
+      // of frame * 0.0024 multiplied by k rounds differently, and a ride is chaotic.
+      cel_ = static_cast<double>(kepkocka_) * b_.kepkockaora * IDOEGYSEG;
+      if (cel_ < 1e-6)
+        cel_ = 1e-6;
+      kockaban_ = true;
+    }
+    if (t_ <= cel_ - 1e-6) {
+      if (t_ >= b_.idokorlat) {
+        vege_ = 2;
         break;
       }
       double dt = RESZLEPES;
-      if (t + RESZLEPES > cel)
-        dt = cel - t;
+      if (t_ + RESZLEPES > cel_)
+        dt = cel_ - t_;
       menetgombok g[2];
-      for (int p = 0; p < jatekosok; p++)
-        g[p] = gombok.gombok(p, t, lepesek);
+      for (int p = 0; p < jatekosok_; p++)
+        g[p] = g_.gombok(p, t_, lepesek_);
       int halalelso;
-      int kesz = menetreszlepes(w, d, g, f, t, dt, halalelso);
-      lepesek++;
-      if (b.reszlepesutan)
-        b.reszlepesutan(t, dt);
+      int kesz = menetreszlepes(w_, d, g, f_, t_, dt, halalelso);
+      lepesek_++;
+      if (b_.reszlepesutan)
+        b_.reszlepesutan(t_, dt);
       if (kesz) {
-        vege = 1;
+        vege_ = 1;
         break;
       }
-      t += dt;
+      t_ += dt;
+      return true;
     }
-    if (vege)
-      break;
+    // The frame's sub-steps are done: its once-per-frame work.
+    kockaban_ = false;
     menetgombok g[2];
-    for (int p = 0; p < jatekosok; p++)
-      g[p] = gombok.gombok(p, t, lepesek);
-    bool ujra = menetkepkocka(w, d, g, f, nj, t) != 0;
-    kepkocka++;
-    if (b.kepkockarajz && !b.kepkockarajz(t, d, ujra))
-      vege = 2;
-    if (b.kepkockautan)
-      b.kepkockautan(t);
+    for (int p = 0; p < jatekosok_; p++)
+      g[p] = g_.gombok(p, t_, lepesek_);
+    bool ujra = menetkepkocka(w_, d, g, f_, nj_, t_) != 0;
+    kepkocka_++;
+    if (b_.kepkockarajz && !b_.kepkockarajz(t_, d, ujra))
+      vege_ = 2;
+    if (b_.kepkockautan)
+      b_.kepkockautan(t_);
+    if (vege_)
+      break;
   }
-  if (vege == 1) {
-    e.ido = menetvege(w, d);
+  menetvegeredmeny& e = e_;
+  if (vege_ == 1) {
+    e.ido = menetvege(w_, d);
     e.kimenet = e.ido >= 0 ? menetkimenet::celba : menetkimenet::halal;
   } else {
-    e.ido = menetmegszakitas(w, d);
+    e.ido = menetmegszakitas(w_, d);
     e.kimenet = menetkimenet::idotullepes;
   }
-  e.t = t;
-  e.reszlepesek = lepesek;
-  e.kepkockak = kepkocka;
-  e.elsohalott = w.elsohalott;
-  e.abeert = w.abeert;
-  return e;
+  e.t = t_;
+  e.reszlepesek = lepesek_;
+  e.kepkockak = kepkocka_;
+  e.elsohalott = w_.elsohalott;
+  e.abeert = w_.abeert;
+  return false;
+}
+
+menetvegeredmeny menetvezetes(world& w, gombforras& gombok, const menetbeallitas& b) {
+  ridestepper r(w, gombok, b);
+  while (r.step()) {
+  }
+  return r.result();
 }
 
 namespace {

@@ -89,5 +89,33 @@ menetvegeredmeny menetvezetes(world& w, gombforras& gombok, const menetbeallitas
 // The same on World with the current level (Ptop with Pszakaszok).
 menetvegeredmeny menetvezetes(gombforras& gombok, const menetbeallitas& b);
 
+// A driven ride taken one sub-step at a time, so that rides on several worlds can
+// be interleaved; menetvezetes runs one to its end.
+class ridestepper {
+ public:
+  // Sets the ride up on w (menetkezdes); w, the key source and the settings must outlive it.
+  ridestepper(world& w, gombforras& gombok, const menetbeallitas& b);
+  // One sub-step and the frame work due before the next one. false once the ride
+  // is over; the result is then complete.
+  bool step();
+  const menetvegeredmeny& result() const { return e_; }
+
+ private:
+  world& w_;
+  gombforras& g_;
+  const menetbeallitas& b_;
+  menetvegeredmeny e_;
+  menetfigyelo* f_[2];
+  nezetjelzok sajat_[2]; // view flags when the settings bring none
+  nezetjelzok* nj_;
+  int jatekosok_;        // players
+  double t_ = 0.0;
+  double cel_ = 0.0;     // the current frame's target time
+  long kepkocka_ = 0;    // frames run
+  long lepesek_ = 0;     // sub-steps run
+  bool kockaban_ = false; // the current frame's target is set
+  int vege_ = 0;         // 1 ride over, 2 time limit or stopped by the frame hook
+};
+
 // A checksum of both bikes' full state (for golden rides), stable across runs.
 unsigned long long motorosszeg(const motor& m);
