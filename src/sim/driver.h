@@ -7,12 +7,13 @@
 
 #include "sim/menet.h"
 
-// Where the keys of a ride come from. gombok is asked once per sub-step (for the
+// Where the keys of a ride come from (key source). gombok is asked once per sub-step (for the
 // sub-step's keys) and once per frame (for the frame keys: turn and views), with
 // the time at which they are read and the count of sub-steps before it.
 class gombforras {
  public:
   virtual ~gombforras() = default;
+  // The keys of player jatekos (0 A, 1 B).
   virtual menetgombok gombok(int jatekos, double t, long reszlepes) = 0;
 };
 
@@ -32,7 +33,7 @@ class gombszkript : public gombforras {
   double idokorlat = 300.0; // ride time limit in simulation time units
 
  private:
-  struct sor_ {
+  struct sor_ { // one timed line
     double t;    // from this time on, or -1
     long lepes;  // from this many sub-steps on, or -1
     int jatekos;
@@ -43,9 +44,9 @@ class gombszkript : public gombforras {
 
 // How a driven ride ended.
 enum class menetkimenet {
-  celba,      // a rider finished
+  celba,      // a rider finished (at the goal)
   halal,      // the rider (or both riders) died
-  idotullepes // the time limit passed first, or the frame hook stopped the ride
+  idotullepes // time-out: the time limit passed first, or the frame hook stopped the ride
 };
 
 // Settings of a driven ride.
@@ -117,5 +118,5 @@ class ridestepper {
   int vege_ = 0;         // 1 ride over, 2 time limit or stopped by the frame hook
 };
 
-// A checksum of both bikes' full state (for golden rides), stable across runs.
+// A checksum of one bike's full state (for golden rides), stable across runs.
 unsigned long long motorosszeg(const motor& m);

@@ -14,7 +14,7 @@ constexpr double SZABALYSEBESSEG = 1.0; // velocity rule above, force rule below
 constexpr double UTODESHATAR = 1.5;  // lost normal speed that makes a bump
 constexpr double UTODESSZORZO = 0.125, UTODESMAX = 0.99; // bump volume: min(0.125 x speed, 0.99)
 
-// 1 and the contact point in c when the circle (p, r) touches segment s.
+// Segment contact of a circle: 1 and the contact point in c when the circle (p, r) touches segment s.
 int szakaszerintes_kor(vekt2 p, double r, const szakasz* s, vekt2& c);
 // Foot points: the contact points of a circle with the ground of w's grid, 0, 1 or 2,
 // and the segments that gave them.

@@ -33,7 +33,7 @@ struct fordulasanimacio {
   int irany = 0;             // direction
   double valtozas = -1000.0; // change time
   double kezdet = -1000.0;   // start
-  double ertek = 0.0;        // 0 to 1
+  double ertek = 0.0;        // value, 0 to 1
   double haladas = 0.0;      // progress, 0 to 1
 };
 
@@ -41,7 +41,7 @@ struct fordulasanimacio {
 struct menetallapot {
   double motorhang = 0.0;     // motor pitch: 1 idle to 2 full; -1 while the rider is dead
   std::uint8_t gazallapot = 0; // the throttle key's state byte
-  double utes = 0.0;          // impact: rugoutes of the last step
+  double utes = 0.0;          // impact: what motorlepes returned at the last step
   double utolsovolt = -100.0; // time of the last volt key press
   int voltirany = 0;          // 1 after a clockwise volt, 0 after a counter-clockwise one
   int latszik = 1;            // view shown
@@ -76,22 +76,23 @@ extern zaszloallapot& Zaszlo;
 // World's holder at the start of the next Flag Tag ride; alternates ride by ride.
 extern int& Zaszlokovetkezo;
 
-// World's ride mode, set by menetkezdes: two players, and Flag Tag among two.
-extern int& Ketjatekos;
-extern int& Zaszlosmenet;
+// World's ride mode, set by menetkezdes.
+extern int& Ketjatekos;   // two players
+extern int& Zaszlosmenet; // Flag Tag ride, among two players
 
 // World's ride results read by the game flow.
 extern int& elsohalott; // both dead: 1 when A died first, 2 when B did; else 0
 extern int& abeert;     // bike A reached the exit
 
-// Animation step; with f given, a change of direction reports the turn cue.
+// Turn animation step; with f given, a change of direction reports the turn cue.
 void fordulasanim(fordulasanimacio& a, double t, int irany, menetfigyelo* f);
 
 // One sub-step of player p (0 A, 1 B) of world w. cel receives the finish time in
 // hundredths when the bike finishes (callers start it at -1), halott 1 at death. f may be null.
 void menetlepes(world& w, int p, const menetgombok& g, menetallapot& s, menetfigyelo* f, int& cel,
                 int& halott, double t, double dt);
-// Once-per-frame work of one player. Returns 1 when the game view must be
+// Frame step: the once-per-frame work of one player; masiklatszik is the other
+// player's view-shown field. Returns 1 when the game view must be
 // redrawn in full (a view was shown or hidden).
 int kepkockalepes(motor& m, const menetgombok& g, menetallapot& s, menetfigyelo* f, nezetjelzok& nj,
                   double t, int& masiklatszik, int halott);
@@ -102,8 +103,8 @@ void zaszlofrissites(world& w, double t);
 struct menetadat {
   menetallapot allapot[2];    // ride states of A and B
   int halott[2] = {0, 0};     // dead flags
-  int cel[2] = {-1, -1};      // finish time in hundredths; -1 while not finished
-  int elsohalal = 0;          // player (1 A, 2 B) whose death came first, 0 while none died
+  int cel[2] = {-1, -1};      // finish (goal) time in hundredths; -1 while not finished
+  int elsohalal = 0;          // first death: player (1 A, 2 B) who died first, 0 while none died
 };
 
 // Sets up a ride of w's level, in the order of the ride loop's start (everything but

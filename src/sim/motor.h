@@ -7,7 +7,7 @@
 constexpr double PI = 3.141592;
 
 // Constants of the model.
-constexpr double GRAVITACIO = 10.0;
+constexpr double GRAVITACIO = 10.0;       // gravity
 constexpr double RUGOERO = 10000.0;      // wheel suspension stiffness
 constexpr double CSILLAPITAS = 1000.0;   // wheel damper; the rider damper uses three times this
 constexpr double LOVASRUGO = 10000.0 * 5; // rider spring
@@ -16,16 +16,16 @@ constexpr double FEJSUGAR = 0.238;       // head circle radius
 constexpr double KERESUGAR = 0.4;        // wheel radius of the default shape
 constexpr double NYOMATEK = 600.0;       // engine torque
 constexpr double FORDULATHATAR = 110.0;  // wheel angular velocity beyond which the engine gives nothing
-constexpr double FEKRUGO = 1000.0, FEKCSILLAPITAS = 100.0;
+constexpr double FEKRUGO = 1000.0, FEKCSILLAPITAS = 100.0; // brake stiffness and damping
 constexpr double VOLTLOKES = 12.0;       // angular velocity change of a volt
 constexpr double VOLTVISSZA = 3.0;       // taken off toward 0 after a volt
 constexpr double VOLTISMETLES = 0.4;     // least time between two volt key presses
-constexpr double VOLTHOSSZ = 0.25 * VOLTISMETLES;
+constexpr double VOLTHOSSZ = 0.25 * VOLTISMETLES; // how long a volt lasts
 constexpr double VEGEVARAKOZAS = 1.0;    // seconds the ride waits after it ends
 
-// One rigid disc: the bike body or a wheel. Field order is part of the model.
+// One rigid disc (rigid body): the bike body or a wheel. Field order is part of the model.
 struct merevtest {
-  char nev[32] = {};
+  char nev[32] = {};       // name, only informational
   double szog = 0.0;       // angle
   double szogseb = 0.0;    // angular velocity
   double sugar = 0.0;      // radius (contact radius of a wheel)
@@ -88,7 +88,7 @@ void fejkozeppont(motor& m);
 // Moves one body; with erintkezes set, a wheel collides with the ground of w.
 void mozgat(world& w, merevtest& b, vekt2 ero, double nyomatek, double dt, int erintkezes);
 
-// Exposed for tests: the rider region and the suspension of one wheel.
+// Exposed for tests: the rider region (rider limit) and the suspension of one wheel.
 void lovaskorlat(motor& m);
 // What the suspension of one wheel gives.
 struct rugoeredmeny {
@@ -97,5 +97,6 @@ struct rugoeredmeny {
   double testnyomatek = 0.0; // torque on the body
   double impact = 0.0;       // suspension measure: compression times closing speed, 0 unless both grow
 };
+// Suspension of wheel kerek on body axes u, n with rest offset (rx, ry) and wheel torque nyomatek.
 rugoeredmeny rugozas(const motor& m, const merevtest& kerek, vekt2 u, vekt2 n, double rx, double ry,
                      double nyomatek);
