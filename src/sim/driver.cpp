@@ -146,63 +146,63 @@ menetvegeredmeny menetvezetes(gombforras& gombok, const menetbeallitas& b) {
 }
 
 ridestepper::ridestepper(world& w, gombforras& gombok, const menetbeallitas& b)
-    : w_(w), g_(gombok), b_(b), f_{b.figyelo[0], b.figyelo[1]}, nj_(b.jelzok ? b.jelzok : sajat_),
-      jatekosok_(b.ketjatekos ? 2 : 1) {
-  menetkezdes(w_, e_.adat, b.ketjatekos ? 0 : 1, b.zaszlos);
+    : w_(w), keys_(gombok), settings_(b), observers_{b.figyelo[0], b.figyelo[1]}, flags_(b.jelzok ? b.jelzok : ownflags_),
+      players_(b.ketjatekos ? 2 : 1) {
+  menetkezdes(w_, result_.adat, b.ketjatekos ? 0 : 1, b.zaszlos);
 }
 
 bool ridestepper::step() {
-  if (vege_)
+  if (over_)
     return false;
-  menetadat& d = e_.adat;
+  menetadat& d = result_.adat;
   for (;;) {
-    if (!kockaban_) {
+    if (!inframe_) {
       // Clock units first, then the unit, as the ride loop reads its clock: a frame time
       // of frame * 0.0024 multiplied by k rounds differently, and a ride is chaotic.
-      cel_ = static_cast<double>(kepkocka_) * b_.kepkockaora * IDOEGYSEG;
-      if (cel_ < 1e-6)
-        cel_ = 1e-6;
-      kockaban_ = true;
+      target_ = static_cast<double>(frames_) * settings_.kepkockaora * IDOEGYSEG;
+      if (target_ < 1e-6)
+        target_ = 1e-6;
+      inframe_ = true;
     }
-    if (t_ <= cel_ - 1e-6) {
-      if (t_ >= b_.idokorlat) {
-        vege_ = 2;
+    if (t_ <= target_ - 1e-6) {
+      if (t_ >= settings_.idokorlat) {
+        over_ = 2;
         break;
       }
       double dt = RESZLEPES;
-      if (t_ + RESZLEPES > cel_)
-        dt = cel_ - t_;
+      if (t_ + RESZLEPES > target_)
+        dt = target_ - t_;
       menetgombok g[2];
-      for (int p = 0; p < jatekosok_; p++)
-        g[p] = g_.gombok(p, t_, lepesek_);
+      for (int p = 0; p < players_; p++)
+        g[p] = keys_.gombok(p, t_, substeps_);
       int halalelso;
-      int kesz = menetreszlepes(w_, d, g, f_, t_, dt, halalelso);
-      lepesek_++;
-      if (b_.reszlepesutan)
-        b_.reszlepesutan(t_, dt);
+      int kesz = menetreszlepes(w_, d, g, observers_, t_, dt, halalelso);
+      substeps_++;
+      if (settings_.reszlepesutan)
+        settings_.reszlepesutan(t_, dt);
       if (kesz) {
-        vege_ = 1;
+        over_ = 1;
         break;
       }
       t_ += dt;
       return true;
     }
     // The frame's sub-steps are done: its once-per-frame work.
-    kockaban_ = false;
+    inframe_ = false;
     menetgombok g[2];
-    for (int p = 0; p < jatekosok_; p++)
-      g[p] = g_.gombok(p, t_, lepesek_);
-    bool ujra = menetkepkocka(w_, d, g, f_, nj_, t_) != 0;
-    kepkocka_++;
-    if (b_.kepkockarajz && !b_.kepkockarajz(t_, d, ujra))
-      vege_ = 2;
-    if (b_.kepkockautan)
-      b_.kepkockautan(t_);
-    if (vege_)
+    for (int p = 0; p < players_; p++)
+      g[p] = keys_.gombok(p, t_, substeps_);
+    bool ujra = menetkepkocka(w_, d, g, observers_, flags_, t_) != 0;
+    frames_++;
+    if (settings_.kepkockarajz && !settings_.kepkockarajz(t_, d, ujra))
+      over_ = 2;
+    if (settings_.kepkockautan)
+      settings_.kepkockautan(t_);
+    if (over_)
       break;
   }
-  menetvegeredmeny& e = e_;
-  if (vege_ == 1) {
+  menetvegeredmeny& e = result_;
+  if (over_ == 1) {
     e.ido = menetvege(w_, d);
     e.kimenet = e.ido >= 0 ? menetkimenet::celba : menetkimenet::halal;
   } else {
@@ -210,8 +210,8 @@ bool ridestepper::step() {
     e.kimenet = menetkimenet::idotullepes;
   }
   e.t = t_;
-  e.reszlepesek = lepesek_;
-  e.kepkockak = kepkocka_;
+  e.reszlepesek = substeps_;
+  e.kepkockak = frames_;
   e.elsohalott = w_.elsohalott;
   e.abeert = w_.abeert;
   return false;

@@ -99,23 +99,23 @@ class ridestepper {
   // One sub-step and the frame work due before the next one. false once the ride
   // is over; the result is then complete.
   bool step();
-  const menetvegeredmeny& result() const { return e_; }
+  const menetvegeredmeny& result() const { return result_; }
 
  private:
   world& w_;
-  gombforras& g_;
-  const menetbeallitas& b_;
-  menetvegeredmeny e_;
-  menetfigyelo* f_[2];
-  nezetjelzok sajat_[2]; // view flags when the settings bring none
-  nezetjelzok* nj_;
-  int jatekosok_;        // players
-  double t_ = 0.0;
-  double cel_ = 0.0;     // the current frame's target time
-  long kepkocka_ = 0;    // frames run
-  long lepesek_ = 0;     // sub-steps run
-  bool kockaban_ = false; // the current frame's target is set
-  int vege_ = 0;         // 1 ride over, 2 time limit or stopped by the frame hook
+  gombforras& keys_;
+  const menetbeallitas& settings_;
+  menetvegeredmeny result_;
+  menetfigyelo* observers_[2];
+  nezetjelzok ownflags_[2]; // view flags when the settings bring none
+  nezetjelzok* flags_;      // the view flags in use
+  int players_;             // 1 or 2
+  double t_ = 0.0;          // simulation time
+  double target_ = 0.0;     // the current frame's target time
+  long frames_ = 0;         // frames run
+  long substeps_ = 0;       // sub-steps run
+  bool inframe_ = false;    // the current frame's target is set
+  int over_ = 0;            // 1 ride over, 2 time limit or stopped by the frame hook
 };
 
 // A checksum of one bike's full state (for golden rides), stable across runs.

@@ -71,7 +71,7 @@ void menetlepes(world& w, int p, const menetgombok& g, menetallapot& s, menetfig
       esemeny(w.events, ESEMENY_VOLTBAL, 0.99, -1);
     }
   }
-  double utes = motorlepes(w, m, t, dt, g.gaz ? 1 : 0, g.fek ? 1 : 0, va, vb);
+  double impact = motorlepes(w, m, t, dt, g.gaz ? 1 : 0, g.fek ? 1 : 0, va, vb);
 
   if (utkozesek(w, m) == 0) {
     s.motorhang = -1;
@@ -86,9 +86,9 @@ void menetlepes(world& w, int p, const menetgombok& g, menetallapot& s, menetfig
     ujraindit(w, p, s);
   }
 
-  s.utes = utes;
-  double hajto = m.fordulva ? m.elso.szogseb : m.hatso.szogseb; // the driving wheel's
-  double o = 0.025 * std::fabs(hajto);
+  s.utes = impact;
+  double drive = m.fordulva ? m.elso.szogseb : m.hatso.szogseb; // the driving wheel's
+  double o = 0.025 * std::fabs(drive);
   if (o > 30)
     o = 30;
   s.motorhang = 2 - std::exp(-o);

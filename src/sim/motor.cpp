@@ -50,10 +50,10 @@ void motor_voltfektorles(motor& m) {
 namespace {
 // The rest positions are those of the default shape, whose body angle is 0. They are
 // derived once, before main, so rides in several threads only read them.
-struct nyugalmak {
-  double ex, ey, hx, hy, lovas;
+struct restoffsets {
+  double front_x, front_y, rear_x, rear_y, rider;
 };
-nyugalmak nyugalomszamitas() {
+restoffsets derive_rest() {
   motor m;
   motor_alapallas(m);
   vekt2 u(std::cos(m.test.szog), std::sin(m.test.szog));
@@ -61,12 +61,12 @@ nyugalmak nyugalomszamitas() {
   return {u * (m.elso.r - m.test.r), n * (m.elso.r - m.test.r), u * (m.hatso.r - m.test.r),
           n * (m.hatso.r - m.test.r), m.lovasr.y - m.test.r.y};
 }
-const nyugalmak Nyugalom = nyugalomszamitas();
+const restoffsets Rest = derive_rest();
 } // namespace
 
-const double Elsonyugalom_x = Nyugalom.ex, Elsonyugalom_y = Nyugalom.ey;
-const double Hatsonyugalom_x = Nyugalom.hx, Hatsonyugalom_y = Nyugalom.hy;
-static const double Lovasnyugalom = Nyugalom.lovas;
+const double Elsonyugalom_x = Rest.front_x, Elsonyugalom_y = Rest.front_y;
+const double Hatsonyugalom_x = Rest.rear_x, Hatsonyugalom_y = Rest.rear_y;
+static const double Lovasnyugalom = Rest.rider;
 
 void fizikaallandok(world& w) {
   motor_alapallas(w.bikes[0]);
@@ -229,10 +229,10 @@ double motorlepes(world& w, motor& m, double t, double dt, int gaz, int fek, int
 
   rugoeredmeny re = rugozas(m, m.elso, u, n, Elsonyugalom_x, Elsonyugalom_y, tf);
   rugoeredmeny rh = rugozas(m, m.hatso, u, n, Hatsonyugalom_x, Hatsonyugalom_y, tr);
-  double utes = 0.0;
+  double impact = 0.0;
   for (double i : {re.impact, rh.impact})
-    if (i > utes)
-      utes = i;
+    if (i > impact)
+      impact = i;
 
   double& om = m.test.szogseb;
   double om0 = om; // the step's start value, for the rider's share
@@ -291,5 +291,5 @@ double motorlepes(world& w, motor& m, double t, double dt, int gaz, int fek, int
   mozgat(w, m.elso, re.kerekero + g * GRAVITACIO * m.elso.tomeg, tf, dt, 1);
   mozgat(w, m.hatso, rh.kerekero + g * GRAVITACIO * m.hatso.tomeg, tr, dt, 1);
   fejkozeppont(m);
-  return utes;
+  return impact;
 }

@@ -14,7 +14,7 @@ void palya_torol() {
   Ptop = nullptr;
 }
 
-static topol* szintepites(const fixpalya& p) {
+static topol* buildlevel(const fixpalya& p) {
   topol* t = new topol();
   t->clear();
   for (std::size_t i = 0; i < p.poligonok.size(); i++) {
@@ -35,20 +35,20 @@ static topol* szintepites(const fixpalya& p) {
 
 void palya_telepit(const fixpalya& p, bool racs) {
   palya_torol();
-  topol* t = szintepites(p);
+  topol* t = buildlevel(p);
   if (racs)
     setlevel(t);
   else
     Ptop = t;
 }
 
-fixworld::fixworld(const fixpalya& p) : level(szintepites(p)) { setlevel(w, level.get()); }
+fixworld::fixworld(const fixpalya& p) : level(buildlevel(p)) { setlevel(w, level.get()); }
 fixworld::~fixworld() = default;
 
 void fixworld::freshlevel(const fixpalya& p) {
-  std::unique_ptr<topol> uj(szintepites(p));
-  setlevel(w, uj.get());
-  level = std::move(uj);
+  std::unique_ptr<topol> fresh(buildlevel(p));
+  setlevel(w, fresh.get());
+  level = std::move(fresh);
 }
 
 fixpalya dobozpalya(double x0, double x1, double h) {

@@ -11,7 +11,7 @@
 #include "simfixture.h"
 #include "support/testsupport.h"
 
-static fixpalya dobozban(const std::vector<fixtargy>& t) {
+static fixpalya boxwith(const std::vector<fixtargy>& t) {
   fixpalya p = dobozpalya(-30, 30, 30);
   p.targyak = t;
   return p;
@@ -19,7 +19,7 @@ static fixpalya dobozban(const std::vector<fixtargy>& t) {
 
 // Objects in the simulation frame in a world of their own, set up for a ride as the ride does it.
 struct targyas : fixworld {
-  explicit targyas(const std::vector<fixtargy>& t) : fixworld(dobozban(t)) {
+  explicit targyas(const std::vector<fixtargy>& t) : fixworld(boxwith(t)) {
     fizikaallandok(w);
     targyelokeszites(w);
   }
