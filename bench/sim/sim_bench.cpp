@@ -8,10 +8,10 @@
 #include "sim/driver.h"
 #include "sim/motor.h"
 #include "sim/szakaszok.h"
+#include "sim/world.h"
 
 // A long rolling floor of many short edges under a flat ceiling, objects along it.
 static void dombos_palya() {
-  delete Pszakaszok;
   delete Ptop;
   Ptop = new topol();
   Ptop->clear();
@@ -30,8 +30,7 @@ static void dombos_palya() {
   for (int i = 1; i <= 20; i++)
     Ptop->kerektomb[k++] = new kerek(-i * 4.5, -2.2, i % 5 ? KEREK_KAJA : KEREK_HALAL);
   Ptop->kerektomb[k++] = new kerek(-95, -2, KEREK_CEL);
-  Pszakaszok = new szakaszok(Ptop);
-  Pszakaszok->rendez(KERESUGAR);
+  setlevel(Ptop);
 }
 
 class gazos : public gombforras {

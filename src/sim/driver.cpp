@@ -131,71 +131,97 @@ menetgombok gombszkript::gombok(int jatekos, double t, long reszlepes) {
   return g;
 }
 
+menetbeallitas scriptsettings(const gombszkript& sz) {
+  menetbeallitas b;
+  b.ketjatekos = sz.ketjatekos;
+  b.zaszlos = sz.zaszlos;
+  b.kepkockaora = sz.kepkockaora;
+  b.idokorlat = sz.idokorlat;
+  return b;
+}
+
 menetvegeredmeny menetvezetes(gombforras& gombok, const menetbeallitas& b) {
-  menetvegeredmeny e;
-  menetadat& d = e.adat;
-  menetkezdes(d, b.ketjatekos ? 0 : 1, b.zaszlos);
-  menetfigyelo* f[2] = {b.figyelo[0], b.figyelo[1]};
-  nezetjelzok sajat[2];
-  nezetjelzok* nj = b.jelzok ? b.jelzok : sajat;
-  int jatekosok = b.ketjatekos ? 2 : 1;
-  double t = 0.0;
-  long kepkocka = 0;
-  long lepesek = 0;
-  int vege = 0; // 1 ride over, 2 time limit or stopped by the frame hook
-  while (!vege) {
-    // Clock units first, then the unit, as the ride loop reads its clock: a frame time
-    // of frame * 0.0024 multiplied by k rounds differently, and a ride is chaotic.
-    double cel = static_cast<double>(kepkocka) * b.kepkockaora * IDOEGYSEG;
-    if (cel < 1e-6)
-      cel = 1e-6;
-    while (t <= cel - 1e-6) {
-      if (t >= b.idokorlat) {
-        vege = 2;
+  setzoom();
+  return menetvezetes(gameworld(), gombok, b);
+}
+
+ridestepper::ridestepper(world& w, gombforras& gombok, const menetbeallitas& b)
+    : w_(w), keys_(gombok), settings_(b), observers_{b.figyelo[0], b.figyelo[1]}, flags_(b.jelzok ? b.jelzok : ownflags_),
+      players_(b.ketjatekos ? 2 : 1) {
+  menetkezdes(w_, result_.adat, b.ketjatekos ? 0 : 1, b.zaszlos);
+}
+
+bool ridestepper::step() {
+  if (over_)
+    return false;
+  menetadat& d = result_.adat;
+  for (;;) {
+    if (!inframe_) {
+      // Clock units first, then the unit, as the ride loop reads its clock: a frame time
+      // of frame * 0.0024 multiplied by k rounds differently, and a ride is chaotic.
+      target_ = static_cast<double>(frames_) * settings_.kepkockaora * IDOEGYSEG;
+      if (target_ < 1e-6)
+        target_ = 1e-6;
+      inframe_ = true;
+    }
+    if (t_ <= target_ - 1e-6) {
+      if (t_ >= settings_.idokorlat) {
+        over_ = 2;
         break;
       }
       double dt = RESZLEPES;
-      if (t + RESZLEPES > cel)
-        dt = cel - t;
+      if (t_ + RESZLEPES > target_)
+        dt = target_ - t_;
       menetgombok g[2];
-      for (int p = 0; p < jatekosok; p++)
-        g[p] = gombok.gombok(p, t, lepesek);
+      for (int p = 0; p < players_; p++)
+        g[p] = keys_.gombok(p, t_, substeps_);
       int halalelso;
-      int kesz = menetreszlepes(d, g, f, t, dt, halalelso);
-      lepesek++;
-      if (b.reszlepesutan)
-        b.reszlepesutan(t, dt);
+      int kesz = menetreszlepes(w_, d, g, observers_, t_, dt, halalelso);
+      substeps_++;
+      if (settings_.reszlepesutan)
+        settings_.reszlepesutan(t_, dt);
       if (kesz) {
-        vege = 1;
+        over_ = 1;
         break;
       }
-      t += dt;
+      t_ += dt;
+      return true;
     }
-    if (vege)
-      break;
+    // The frame's sub-steps are done: its once-per-frame work.
+    inframe_ = false;
     menetgombok g[2];
-    for (int p = 0; p < jatekosok; p++)
-      g[p] = gombok.gombok(p, t, lepesek);
-    bool ujra = menetkepkocka(d, g, f, nj, t) != 0;
-    kepkocka++;
-    if (b.kepkockarajz && !b.kepkockarajz(t, d, ujra))
-      vege = 2;
-    if (b.kepkockautan)
-      b.kepkockautan(t);
+    for (int p = 0; p < players_; p++)
+      g[p] = keys_.gombok(p, t_, substeps_);
+    bool ujra = menetkepkocka(w_, d, g, observers_, flags_, t_) != 0;
+    frames_++;
+    if (settings_.kepkockarajz && !settings_.kepkockarajz(t_, d, ujra))
+      over_ = 2;
+    if (settings_.kepkockautan)
+      settings_.kepkockautan(t_);
+    if (over_)
+      break;
   }
-  if (vege == 1) {
-    e.ido = menetvege(d);
+  menetvegeredmeny& e = result_;
+  if (over_ == 1) {
+    e.ido = menetvege(w_, d);
     e.kimenet = e.ido >= 0 ? menetkimenet::celba : menetkimenet::halal;
   } else {
-    e.ido = menetmegszakitas(d);
+    e.ido = menetmegszakitas(w_, d);
     e.kimenet = menetkimenet::idotullepes;
   }
-  e.t = t;
-  e.reszlepesek = lepesek;
-  e.kepkockak = kepkocka;
-  e.elsohalott = elsohalott;
-  e.abeert = abeert;
-  return e;
+  e.t = t_;
+  e.reszlepesek = substeps_;
+  e.kepkockak = frames_;
+  e.elsohalott = w_.elsohalott;
+  e.abeert = w_.abeert;
+  return false;
+}
+
+menetvegeredmeny menetvezetes(world& w, gombforras& gombok, const menetbeallitas& b) {
+  ridestepper r(w, gombok, b);
+  while (r.step()) {
+  }
+  return r.result();
 }
 
 namespace {

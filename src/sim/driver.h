@@ -7,12 +7,13 @@
 
 #include "sim/menet.h"
 
-// Where the keys of a ride come from. gombok is asked once per sub-step (for the
+// Where the keys of a ride come from (key source). gombok is asked once per sub-step (for the
 // sub-step's keys) and once per frame (for the frame keys: turn and views), with
 // the time at which they are read and the count of sub-steps before it.
 class gombforras {
  public:
   virtual ~gombforras() = default;
+  // The keys of player jatekos (0 A, 1 B).
   virtual menetgombok gombok(int jatekos, double t, long reszlepes) = 0;
 };
 
@@ -21,17 +22,18 @@ class gombszkript : public gombforras {
  public:
   // Parses text; on a bad line returns false with a message in hiba.
   bool beolvas(const std::string& szoveg, std::string& hibauzenet);
+  // The same from a file.
   bool fajlbol(const char* utvonal, std::string& hibauzenet);
   menetgombok gombok(int jatekos, double t, long reszlepes) override;
 
   // Settings the script may carry; the driver's options take them over.
-  int ketjatekos = 0;
-  int zaszlos = 0;
+  int ketjatekos = 0;      // two players
+  int zaszlos = 0;        // Flag Tag
   int kepkockaora = 3;    // clock units (1/182 s) per frame
   double idokorlat = 300.0; // ride time limit in simulation time units
 
  private:
-  struct sor_ {
+  struct sor_ { // one timed line
     double t;    // from this time on, or -1
     long lepes;  // from this many sub-steps on, or -1
     int jatekos;
@@ -40,15 +42,17 @@ class gombszkript : public gombforras {
   std::vector<sor_> sorok_; // in file order
 };
 
+// How a driven ride ended.
 enum class menetkimenet {
-  celba,      // a rider finished
+  celba,      // a rider finished (at the goal)
   halal,      // the rider (or both riders) died
-  idotullepes // the time limit passed first, or the frame hook stopped the ride
+  idotullepes // time-out: the time limit passed first, or the frame hook stopped the ride
 };
 
+// Settings of a driven ride.
 struct menetbeallitas {
-  int ketjatekos = 0;
-  int zaszlos = 0;
+  int ketjatekos = 0;       // two players
+  int zaszlos = 0;          // Flag Tag (two players only)
   int kepkockaora = 3;      // clock units per frame; frame k ends at k * this * 0.0024
   double idokorlat = 300.0; // no sub-step starts at or past this time
   // Recorder stand-ins for each player (may be null).
@@ -65,6 +69,7 @@ struct menetbeallitas {
   std::function<bool(double t, const menetadat& d, bool ujrarajzolas)> kepkockarajz;
 };
 
+// The result of a driven ride.
 struct menetvegeredmeny {
   menetkimenet kimenet = menetkimenet::idotullepes;
   int ido = -1;          // finish time in hundredths (the ride loop's return), -1 without a finish
@@ -73,12 +78,45 @@ struct menetvegeredmeny {
   long kepkockak = 0;    // frames run
   int elsohalott = 0;
   int abeert = 0;
-  menetadat adat;        // the ride states at the end; the bikes stay in Motora and Motorb
+  menetadat adat;        // the ride states at the end; the bikes stay in the world
 };
 
-// Rides the current level (Ptop with its segment grid) as the ride loop would,
-// with the clock replaced by a fixed frame time.
+// The ride settings a script carries (players, Flag Tag, frame, limit); no hooks.
+menetbeallitas scriptsettings(const gombszkript& sz);
+
+// Rides w's level (with its segment grid) as the ride loop would, with the clock
+// replaced by a fixed frame time.
+menetvegeredmeny menetvezetes(world& w, gombforras& gombok, const menetbeallitas& b);
+// The same on World with the current level (Ptop with Pszakaszok).
 menetvegeredmeny menetvezetes(gombforras& gombok, const menetbeallitas& b);
 
-// A checksum of both bikes' full state (for golden rides), stable across runs.
+// A driven ride taken one sub-step at a time, so that rides on several worlds can
+// be interleaved; menetvezetes runs one to its end.
+class ridestepper {
+ public:
+  // Sets the ride up on w (menetkezdes); w, the key source and the settings must outlive it.
+  ridestepper(world& w, gombforras& gombok, const menetbeallitas& b);
+  // One sub-step and the frame work due before the next one. false once the ride
+  // is over; the result is then complete.
+  bool step();
+  const menetvegeredmeny& result() const { return result_; }
+
+ private:
+  world& w_;
+  gombforras& keys_;
+  const menetbeallitas& settings_;
+  menetvegeredmeny result_;
+  menetfigyelo* observers_[2];
+  nezetjelzok ownflags_[2]; // view flags when the settings bring none
+  nezetjelzok* flags_;      // the view flags in use
+  int players_;             // 1 or 2
+  double t_ = 0.0;          // simulation time
+  double target_ = 0.0;     // the current frame's target time
+  long frames_ = 0;         // frames run
+  long substeps_ = 0;       // sub-steps run
+  bool inframe_ = false;    // the current frame's target is set
+  int over_ = 0;            // 1 ride over, 2 time limit or stopped by the frame hook
+};
+
+// A checksum of one bike's full state (for golden rides), stable across runs.
 unsigned long long motorosszeg(const motor& m);

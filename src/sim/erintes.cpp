@@ -5,6 +5,7 @@
 #include "sim/esemeny.h"
 #include "sim/motor.h"
 #include "sim/szakaszok.h"
+#include "sim/world.h"
 
 static vekt2 oszt(vekt2 a, double d) { return {a.x / d, a.y / d}; }
 
@@ -34,15 +35,15 @@ int szakaszerintes_kor(vekt2 p, double r, const szakasz* s, vekt2& c) {
   return 0;
 }
 
-int talppontok(vekt2 p, double r, vekt2& c1, vekt2& c2, szakasz*& s1, szakasz*& s2) {
+int talppontok(world& w, vekt2 p, double r, vekt2& c1, vekt2& c2, szakasz*& s1, szakasz*& s2) {
   s1 = s2 = nullptr;
-  if (!Pszakaszok) {
+  if (!w.grid) {
     belsohiba("talppontok-ban !Pszakaszok!");
     return 0;
   }
-  Pszakaszok->felsorolasreset(p);
+  w.grid->felsorolasreset(p);
   int db = 0;
-  while (szakasz* s = Pszakaszok->felsorolaskovetkezo()) {
+  while (szakasz* s = w.grid->felsorolaskovetkezo()) {
     vekt2 c;
     if (!szakaszerintes_kor(p, r, s, c))
       continue;
@@ -62,10 +63,10 @@ int talppontok(vekt2 p, double r, vekt2& c1, vekt2& c2, szakasz*& s1, szakasz*& 
   return db;
 }
 
-int fejfoldon(const motor& m) {
+int fejfoldon(world& w, const motor& m) {
   vekt2 c1, c2;
   szakasz *s1, *s2;
-  return talppontok(m.fejr, FEJSUGAR, c1, c2, s1, s2) > 0;
+  return talppontok(w, m.fejr, FEJSUGAR, c1, c2, s1, s2) > 0;
 }
 
 static void szabadmozgas(merevtest& b, vekt2 f, double t, double dt) {
@@ -92,7 +93,7 @@ static int marad(const merevtest& b, vekt2 ca, vekt2 cb, bool erovel, vekt2 f, d
 }
 
 // Whether the wheel stays on contact c; if so the normal velocity is gone.
-static int tapad(merevtest& b, vekt2 c, vekt2 f) {
+static int tapad(esemenysor& q, merevtest& b, vekt2 c, vekt2 f) {
   vekt2 n = oszt(b.r - c, hossz(b.r - c));
   double vn = b.v * n;
   if (vn > -ELVALAS && f * n > 0)
@@ -100,7 +101,7 @@ static int tapad(merevtest& b, vekt2 c, vekt2 f) {
   b.v = b.v - n * vn;
   if (hossz(n * vn) > UTODESHATAR) {
     double h = UTODESSZORZO * std::fabs(vn);
-    esemeny(ESEMENY_UTODES, h < UTODESMAX ? h : UTODESMAX, -1);
+    esemeny(q, ESEMENY_UTODES, h < UTODESMAX ? h : UTODESMAX, -1);
   }
   return 1;
 }
@@ -116,14 +117,14 @@ static void gordul(merevtest& b, vekt2 c, vekt2 f, double t, double dt) {
   b.r = b.r + b.v * dt;
 }
 
-void mozgat(merevtest& b, vekt2 f, double t, double dt, int erintkezes) {
+void mozgat(world& w, merevtest& b, vekt2 f, double t, double dt, int erintkezes) {
   if (!erintkezes) {
     szabadmozgas(b, f, t, dt);
     return;
   }
   vekt2 c1, c2;
   szakasz *s1, *s2;
-  int n = talppontok(b.r, b.sugar, c1, c2, s1, s2);
+  int n = talppontok(w, b.r, b.sugar, c1, c2, s1, s2);
   // A contact at the very centre gives no direction to push out or roll along;
   // it is left out for this step rather than turning the wheel into NaNs.
   if (n == 2 && b.r.x == c2.x && b.r.y == c2.y)
@@ -157,10 +158,10 @@ void mozgat(merevtest& b, vekt2 f, double t, double dt, int erintkezes) {
         n = 1;
       }
     }
-    if (n == 2 && tapad(b, c2, f) == 0)
+    if (n == 2 && tapad(w.events, b, c2, f) == 0)
       n = 1;
   }
-  if (tapad(b, c1, f) == 0) {
+  if (tapad(w.events, b, c1, f) == 0) {
     if (n == 1) {
       szabadmozgas(b, f, t, dt);
       return;

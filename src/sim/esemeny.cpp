@@ -1,32 +1,28 @@
 // The event queue: a fixed ring of MAXESEMENY events, oldest first.
 #include "sim/esemeny.h"
 
-static esemenyrek Sor[MAXESEMENY];
-static int Eleje = 0; // index of the oldest event
-static int Darab = 0; // events waiting
-
-void esemeny(int tipus, double hangero, int targy) {
-  if (Darab >= MAXESEMENY)
+void esemeny(esemenysor& q, int tipus, double hangero, int targy) {
+  if (q.darab >= MAXESEMENY)
     return;
-  esemenyrek& e = Sor[(Eleje + Darab) % MAXESEMENY];
+  esemenyrek& e = q.ring[(q.eleje + q.darab) % MAXESEMENY];
   e.tipus = tipus;
   e.hangero = hangero;
   e.targy = targy;
-  Darab++;
+  q.darab++;
 }
 
-void esemenytorles() {
-  Eleje = 0;
-  Darab = 0;
+void esemenytorles(esemenysor& q) {
+  q.eleje = 0;
+  q.darab = 0;
 }
 
-int kovetkezoesemeny(esemenyrek& e) {
-  if (Darab == 0)
+int kovetkezoesemeny(esemenysor& q, esemenyrek& e) {
+  if (q.darab == 0)
     return 0;
-  e = Sor[Eleje];
-  Eleje = (Eleje + 1) % MAXESEMENY;
-  Darab--;
+  e = q.ring[q.eleje];
+  q.eleje = (q.eleje + 1) % MAXESEMENY;
+  q.darab--;
   return 1;
 }
 
-int esemenyszam() { return Darab; }
+int esemenyszam(const esemenysor& q) { return q.darab; }

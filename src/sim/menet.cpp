@@ -8,13 +8,6 @@
 #include "sim/erintes.h"
 #include "sim/esemeny.h"
 
-zaszloallapot Zaszlo;
-int Zaszlokovetkezo = 1;
-int Ketjatekos = 0;
-int Zaszlosmenet = 0;
-int elsohalott = 0;
-int abeert = 0;
-
 int szazadido(double t) { return static_cast<int>(t * SZAZADSZORZO); }
 
 void menetallapot_kezd(menetallapot& s) { s = menetallapot(); }
@@ -41,58 +34,61 @@ void fordulasanim(fordulasanimacio& a, double t, int irany, menetfigyelo* f) {
     a.ertek = x <= 0.5 ? 1 - x / 0.5 : 0;
 }
 
-static void ujraindit(motor& m, menetallapot& s) {
+static void ujraindit(world& w, int p, menetallapot& s) {
+  motor& m = w.bikes[p];
   motor_alapallas(m);
-  m.test.r = m.test.r + Startoffset;
-  m.elso.r = m.elso.r + Startoffset;
-  m.hatso.r = m.hatso.r + Startoffset;
-  m.lovasr = m.lovasr + Startoffset;
+  m.test.r = m.test.r + w.startoffset;
+  m.elso.r = m.elso.r + w.startoffset;
+  m.hatso.r = m.hatso.r + w.startoffset;
+  m.lovasr = m.lovasr + w.startoffset;
   // The head follows the rider point, so it is at the start too.
   fejkozeppont(m);
   int latszik = s.latszik;
   menetallapot_kezd(s);
   s.latszik = latszik;
-  if (&m == &Motora && Zaszlo.birtokos == 1)
-    Zaszlo.birtokos = 0;
-  else if (&m == &Motorb && Zaszlo.birtokos == 0)
-    Zaszlo.birtokos = 1;
+  // The dead bike's flag goes to the other player.
+  if (p == 0 && w.flag.birtokos == 1)
+    w.flag.birtokos = 0;
+  else if (p == 1 && w.flag.birtokos == 0)
+    w.flag.birtokos = 1;
 }
 
-void menetlepes(motor& m, const menetgombok& g, menetallapot& s, menetfigyelo* f, int& cel,
+void menetlepes(world& w, int p, const menetgombok& g, menetallapot& s, menetfigyelo* f, int& cel,
                 int& halott, double t, double dt) {
+  motor& m = w.bikes[p];
   int va = 0, vb = 0;
   if (s.utolsovolt + VOLTISMETLES < t) {
     if (g.jobbra) {
       s.utolsovolt = t;
       va = 1;
       s.voltirany = 1;
-      esemeny(ESEMENY_VOLTJOBB, 0.99, -1);
+      esemeny(w.events, ESEMENY_VOLTJOBB, 0.99, -1);
     }
     if (g.balra) {
       s.utolsovolt = t;
       vb = 1;
       s.voltirany = 0;
-      esemeny(ESEMENY_VOLTBAL, 0.99, -1);
+      esemeny(w.events, ESEMENY_VOLTBAL, 0.99, -1);
     }
   }
-  motorlepes(m, t, dt, g.gaz ? 1 : 0, g.fek ? 1 : 0, va, vb);
+  double impact = motorlepes(w, m, t, dt, g.gaz ? 1 : 0, g.fek ? 1 : 0, va, vb);
 
-  if (utkozesek(m) == 0) {
+  if (utkozesek(w, m) == 0) {
     s.motorhang = -1;
     s.utes = 0;
     s.gazallapot = 0;
     if (f)
       f->kocka(m, t, s);
-    if (!Ketjatekos || !Zaszlosmenet) {
+    if (!w.twoplayers || !w.flagtag) {
       halott = 1;
       return;
     }
-    ujraindit(m, s);
+    ujraindit(w, p, s);
   }
 
-  s.utes = rugoutes;
-  double w = m.fordulva ? m.elso.szogseb : m.hatso.szogseb;
-  double o = 0.025 * std::fabs(w);
+  s.utes = impact;
+  double drive = m.fordulva ? m.elso.szogseb : m.hatso.szogseb; // the driving wheel's
+  double o = 0.025 * std::fabs(drive);
   if (o > 30)
     o = 30;
   s.motorhang = 2 - std::exp(-o);
@@ -101,9 +97,9 @@ void menetlepes(motor& m, const menetgombok& g, menetallapot& s, menetfigyelo* f
     f->kocka(m, t, s);
 
   esemenyrek e;
-  while (kovetkezoesemeny(e)) {
+  while (kovetkezoesemeny(w.events, e)) {
     if (e.targy >= 0) {
-      int r = spritefeldolgoz(e.targy, m.eteldb, m);
+      int r = spritefeldolgoz(w, e.targy, m.eteldb, m);
       if (r == 0)
         halott = 1;
       else if (r == 1)
@@ -150,9 +146,12 @@ int kepkockalepes(motor& m, const menetgombok& g, menetallapot& s, menetfigyelo*
   return ujrarajz;
 }
 
-void zaszlofrissites(double t) {
-  const vekt2 a[2] = {Motora.elso.r, Motora.hatso.r};
-  const vekt2 b[2] = {Motorb.elso.r, Motorb.hatso.r};
+void zaszlofrissites(world& w, double t) {
+  const motor& ma = w.bikes[0];
+  const motor& mb = w.bikes[1];
+  zaszloallapot& z = w.flag;
+  const vekt2 a[2] = {ma.elso.r, ma.hatso.r};
+  const vekt2 b[2] = {mb.elso.r, mb.hatso.r};
   auto valamelyik = [&](double hatar) {
     for (vekt2 p : a)
       for (vekt2 q : b)
@@ -160,89 +159,96 @@ void zaszlofrissites(double t) {
           return true;
     return false;
   };
-  if (Zaszlo.erintes) {
+  if (z.erintes) {
     if (!valamelyik(1.44))
-      Zaszlo.erintes = 0;
+      z.erintes = 0;
   } else if (valamelyik(0.64)) {
-    Zaszlo.birtokos = 1 - Zaszlo.birtokos;
-    Zaszlo.erintes = 1;
+    z.birtokos = 1 - z.birtokos;
+    z.erintes = 1;
   }
-  if (Zaszlo.birtokos)
-    Zaszlo.aido += t - Zaszlo.utolso;
+  if (z.birtokos)
+    z.aido += t - z.utolso;
   else
-    Zaszlo.bido += t - Zaszlo.utolso;
-  Zaszlo.utolso = t;
+    z.bido += t - z.utolso;
+  z.utolso = t;
 }
 
-void menetkezdes(menetadat& d, int egyjatekos, int zaszlos) {
+void menetkezdes(world& w, menetadat& d, int egyjatekos, int zaszlos) {
   d = menetadat();
-  elsohalott = 1;
-  abeert = 0;
-  Ketjatekos = egyjatekos ? 0 : 1;
-  Zaszlosmenet = Ketjatekos && zaszlos ? 1 : 0;
-  fizikaallandok();
-  if (!Ptop) {
+  w.elsohalott = 1;
+  w.abeert = 0;
+  w.twoplayers = egyjatekos ? 0 : 1;
+  w.flagtag = w.twoplayers && zaszlos ? 1 : 0;
+  fizikaallandok(w);
+  if (!w.level) {
     belsohiba("lejatszo-ban !Ptop!");
     return;
   }
-  targyelokeszites(Motora, Motorb);
-  esemenytorles();
+  targyelokeszites(w);
+  esemenytorles(w.events);
   menetallapot_kezd(d.allapot[0]);
   menetallapot_kezd(d.allapot[1]);
-  motor_voltfektorles(Motora);
-  motor_voltfektorles(Motorb);
-  Zaszlo = zaszloallapot();
-  Zaszlo.birtokos = Zaszlokovetkezo;
-  if (Zaszlosmenet)
-    Zaszlokovetkezo = 1 - Zaszlokovetkezo;
-  Motora.eteldb = 0;
-  Motorb.eteldb = 0;
+  motor_voltfektorles(w.bikes[0]);
+  motor_voltfektorles(w.bikes[1]);
+  w.flag = zaszloallapot();
+  w.flag.birtokos = w.nextholder;
+  if (w.flagtag)
+    w.nextholder = 1 - w.nextholder;
+  w.bikes[0].eteldb = 0;
+  w.bikes[1].eteldb = 0;
 }
 
-int menetreszlepes(menetadat& d, const menetgombok g[2], menetfigyelo* f[2], double t, double dt,
+void menetkezdes(menetadat& d, int egyjatekos, int zaszlos) {
+  setzoom();
+  menetkezdes(gameworld(), d, egyjatekos, zaszlos);
+}
+
+int menetreszlepes(world& w, menetadat& d, const menetgombok g[2], menetfigyelo* f[2], double t, double dt,
                    int& halalelso) {
   halalelso = 0;
   if (!d.halott[0])
-    menetlepes(Motora, g[0], d.allapot[0], f ? f[0] : nullptr, d.cel[0], d.halott[0], t, dt);
-  if (Ketjatekos && !d.halott[1])
-    menetlepes(Motorb, g[1], d.allapot[1], f ? f[1] : nullptr, d.cel[1], d.halott[1], t, dt);
+    menetlepes(w, 0, g[0], d.allapot[0], f ? f[0] : nullptr, d.cel[0], d.halott[0], t, dt);
+  if (w.twoplayers && !d.halott[1])
+    menetlepes(w, 1, g[1], d.allapot[1], f ? f[1] : nullptr, d.cel[1], d.halott[1], t, dt);
   if (d.halott[0] != d.halott[1]) {
-    elsohalott = d.halott[0] ? 1 : 2;
-    if (Ketjatekos && d.elsohalal == 0) {
-      d.elsohalal = elsohalott;
-      halalelso = elsohalott;
+    w.elsohalott = d.halott[0] ? 1 : 2;
+    if (w.twoplayers && d.elsohalal == 0) {
+      d.elsohalal = w.elsohalott;
+      halalelso = w.elsohalott;
     }
   }
-  if (!Ketjatekos)
+  if (!w.twoplayers)
     return d.cel[0] >= 0 || d.halott[0];
   return d.cel[0] >= 0 || d.cel[1] >= 0 || (d.halott[0] && d.halott[1]);
 }
 
-int menetkepkocka(menetadat& d, const menetgombok g[2], menetfigyelo* f[2], nezetjelzok nj[2],
+int menetkepkocka(world& w, menetadat& d, const menetgombok g[2], menetfigyelo* f[2], nezetjelzok nj[2],
                   double t) {
-  if (Ketjatekos && Zaszlosmenet)
-    zaszlofrissites(t);
-  int r = kepkockalepes(Motora, g[0], d.allapot[0], f ? f[0] : nullptr, nj[0], t,
+  if (w.twoplayers && w.flagtag)
+    zaszlofrissites(w, t);
+  int r = kepkockalepes(w.bikes[0], g[0], d.allapot[0], f ? f[0] : nullptr, nj[0], t,
                         d.allapot[1].latszik, d.halott[0]);
-  if (Ketjatekos)
-    r |= kepkockalepes(Motorb, g[1], d.allapot[1], f ? f[1] : nullptr, nj[1], t,
+  if (w.twoplayers)
+    r |= kepkockalepes(w.bikes[1], g[1], d.allapot[1], f ? f[1] : nullptr, nj[1], t,
                        d.allapot[0].latszik, d.halott[1]);
   return r;
 }
 
-int menetvege(menetadat& d) {
+int menetvege(world& w, menetadat& d) {
   int ido = d.cel[1] >= 0 ? d.cel[1] : (d.cel[0] >= 0 ? d.cel[0] : 0);
-  if (!(Ketjatekos && d.halott[0] && d.halott[1]))
-    elsohalott = 0;
-  abeert = d.cel[0] >= 0 ? 1 : 0;
-  if (Ptop)
-    Ptop->unflip_objects();
+  if (!(w.twoplayers && d.halott[0] && d.halott[1]))
+    w.elsohalott = 0;
+  w.abeert = d.cel[0] >= 0 ? 1 : 0;
+  if (w.level)
+    w.level->unflip_objects();
   return d.cel[0] >= 0 || d.cel[1] >= 0 ? ido : -1;
 }
 
-int menetmegszakitas(menetadat& d) {
-  elsohalott = 0;
-  if (Ptop)
-    Ptop->unflip_objects();
+int menetmegszakitas(world& w, menetadat& d) {
+  w.elsohalott = 0;
+  if (w.level)
+    w.level->unflip_objects();
   return -1;
 }
+
+int menetmegszakitas(menetadat& d) { return menetmegszakitas(gameworld(), d); }

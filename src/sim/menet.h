@@ -5,10 +5,10 @@
 
 #include "sim/motor.h"
 #include "sim/targyak.h"
+#include "sim/world.h"
 
-// Simulation time per clock unit (1/182 s) and the longest sub-step.
-constexpr double IDOEGYSEG = 0.0024;
-constexpr double RESZLEPES = 0.0055;
+constexpr double IDOEGYSEG = 0.0024; // simulation time per clock unit (1/182 s)
+constexpr double RESZLEPES = 0.0055; // the longest sub-step
 // Hundredths of a second per simulation time unit: 100 / (0.0024 * 182).
 constexpr double SZAZADSZORZO = 228.93772893772896;
 // Ride time in hundredths of a second, truncated toward zero.
@@ -28,12 +28,12 @@ struct menetgombok {
   std::uint8_t nezet = 0;    // view shown
 };
 
-// Animation record that follows a 0/1 direction with a 0.5-long swing.
+// Turn animation record: follows a 0/1 direction with a 0.5-long swing.
 struct fordulasanimacio {
-  int irany = 0;
+  int irany = 0;             // direction
   double valtozas = -1000.0; // change time
   double kezdet = -1000.0;   // start
-  double ertek = 0.0;        // 0 to 1
+  double ertek = 0.0;        // value, 0 to 1
   double haladas = 0.0;      // progress, 0 to 1
 };
 
@@ -41,7 +41,7 @@ struct fordulasanimacio {
 struct menetallapot {
   double motorhang = 0.0;     // motor pitch: 1 idle to 2 full; -1 while the rider is dead
   std::uint8_t gazallapot = 0; // the throttle key's state byte
-  double utes = 0.0;          // impact: rugoutes of the last step
+  double utes = 0.0;          // impact: what motorlepes returned at the last step
   double utolsovolt = -100.0; // time of the last volt key press
   int voltirany = 0;          // 1 after a clockwise volt, 0 after a counter-clockwise one
   int latszik = 1;            // view shown
@@ -50,81 +50,82 @@ struct menetallapot {
   fordulasanimacio fordulas;   // follows turned
   fordulasanimacio kamera;     // follows the camera facing
 };
+// Starts a ride state afresh.
 void menetallapot_kezd(menetallapot& s);
 
 // Per-player view flags, kept for the whole run by their owner (the ride or the replay).
 struct nezetjelzok {
-  int navigator = 1;
-  int ora = 1;
+  int navigator = 1; // navigator map shown
+  int ora = 1;       // clocks shown
 };
 
 // What the ride loop adds around the steps: the recorder's frames, the
-// recorder's events and the sounds of cues. Both default to nothing.
+// recorder's events and the sounds of cues. Both default to nothing. (A ride observer.)
 class menetfigyelo {
  public:
   virtual ~menetfigyelo() = default;
   // After every sub-step of a living player, and once at its death (recorder::store).
-  virtual void kocka(const motor& m, double t, const menetallapot& s) {}
+  virtual void kocka(const motor& m, double t, const menetallapot& s) {} // a frame
   // Every event taken from the queue, and the turn cue, with the time it happened.
   // A cue (targy -1) is to be played and recorded, a touch only recorded.
-  virtual void esemenyjott(double t, int tipus, double hangero, int targy) {}
+  virtual void esemenyjott(double t, int tipus, double hangero, int targy) {} // an event came
 };
 
-// Flag Tag state, shared by both players (the recorder stores holder and latch).
-struct zaszloallapot {
-  int birtokos = 1;     // 1: A holds the flag, 0: B
-  int erintes = 1;      // touch latch
-  double aido = 0.0, bido = 0.0; // flag times of A and B
-  double utolso = 0.0;  // last time
-};
-extern zaszloallapot Zaszlo;
-// Holder at the start of the next Flag Tag ride; alternates ride by ride.
-extern int Zaszlokovetkezo;
+// World's Flag Tag state.
+extern zaszloallapot& Zaszlo;
+// World's holder at the start of the next Flag Tag ride; alternates ride by ride.
+extern int& Zaszlokovetkezo;
 
-// Ride mode, set by menetkezdes: two players, and Flag Tag among two.
-extern int Ketjatekos;
-extern int Zaszlosmenet;
+// World's ride mode, set by menetkezdes.
+extern int& Ketjatekos;   // two players
+extern int& Zaszlosmenet; // Flag Tag ride, among two players
 
-// Ride results read by the game flow.
-extern int elsohalott; // both dead: 1 when A died first, 2 when B did; else 0
-extern int abeert;     // bike A reached the exit
+// World's ride results read by the game flow.
+extern int& elsohalott; // both dead: 1 when A died first, 2 when B did; else 0
+extern int& abeert;     // bike A reached the exit
 
-// Animation step; with f given, a change of direction reports the turn cue.
+// Turn animation step; with f given, a change of direction reports the turn cue.
 void fordulasanim(fordulasanimacio& a, double t, int irany, menetfigyelo* f);
 
-// One sub-step of one player. cel receives the finish time in hundredths when
-// the bike finishes (callers start it at -1), halott 1 at death. f may be null.
-void menetlepes(motor& m, const menetgombok& g, menetallapot& s, menetfigyelo* f, int& cel,
+// One sub-step of player p (0 A, 1 B) of world w. cel receives the finish time in
+// hundredths when the bike finishes (callers start it at -1), halott 1 at death. f may be null.
+void menetlepes(world& w, int p, const menetgombok& g, menetallapot& s, menetfigyelo* f, int& cel,
                 int& halott, double t, double dt);
-// Once-per-frame work of one player. Returns 1 when the game view must be
+// Frame step: the once-per-frame work of one player; masiklatszik is the other
+// player's view-shown field. Returns 1 when the game view must be
 // redrawn in full (a view was shown or hidden).
 int kepkockalepes(motor& m, const menetgombok& g, menetallapot& s, menetfigyelo* f, nezetjelzok& nj,
                   double t, int& masiklatszik, int halott);
-// Flag Tag, once per frame.
-void zaszlofrissites(double t);
+// Flag Tag update of w, once per frame.
+void zaszlofrissites(world& w, double t);
 
 // A whole ride's state, for callers that step both players the same way.
 struct menetadat {
-  menetallapot allapot[2];
-  int halott[2] = {0, 0};
-  int cel[2] = {-1, -1};      // finish time in hundredths; -1 while not finished
-  int elsohalal = 0;          // player (1 A, 2 B) whose death came first, 0 while none died
+  menetallapot allapot[2];    // ride states of A and B
+  int halott[2] = {0, 0};     // dead flags
+  int cel[2] = {-1, -1};      // finish (goal) time in hundredths; -1 while not finished
+  int elsohalal = 0;          // first death: player (1 A, 2 B) who died first, 0 while none died
 };
 
-// Sets up a ride of the current level, in the order of the ride loop's start
-// (everything but the view, sound, clock and recorders): results, fizikaallandok,
-// object set-up, event queue, ride states, volts and brakes, Flag Tag, food eaten.
+// Sets up a ride of w's level, in the order of the ride loop's start (everything but
+// the view, sound, clock and recorders): results, fizikaallandok, object set-up, event
+// queue, ride states, volts and brakes, Flag Tag, food eaten.
 // egyjatekos 1 for a single player; zaszlos Flag Tag (two players only).
+void menetkezdes(world& w, menetadat& d, int egyjatekos, int zaszlos);
+// The game's: the current level in World, with the view's zoom.
 void menetkezdes(menetadat& d, int egyjatekos, int zaszlos);
 // One sub-step of every living bike and the end test. Returns 1 when the ride ends.
 // With two players, halalelso is set to the player (1 or 2) whose death in this
 // sub-step is the ride's first while the other lives (once per ride), else 0.
-int menetreszlepes(menetadat& d, const menetgombok g[2], menetfigyelo* f[2], double t, double dt,
+int menetreszlepes(world& w, menetadat& d, const menetgombok g[2], menetfigyelo* f[2], double t, double dt,
                    int& halalelso);
 // The frame's work after the sub-steps: Flag Tag and kepkockalepes for each player.
 // Returns 1 when the views need a full redraw.
-int menetkepkocka(menetadat& d, const menetgombok g[2], menetfigyelo* f[2], nezetjelzok nj[2], double t);
+int menetkepkocka(world& w, menetadat& d, const menetgombok g[2], menetfigyelo* f[2], nezetjelzok nj[2],
+                  double t);
 // Normal end: results set, objects restored. Returns the finish time or -1.
-int menetvege(menetadat& d);
+int menetvege(world& w, menetadat& d);
 // Escape: results set, objects restored. Returns -1.
+int menetmegszakitas(world& w, menetadat& d);
+// The game's, on World.
 int menetmegszakitas(menetadat& d);

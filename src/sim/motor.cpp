@@ -4,16 +4,12 @@
 #include <cstring>
 #include <initializer_list>
 
-motor Motora, Motorb;
+#include "sim/world.h"
 
-double Elsonyugalom_x = 0, Elsonyugalom_y = 0;
-double Hatsonyugalom_x = 0, Hatsonyugalom_y = 0;
-static double Lovasnyugalom = LOVASMAGASSAG;
 double zoom = 48.0;
 double zoomrec = 1.0 / 48.0;
 int Navigatorszorzo = 10;
 int Kisnezet = 0;
-double rugoutes = 0.0;
 
 static vekt2 oszt(vekt2 a, double d) { return {a.x / d, a.y / d}; }
 
@@ -51,21 +47,41 @@ void motor_voltfektorles(motor& m) {
   m.voltamentett = m.voltbmentett = -1.0;
 }
 
-void fizikaallandok() {
-  motor_alapallas(Motora);
-  motor_alapallas(Motorb);
-  // The rest positions are those of the default shape, whose body angle is 0.
-  const motor& m = Motora;
+namespace {
+// The rest positions are those of the default shape, whose body angle is 0. They are
+// derived once, before main, so rides in several threads only read them.
+struct restoffsets {
+  double front_x, front_y, rear_x, rear_y, rider;
+};
+restoffsets derive_rest() {
+  motor m;
+  motor_alapallas(m);
   vekt2 u(std::cos(m.test.szog), std::sin(m.test.szog));
   vekt2 n = forgat90(u);
-  Elsonyugalom_x = u * (m.elso.r - m.test.r);
-  Elsonyugalom_y = n * (m.elso.r - m.test.r);
-  Hatsonyugalom_x = u * (m.hatso.r - m.test.r);
-  Hatsonyugalom_y = n * (m.hatso.r - m.test.r);
-  Lovasnyugalom = m.lovasr.y - m.test.r.y;
+  return {u * (m.elso.r - m.test.r), n * (m.elso.r - m.test.r), u * (m.hatso.r - m.test.r),
+          n * (m.hatso.r - m.test.r), m.lovasr.y - m.test.r.y};
+}
+const restoffsets Rest = derive_rest();
+} // namespace
+
+const double Elsonyugalom_x = Rest.front_x, Elsonyugalom_y = Rest.front_y;
+const double Hatsonyugalom_x = Rest.rear_x, Hatsonyugalom_y = Rest.rear_y;
+static const double Lovasnyugalom = Rest.rider;
+
+void fizikaallandok(world& w) {
+  motor_alapallas(w.bikes[0]);
+  motor_alapallas(w.bikes[1]);
+}
+
+void setzoom() {
   zoom = Kisnezet ? 30.0 : 48.0;
   zoomrec = 1.0 / zoom;
   Navigatorszorzo = static_cast<int>(zoom * 0.21);
+}
+
+void fizikaallandok() {
+  fizikaallandok(World);
+  setzoom();
 }
 
 void fejkozeppont(motor& m) {
@@ -118,8 +134,8 @@ rugoeredmeny rugozas(const motor& m, const merevtest& k, vekt2 u, vekt2 n, doubl
   vekt2 b(std::sin(t.szog), -std::cos(t.szog));
   double bd = b * d;
   double bv = b * vrel;
-  if (bd > 0 && bv > 0 && bd * bv > rugoutes)
-    rugoutes = bd * bv;
+  if (bd > 0 && bv > 0)
+    e.impact = bd * bv;
   return e;
 }
 
@@ -176,8 +192,7 @@ static void lovasmozgas(motor& m, vekt2 g, vekt2 u, vekt2 n, double dt) {
   m.lovasr = m.lovasr + m.lovasv * dt;
 }
 
-void motorlepes(motor& m, double t, double dt, int gaz, int fek, int volta, int voltb) {
-  rugoutes = 0.0;
+double motorlepes(world& w, motor& m, double t, double dt, int gaz, int fek, int volta, int voltb) {
   double alfa = m.test.szog;
   vekt2 u(std::cos(alfa), std::sin(alfa));
   vekt2 n = forgat90(u);
@@ -214,30 +229,34 @@ void motorlepes(motor& m, double t, double dt, int gaz, int fek, int volta, int 
 
   rugoeredmeny re = rugozas(m, m.elso, u, n, Elsonyugalom_x, Elsonyugalom_y, tf);
   rugoeredmeny rh = rugozas(m, m.hatso, u, n, Hatsonyugalom_x, Hatsonyugalom_y, tr);
+  double impact = 0.0;
+  for (double i : {re.impact, rh.impact})
+    if (i > impact)
+      impact = i;
 
-  double& w = m.test.szogseb;
-  double w0 = w; // the step's start value, for the rider's share
+  double& om = m.test.szogseb;
+  double om0 = om; // the step's start value, for the rider's share
   if (m.volta && (volta || voltb || t > m.voltakezdet + VOLTHOSSZ)) {
-    w = w + VOLTLOKES;
-    if (w > m.voltamentett)
-      w = m.voltamentett;
-    if (w > 0) {
-      w = w - VOLTVISSZA;
-      if (w < 0)
-        w = 0;
+    om = om + VOLTLOKES;
+    if (om > m.voltamentett)
+      om = m.voltamentett;
+    if (om > 0) {
+      om = om - VOLTVISSZA;
+      if (om < 0)
+        om = 0;
     }
     m.volta = 0;
     m.voltakezdet = -1.0;
     m.voltamentett = -1.0;
   }
   if (m.voltb && (volta || voltb || t > m.voltbkezdet + VOLTHOSSZ)) {
-    w = w - VOLTLOKES;
-    if (w < m.voltbmentett)
-      w = m.voltbmentett;
-    if (w < 0) {
-      w = w + VOLTVISSZA;
-      if (w > 0)
-        w = 0;
+    om = om - VOLTLOKES;
+    if (om < m.voltbmentett)
+      om = m.voltbmentett;
+    if (om < 0) {
+      om = om + VOLTVISSZA;
+      if (om > 0)
+        om = 0;
     }
     m.voltb = 0;
     m.voltbkezdet = -1.0;
@@ -245,18 +264,18 @@ void motorlepes(motor& m, double t, double dt, int gaz, int fek, int volta, int 
   }
   if (volta) {
     m.voltakezdet = t;
-    m.voltamentett = w;
+    m.voltamentett = om;
     m.volta = 1;
-    w = w - VOLTLOKES;
+    om = om - VOLTLOKES;
   }
   if (voltb) {
     m.voltbkezdet = t;
-    m.voltbmentett = w;
+    m.voltbmentett = om;
     m.voltb = 1;
-    w = w + VOLTLOKES;
+    om = om + VOLTLOKES;
   }
   if (volta || voltb)
-    m.lovasv = m.lovasv + forgat90(m.lovasr - m.test.r) * (w - w0);
+    m.lovasv = m.lovasv + forgat90(m.lovasr - m.test.r) * (om - om0);
 
   vekt2 g;
   switch (m.gravitacio) {
@@ -267,9 +286,10 @@ void motorlepes(motor& m, double t, double dt, int gaz, int fek, int volta, int 
   }
 
   lovasmozgas(m, g, u, n, dt);
-  mozgat(m.test, re.testero + rh.testero + g * GRAVITACIO * m.test.tomeg,
+  mozgat(w, m.test, re.testero + rh.testero + g * GRAVITACIO * m.test.tomeg,
          re.testnyomatek + rh.testnyomatek, dt, 0);
-  mozgat(m.elso, re.kerekero + g * GRAVITACIO * m.elso.tomeg, tf, dt, 1);
-  mozgat(m.hatso, rh.kerekero + g * GRAVITACIO * m.hatso.tomeg, tr, dt, 1);
+  mozgat(w, m.elso, re.kerekero + g * GRAVITACIO * m.elso.tomeg, tf, dt, 1);
+  mozgat(w, m.hatso, rh.kerekero + g * GRAVITACIO * m.hatso.tomeg, tr, dt, 1);
   fejkozeppont(m);
+  return impact;
 }

@@ -6,8 +6,8 @@
 // The program's value of pi, wherever an angle is wrapped or halved.
 constexpr double PI = 3.141592;
 
-// Constants of the model (fixed; fizikaallandok sets the globals derived from them).
-constexpr double GRAVITACIO = 10.0;
+// Constants of the model.
+constexpr double GRAVITACIO = 10.0;       // gravity
 constexpr double RUGOERO = 10000.0;      // wheel suspension stiffness
 constexpr double CSILLAPITAS = 1000.0;   // wheel damper; the rider damper uses three times this
 constexpr double LOVASRUGO = 10000.0 * 5; // rider spring
@@ -16,16 +16,16 @@ constexpr double FEJSUGAR = 0.238;       // head circle radius
 constexpr double KERESUGAR = 0.4;        // wheel radius of the default shape
 constexpr double NYOMATEK = 600.0;       // engine torque
 constexpr double FORDULATHATAR = 110.0;  // wheel angular velocity beyond which the engine gives nothing
-constexpr double FEKRUGO = 1000.0, FEKCSILLAPITAS = 100.0;
+constexpr double FEKRUGO = 1000.0, FEKCSILLAPITAS = 100.0; // brake stiffness and damping
 constexpr double VOLTLOKES = 12.0;       // angular velocity change of a volt
 constexpr double VOLTVISSZA = 3.0;       // taken off toward 0 after a volt
 constexpr double VOLTISMETLES = 0.4;     // least time between two volt key presses
-constexpr double VOLTHOSSZ = 0.25 * VOLTISMETLES;
+constexpr double VOLTHOSSZ = 0.25 * VOLTISMETLES; // how long a volt lasts
 constexpr double VEGEVARAKOZAS = 1.0;    // seconds the ride waits after it ends
 
-// One rigid disc: the bike body or a wheel. Field order is part of the model.
+// One rigid disc (rigid body): the bike body or a wheel. Field order is part of the model.
 struct merevtest {
-  char nev[32] = {};
+  char nev[32] = {};       // name, only informational
   double szog = 0.0;       // angle
   double szogseb = 0.0;    // angular velocity
   double sugar = 0.0;      // radius (contact radius of a wheel)
@@ -54,37 +54,49 @@ struct motor {
   double voltamentett = -1.0, voltbmentett = -1.0; // body angular velocity at the start; -1 when idle
 };
 
-// The two bikes; A is the single player and the first of two.
-extern motor Motora, Motorb;
+struct world;
 
-// Derived from the constants by fizikaallandok.
-extern double Elsonyugalom_x, Elsonyugalom_y;   // front wheel rest offset in body coordinates
-extern double Hatsonyugalom_x, Hatsonyugalom_y; // rear wheel rest offset in body coordinates
+// The game's two bikes, those of World; A is the single player and the first of two.
+extern motor& Motora;
+extern motor& Motorb;
+
+// Rest offsets of the wheels in body coordinates, from the default shape.
+extern const double Elsonyugalom_x, Elsonyugalom_y; // front wheel
+extern const double Hatsonyugalom_x, Hatsonyugalom_y; // rear wheel
+// The game view's scale, set by fizikaallandok from Kisnezet.
 extern double zoom;          // pixels per level unit of the game view
 extern double zoomrec;       // 1 / zoom
-extern int Navigatorszorzo;  // trunc(zoom * 0.21)
+extern int Navigatorszorzo;  // navigator factor: trunc(zoom * 0.21)
 // The player state's small-view field; the game flow sets it before a ride.
 extern int Kisnezet;
 
-// Largest suspension measure of the last step (the impact sound reads it).
-extern double rugoutes;
-
+// Writes the default shape.
 void motor_alapallas(motor& m);
 // Clears the volt and brake fields (done at the start of every ride).
 void motor_voltfektorles(motor& m);
+// Both bikes of w to the default shape.
+void fizikaallandok(world& w);
+// The game's: World's bikes to the default shape, and the view's zoom (setzoom).
 void fizikaallandok();
-// One step from t to t + dt; the four inputs are 0 or 1.
-void motorlepes(motor& m, double t, double dt, int gaz, int fek, int volta, int voltb);
+// zoom, zoomrec and Navigatorszorzo from Kisnezet.
+void setzoom();
+// One step of bike m of world w from t to t + dt; the four inputs are 0 or 1.
+// Returns the impact: the largest suspension measure of the step (the impact sound's).
+double motorlepes(world& w, motor& m, double t, double dt, int gaz, int fek, int volta, int voltb);
+// Head centre from the rider point.
 void fejkozeppont(motor& m);
-// Moves one body; with erintkezes set, a wheel collides with the ground.
-void mozgat(merevtest& b, vekt2 ero, double nyomatek, double dt, int erintkezes);
+// Moves one body; with erintkezes set, a wheel collides with the ground of w.
+void mozgat(world& w, merevtest& b, vekt2 ero, double nyomatek, double dt, int erintkezes);
 
-// Exposed for tests: the rider region and the suspension of one wheel.
+// Exposed for tests: the rider region (rider limit) and the suspension of one wheel.
 void lovaskorlat(motor& m);
+// What the suspension of one wheel gives.
 struct rugoeredmeny {
   vekt2 kerekero;  // force on the wheel
   vekt2 testero;   // force on the body
   double testnyomatek = 0.0; // torque on the body
+  double impact = 0.0;       // suspension measure: compression times closing speed, 0 unless both grow
 };
+// Suspension of wheel kerek on body axes u, n with rest offset (rx, ry) and wheel torque nyomatek.
 rugoeredmeny rugozas(const motor& m, const merevtest& kerek, vekt2 u, vekt2 n, double rx, double ry,
                      double nyomatek);

@@ -6,8 +6,6 @@
 #include "base/error.h"
 #include "level/topol.h"
 
-szakaszok* Pszakaszok = nullptr;
-
 szakaszok::szakaszok(const topol* t) {
   tomb_.reset(new (std::nothrow) szakasz[Szakaszmaxszam]);
   if (!tomb_) {

@@ -7,30 +7,31 @@
 #include "sim/esemeny.h"
 #include "sim/menet.h"
 #include "sim/motor.h"
+#include "sim/world.h"
 
-int Etelszam = 0;
-vekt2 Startoffset;
-
-int targyelokeszites(motor& a, motor& b) {
-  Ptop->flip_objects();
-  Ptop->reset_play_marks();
-  Ptop->killerekelore();
+int targyelokeszites(world& w) {
+  topol* t = w.level;
+  motor& a = w.bikes[0];
+  motor& b = w.bikes[1];
+  t->flip_objects();
+  t->reset_play_marks();
+  t->killerekelore();
   // The rider point goes with the bike, as at a respawn; the head centre follows it.
-  Etelszam = Ptop->setallaktiv(a.test.r, a.elso.r, a.hatso.r, a.lovasr, Startoffset);
-  Ptop->setallaktiv(b.test.r, b.elso.r, b.hatso.r, b.lovasr, Startoffset);
+  w.foodcount = t->setallaktiv(a.test.r, a.elso.r, a.hatso.r, a.lovasr, w.startoffset);
+  t->setallaktiv(b.test.r, b.elso.r, b.hatso.r, b.lovasr, w.startoffset);
   fejkozeppont(a);
   fejkozeppont(b);
-  return Etelszam;
+  return w.foodcount;
 }
 
-int kerekerintes(vekt2 p, double r) {
+int kerekerintes(world& w, vekt2 p, double r) {
   for (int i = 0; i < MAXKEREK; i++) {
-    const kerek* k = Ptop->kerektomb[i];
+    const kerek* k = w.level->kerektomb[i];
     if (!k)
       break;
     if (!k->aktiv)
       continue;
-    if (k->tipus == KEREK_CEL && Ketjatekos && Zaszlosmenet)
+    if (k->tipus == KEREK_CEL && w.twoplayers && w.flagtag)
       continue;
     vekt2 d = p - k->r;
     double h = TARGYSUGAR + r;
@@ -40,18 +41,18 @@ int kerekerintes(vekt2 p, double r) {
   return -1;
 }
 
-int utkozesek(motor& m) {
-  if (fejfoldon(m))
+int utkozesek(world& w, motor& m) {
+  if (fejfoldon(w, m))
     return 0;
   bool evett;
   do {
     evett = false;
-    const int talalat[3] = {kerekerintes(m.elso.r, m.elso.sugar), kerekerintes(m.hatso.r, m.hatso.sugar),
-                            kerekerintes(m.fejr, FEJSUGAR)};
+    const int talalat[3] = {kerekerintes(w, m.elso.r, m.elso.sugar), kerekerintes(w, m.hatso.r, m.hatso.sugar),
+                            kerekerintes(w, m.fejr, FEJSUGAR)};
     for (int i : talalat) {
       if (i < 0)
         continue;
-      kerek* k = Ptop->kerektomb[i];
+      kerek* k = w.level->kerektomb[i];
       if (k->tipus == KEREK_KAJA) {
         // Two circles of one pass may report the same food; it is eaten once.
         if (!k->aktiv)
@@ -59,18 +60,18 @@ int utkozesek(motor& m) {
         k->aktiv = 0;
         evett = true;
       }
-      esemeny(ESEMENY_ERINTES, 0.0, i);
+      esemeny(w.events, ESEMENY_ERINTES, 0.0, i);
     }
   } while (evett);
   return 2;
 }
 
-int spritefeldolgoz(int sorszam, int& eteldb, motor& m) {
+int spritefeldolgoz(world& w, int sorszam, int& eteldb, motor& m) {
   if (sorszam < 0 || sorszam >= MAXKEREK) {
     belsohiba("spritefeldolgoz-ban sorszam < 0 || sorszam >= MAXKEREK!");
     return 2;
   }
-  kerek* k = Ptop->kerektomb[sorszam];
+  kerek* k = w.level->kerektomb[sorszam];
   if (!k) {
     belsohiba("spritefeldolgoz-ban !kerektomb[sorszam]!");
     return 2;
@@ -79,11 +80,11 @@ int spritefeldolgoz(int sorszam, int& eteldb, motor& m) {
     case KEREK_HALAL:
       return 0;
     case KEREK_CEL:
-      return Motora.eteldb + Motorb.eteldb >= Etelszam ? 1 : 2;
+      return w.bikes[0].eteldb + w.bikes[1].eteldb >= w.foodcount ? 1 : 2;
     case KEREK_KAJA:
       k->aktiv = 0;
       eteldb++;
-      esemeny(ESEMENY_EVES, 0.99, -1);
+      esemeny(w.events, ESEMENY_EVES, 0.99, -1);
       switch (k->kajafajta) {
         case KAJA_FEL: m.gravitacio = 0; break;
         case KAJA_LE: m.gravitacio = 1; break;

@@ -13,6 +13,7 @@
 #include "sim/driver.h"
 #include "sim/erintes.h"
 #include "sim/szakaszok.h"
+#include "sim/world.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -63,9 +64,7 @@ TEST(PlayLoad, SampleRidesMatchThePlainRead) {
     const lovaglas jatek = lovagol(sz);
     releaselevel();
 
-    Ptop = new topol(kep.data(), kep.size(), nev.c_str(), false);
-    Pszakaszok = new szakaszok(Ptop);
-    Pszakaszok->rendez(FEJSUGAR > KERESUGAR ? FEJSUGAR : KERESUGAR);
+    setlevel(new topol(kep.data(), kep.size(), nev.c_str(), false));
     const lovaglas sima = lovagol(sz);
     releaselevel();
 

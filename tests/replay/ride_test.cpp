@@ -9,6 +9,7 @@
 #include "replay/rectest.h"
 #include "sim/driver.h"
 #include "sim/szakaszok.h"
+#include "sim/world.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -28,9 +29,7 @@ void dobozszint() {
   t->ptomb[0] = g;
   t->kerektomb[0] = new kerek(0.0, -0.4, 4);
   t->kerektomb[1] = new kerek(-75.0, -0.4, 1);
-  Ptop = t;
-  Pszakaszok = new szakaszok(Ptop);
-  Pszakaszok->rendez(0.4);
+  setlevel(t);
 }
 
 // Throttle all the way; rotate for a while in the air over the bump.

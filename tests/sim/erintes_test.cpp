@@ -45,70 +45,70 @@ TEST(erintes, circle_against_one_segment) {
 }
 
 TEST(erintes, head_on_the_ground) {
-  palya_telepit(dobozpalya(-10, 10, 10));
+  fixworld f(dobozpalya(-10, 10, 10));
   motor m;
   motor_alapallas(m);
   m.fejr = vekt2(0, 0.238);
-  EXPECT_EQ(fejfoldon(m), 1);
+  EXPECT_EQ(fejfoldon(f.w, m), 1);
   m.fejr = vekt2(0, 0.2385);
-  EXPECT_EQ(fejfoldon(m), 0);
+  EXPECT_EQ(fejfoldon(f.w, m), 0);
 }
 
 TEST(erintes, two_contacts_merge_when_close) {
   fixpalya p;
   // A shallow valley at (0, 0) and a sharp notch at (20, 0).
   p.poligonok.push_back({{-10, 0.2}, {0, 0}, {10, 0.2}, {19, 1}, {20, 0}, {21, 1}, {30, 1}, {30, 10}, {-10, 10}});
-  palya_telepit(p);
+  fixworld f(p);
   vekt2 c1, c2;
   szakasz *s1, *s2;
-  EXPECT_EQ(talppontok(vekt2(0, 0.39), 0.4, c1, c2, s1, s2), 1);
+  EXPECT_EQ(talppontok(f.w, vekt2(0, 0.39), 0.4, c1, c2, s1, s2), 1);
   EXPECT_NEAR(c1.x, 0.0, 1e-3);
   EXPECT_NEAR(c1.y, 0.0, 1e-3);
   EXPECT_EQ(s2, nullptr);
-  EXPECT_EQ(talppontok(vekt2(20.0, 0.5), 0.4, c1, c2, s1, s2), 2);
+  EXPECT_EQ(talppontok(f.w, vekt2(20.0, 0.5), 0.4, c1, c2, s1, s2), 2);
   EXPECT_GE(hossz(c1 - c2), 0.1);
-  EXPECT_EQ(talppontok(vekt2(0, 3), 0.4, c1, c2, s1, s2), 0);
+  EXPECT_EQ(talppontok(f.w, vekt2(0, 3), 0.4, c1, c2, s1, s2), 0);
 }
 
 TEST(erintes, wheel_wedged_in_a_notch_stops) {
   fixpalya p;
   p.poligonok.push_back({{-10, 10}, {0, 0}, {10, 10}});
-  palya_telepit(p);
+  fixworld f(p);
   // Centre 0.39 * sqrt(2) above the notch: 0.39 from both walls.
   merevtest k = kerekitt(vekt2(0, 0.39 * std::sqrt(2.0)), vekt2(0.3, -0.2));
   k.szogseb = 4;
-  mozgat(k, vekt2(0, -100), 0, 0.0055, 1);
+  mozgat(f.w, k, vekt2(0, -100), 0, 0.0055, 1);
   EXPECT_EQ(k.v.x, 0.0);
   EXPECT_EQ(k.v.y, 0.0);
   EXPECT_EQ(k.szogseb, 0.0);
 }
 
 TEST(erintes, dropped_wheel_settles_at_radius_less_sink) {
-  palya_telepit(dobozpalya(-10, 10, 10));
+  fixworld f(dobozpalya(-10, 10, 10));
   merevtest k = kerekitt(vekt2(0, 1.5), vekt2(0, 0));
   const vekt2 suly(0, -100);
   int i = 0;
   for (; i < 2000 && k.r.y > 0.4; i++)
-    mozgat(k, suly, 0, 0.0055, 1);
+    mozgat(f.w, k, suly, 0, 0.0055, 1);
   for (int j = 0; j < 500; j++)
-    mozgat(k, suly, 0, 0.0055, 1);
+    mozgat(f.w, k, suly, 0, 0.0055, 1);
   EXPECT_NEAR(k.r.y, 0.395, 1e-12);
   EXPECT_EQ(k.v.y, 0.0);
   esemenyrek e;
-  ASSERT_EQ(kovetkezoesemeny(e), 1); // the landing bumped once
+  ASSERT_EQ(kovetkezoesemeny(f.w.events, e), 1); // the landing bumped once
   EXPECT_EQ(e.tipus, ESEMENY_UTODES);
-  EXPECT_EQ(kovetkezoesemeny(e), 0);
+  EXPECT_EQ(kovetkezoesemeny(f.w.events, e), 0);
 }
 
 TEST(erintes, leaving_and_staying_on_the_floor) {
-  palya_telepit(dobozpalya(-10, 10, 10));
+  fixworld f(dobozpalya(-10, 10, 10));
   // Moving away faster than 0.01 while pulled away: leaves (free motion keeps vy).
   merevtest k = kerekitt(vekt2(0, 0.398), vekt2(0, 0.02));
-  mozgat(k, vekt2(0, 5), 0, 0.0055, 1);
+  mozgat(f.w, k, vekt2(0, 5), 0, 0.0055, 1);
   EXPECT_GT(k.v.y, 0.02);
   // Moving away but pressed down: stays and loses the normal velocity.
   k = kerekitt(vekt2(0, 0.398), vekt2(0, 0.5));
-  mozgat(k, vekt2(0, -5), 0, 0.0055, 1);
+  mozgat(f.w, k, vekt2(0, -5), 0, 0.0055, 1);
   EXPECT_EQ(k.v.y, 0.0);
 }
 
@@ -117,16 +117,16 @@ TEST(erintes, bump_volume) {
     double seb;
     double hangero; // -1: no bump
   } esetek[] = {{1.4, -1}, {1.5, -1}, {1.6, 0.2}, {4.0, 0.5}, {8.0, 0.99}, {20.0, 0.99}};
-  palya_telepit(dobozpalya(-10, 10, 10));
+  fixworld f(dobozpalya(-10, 10, 10));
   for (const eset& c : esetek) {
-    esemenytorles();
+    esemenytorles(f.w.events);
     merevtest k = kerekitt(vekt2(0, 0.399), vekt2(0, -c.seb));
-    mozgat(k, vekt2(0, -100), 0, 0.0055, 1);
+    mozgat(f.w, k, vekt2(0, -100), 0, 0.0055, 1);
     esemenyrek e;
     if (c.hangero < 0) {
-      EXPECT_EQ(kovetkezoesemeny(e), 0) << c.seb;
+      EXPECT_EQ(kovetkezoesemeny(f.w.events, e), 0) << c.seb;
     } else {
-      ASSERT_EQ(kovetkezoesemeny(e), 1) << c.seb;
+      ASSERT_EQ(kovetkezoesemeny(f.w.events, e), 1) << c.seb;
       EXPECT_EQ(e.tipus, ESEMENY_UTODES);
       EXPECT_EQ(e.targy, -1);
       EXPECT_NEAR(e.hangero, c.hangero, 1e-12) << c.seb;
@@ -135,9 +135,9 @@ TEST(erintes, bump_volume) {
 }
 
 TEST(erintes, rolling_ties_speed_to_spin) {
-  palya_telepit(dobozpalya(-10, 10, 10));
+  fixworld f(dobozpalya(-10, 10, 10));
   merevtest k = kerekitt(vekt2(0, 0.396), vekt2(-2.0, 0));
-  mozgat(k, vekt2(0, -100), 0, 0.0055, 1);
+  mozgat(f.w, k, vekt2(0, -100), 0, 0.0055, 1);
   // Rolling toward -x spins counter-clockwise, and the spin sets the speed.
   EXPECT_NEAR(k.szogseb, 2.0 / 0.4, 1e-9);
   EXPECT_NEAR(k.v.x, -k.szogseb * 0.4, 1e-12);
@@ -147,10 +147,10 @@ TEST(erintes, rolling_ties_speed_to_spin) {
 TEST(erintes, wheel_centre_on_the_ground_line_moves_on) {
   // The floor runs at y = 0: the contact point is the centre itself, which gives
   // no direction; the wheel must move on instead of ending in NaNs.
-  palya_telepit(dobozpalya(-10, 10, 10));
+  fixworld f(dobozpalya(-10, 10, 10));
   merevtest k = kerekitt(vekt2(2, 0), vekt2(0, 0));
   for (int i = 0; i < 50; i++)
-    mozgat(k, vekt2(0, -100), 0, 0.0055, 1);
+    mozgat(f.w, k, vekt2(0, -100), 0, 0.0055, 1);
   EXPECT_TRUE(std::isfinite(k.r.x) && std::isfinite(k.r.y));
   EXPECT_TRUE(std::isfinite(k.v.x) && std::isfinite(k.v.y) && std::isfinite(k.szogseb));
   EXPECT_EQ(k.r.x, 2.0);

@@ -72,11 +72,7 @@ TEST(golden, rides_match_their_summaries) {
     gombszkript sz;
     std::string hiba;
     ASSERT_TRUE(sz.beolvas(szkript, hiba)) << hiba;
-    menetbeallitas b;
-    b.ketjatekos = sz.ketjatekos;
-    b.zaszlos = sz.zaszlos;
-    b.kepkockaora = sz.kepkockaora;
-    b.idokorlat = sz.idokorlat;
+    menetbeallitas b = scriptsettings(sz);
     // Every golden Flag Tag ride starts with A holding the flag.
     Zaszlokovetkezo = 1;
     std::string kapott = osszegzes(menetvezetes(sz, b), sz.ketjatekos, sz.zaszlos);

@@ -10,12 +10,6 @@
 #include "simfixture.h"
 #include "support/testsupport.h"
 
-static struct reg {
-  reg() {
-    on_test_reset([] { Zaszlokovetkezo = 1; });
-  }
-} Reg;
-
 // Collects what the ride loop would record.
 class naplo : public menetfigyelo {
  public:
@@ -51,26 +45,27 @@ TEST(menet, ride_time_conversion) {
 TEST(menet, finishing_in_the_step_that_starts_at_one) {
   fixpalya p = sikpalya();
   p.targyak = {{0, 0.4, 4}, {0, 0.4, 1}}; // the exit under the front wheel
-  palya_telepit(p);
+  fixworld f(p);
+  const motor& a = f.a();
   menetadat d;
-  menetkezdes(d, 1, 0);
+  menetkezdes(f.w, d, 1, 0);
   // The whole bike stands at the start, the rider point and head included.
-  EXPECT_NEAR(Motora.elso.r.x, 0.0, 1e-12);
-  EXPECT_NEAR(Motora.lovasr.x - Motora.test.r.x, 0.0, 1e-12);
-  EXPECT_NEAR(Motora.lovasr.y - Motora.test.r.y, 0.44, 1e-12);
-  EXPECT_NEAR(Motora.fejr.y - Motora.lovasr.y, 0.63, 1e-12);
+  EXPECT_NEAR(a.elso.r.x, 0.0, 1e-12);
+  EXPECT_NEAR(a.lovasr.x - a.test.r.x, 0.0, 1e-12);
+  EXPECT_NEAR(a.lovasr.y - a.test.r.y, 0.44, 1e-12);
+  EXPECT_NEAR(a.fejr.y - a.lovasr.y, 0.63, 1e-12);
   menetgombok g;
   naplo n;
-  menetlepes(Motora, g, d.allapot[0], &n, d.cel[0], d.halott[0], 1.0, 0.0055);
+  menetlepes(f.w, 0, g, d.allapot[0], &n, d.cel[0], d.halott[0], 1.0, 0.0055);
   EXPECT_EQ(d.cel[0], 228);
   EXPECT_EQ(d.halott[0], 0);
   ASSERT_FALSE(n.esemenyek.empty());
   EXPECT_EQ(n.esemenyek[0].tipus, ESEMENY_ERINTES);
   EXPECT_EQ(n.esemenyek[0].t, 1.0);
   EXPECT_EQ(n.kockak, 1);
-  EXPECT_EQ(menetvege(d), 228);
-  EXPECT_EQ(abeert, 1);
-  EXPECT_EQ(Ptop->kerekekfejjellefele, 0); // objects restored
+  EXPECT_EQ(menetvege(f.w, d), 228);
+  EXPECT_EQ(f.w.abeert, 1);
+  EXPECT_EQ(f.level->kerekekfejjellefele, 0); // objects restored
 }
 
 // Killer or exit 3 units behind A (A drives toward -x), killer or exit ahead of B
@@ -153,14 +148,15 @@ TEST(menet, turn_reversed_midway_swings_back_from_where_it_was) {
 }
 
 TEST(menet, flag_changes_hands_only_after_the_wheels_part) {
-  Zaszlo = zaszloallapot();
-  Zaszlo.birtokos = 1;
-  Zaszlo.erintes = 1;
-  auto tav = [](double d) {
-    Motora.elso.r = vekt2(0, 0);
-    Motora.hatso.r = vekt2(-5, 0);
-    Motorb.elso.r = vekt2(d, 0);
-    Motorb.hatso.r = vekt2(d + 5, 0);
+  world w;
+  zaszloallapot& z = w.flag;
+  z.birtokos = 1;
+  z.erintes = 1;
+  auto tav = [&](double d) {
+    w.bikes[0].elso.r = vekt2(0, 0);
+    w.bikes[0].hatso.r = vekt2(-5, 0);
+    w.bikes[1].elso.r = vekt2(d, 0);
+    w.bikes[1].hatso.r = vekt2(d + 5, 0);
   };
   struct lepes {
     double d;
@@ -171,67 +167,70 @@ TEST(menet, flag_changes_hands_only_after_the_wheels_part) {
   for (const lepes& l : lepesek) {
     tav(l.d);
     t += 0.1;
-    zaszlofrissites(t);
-    EXPECT_EQ(Zaszlo.birtokos, l.birtokos) << l.d;
-    EXPECT_EQ(Zaszlo.erintes, l.erintes) << l.d;
+    zaszlofrissites(w, t);
+    EXPECT_EQ(z.birtokos, l.birtokos) << l.d;
+    EXPECT_EQ(z.erintes, l.erintes) << l.d;
   }
-  EXPECT_NEAR(Zaszlo.aido + Zaszlo.bido, t, 1e-12);
-  EXPECT_NEAR(Zaszlo.bido, 0.3, 1e-12);
+  EXPECT_NEAR(z.aido + z.bido, t, 1e-12);
+  EXPECT_NEAR(z.bido, 0.3, 1e-12);
 }
 
 TEST(menet, flag_tag_head_death_respawns_and_passes_the_flag) {
+  fixworld f(sikpalya());
+  motor& a = f.a();
   for (int zaszlos : {1, 0}) {
-    palya_telepit(sikpalya());
+    f.freshlevel(sikpalya());
     menetadat d;
-    menetkezdes(d, 0, zaszlos);
+    menetkezdes(f.w, d, 0, zaszlos);
     if (zaszlos) {
-      EXPECT_EQ(Zaszlo.birtokos, 1);
+      EXPECT_EQ(f.w.flag.birtokos, 1);
     }
-    motor start = Motora;
+    motor start = a;
     // Push A's head into the floor.
-    vekt2 le(3, -Motora.fejr.y + 0.1);
-    for (vekt2* p : {&Motora.test.r, &Motora.elso.r, &Motora.hatso.r, &Motora.lovasr, &Motora.fejr})
+    vekt2 le(3, -a.fejr.y + 0.1);
+    for (vekt2* p : {&a.test.r, &a.elso.r, &a.hatso.r, &a.lovasr, &a.fejr})
       *p = *p + le;
     d.allapot[0].latszik = 0;
     menetgombok g[2];
     int elso;
-    menetreszlepes(d, g, nullptr, 0.5, 0.0055, elso);
+    menetreszlepes(f.w, d, g, nullptr, 0.5, 0.0055, elso);
     if (zaszlos) {
       EXPECT_EQ(d.halott[0], 0);
-      EXPECT_EQ(Zaszlo.birtokos, 0);
+      EXPECT_EQ(f.w.flag.birtokos, 0);
       EXPECT_EQ(d.allapot[0].latszik, 0); // kept through the respawn
       EXPECT_EQ(d.allapot[0].utolsovolt, -100.0);
-      EXPECT_NEAR(Motora.test.r.x, start.test.r.x, 0.01);
-      EXPECT_NEAR(Motora.test.r.y, start.test.r.y, 0.01);
+      EXPECT_NEAR(a.test.r.x, start.test.r.x, 0.01);
+      EXPECT_NEAR(a.test.r.y, start.test.r.y, 0.01);
     } else {
       EXPECT_EQ(d.halott[0], 1);
       EXPECT_EQ(elso, 1);
-      EXPECT_EQ(elsohalott, 1);
+      EXPECT_EQ(f.w.elsohalott, 1);
       EXPECT_EQ(d.allapot[0].motorhang, -1.0);
     }
   }
   // The holder alternates between Flag Tag rides.
+  f.freshlevel(sikpalya());
   menetadat d;
-  menetkezdes(d, 0, 1);
-  EXPECT_EQ(Zaszlo.birtokos, 0);
+  menetkezdes(f.w, d, 0, 1);
+  EXPECT_EQ(f.w.flag.birtokos, 0);
 }
 
 TEST(menet, view_keys_toggle_on_press_edges) {
-  palya_telepit(sikpalya());
+  fixworld f(sikpalya());
   menetadat d;
-  menetkezdes(d, 0, 0);
+  menetkezdes(f.w, d, 0, 0);
   menetgombok g[2];
   nezetjelzok nj[2];
   g[0].navigator = 0x80;
   g[0].nezet = 0x80;
-  EXPECT_EQ(menetkepkocka(d, g, nullptr, nj, 0.1), 1);
-  EXPECT_EQ(menetkepkocka(d, g, nullptr, nj, 0.2), 0); // held: no new edge
+  EXPECT_EQ(menetkepkocka(f.w, d, g, nullptr, nj, 0.1), 1);
+  EXPECT_EQ(menetkepkocka(f.w, d, g, nullptr, nj, 0.2), 0); // held: no new edge
   EXPECT_EQ(nj[0].navigator, 0);
   EXPECT_EQ(d.allapot[0].latszik, 0);
   // B's view key while A's view is hidden shows both.
   g[0] = menetgombok();
   g[1].nezet = 0x80;
-  EXPECT_EQ(menetkepkocka(d, g, nullptr, nj, 0.3), 1);
+  EXPECT_EQ(menetkepkocka(f.w, d, g, nullptr, nj, 0.3), 1);
   EXPECT_EQ(d.allapot[0].latszik, 1);
   EXPECT_EQ(d.allapot[1].latszik, 1);
 }

@@ -6,6 +6,7 @@
 
 #include "sim/driver.h"
 #include "sim/motor.h"
+#include "sim/world.h"
 #include "simfixture.h"
 
 // A bike high in a large empty box: nothing touches it for a while.
@@ -23,8 +24,9 @@ TEST(motor, free_fall_keeps_the_shape) {
   levegoben();
   motor m0 = Motora;
   const double dt = 0.0055;
+  double utes = -1;
   for (int i = 1; i <= 200; i++) {
-    motorlepes(Motora, i * dt, dt, 0, 0, 0, 0);
+    utes = motorlepes(World, Motora, i * dt, dt, 0, 0, 0, 0);
     for (const merevtest* b : {&Motora.test, &Motora.elso, &Motora.hatso})
       ASSERT_NEAR(b->v.y, -10.0 * i * dt, 1e-9) << i;
   }
@@ -36,7 +38,7 @@ TEST(motor, free_fall_keeps_the_shape) {
     EXPECT_NEAR(a.y, b.y, 1e-9);
   }
   EXPECT_EQ(Motora.test.szogseb, 0.0);
-  EXPECT_EQ(rugoutes, 0.0);
+  EXPECT_EQ(utes, 0.0);
 }
 
 // Keys from a table: throttle held, the turn key pressed once at the start when asked.
@@ -86,7 +88,7 @@ TEST(motor, no_engine_torque_past_the_speed_limit) {
     Motora.fordulva = c.fordulva;
     merevtest& k = c.fordulva ? Motora.elso : Motora.hatso;
     k.szogseb = c.w;
-    motorlepes(Motora, 0.0, 0.0055, 1, 0, 0, 0);
+    motorlepes(World, Motora, 0.0, 0.0055, 1, 0, 0, 0);
     double valtozas = k.szogseb - c.w;
     double vart = c.hajt ? (c.fordulva ? -600.0 : 600.0) / 0.32 * 0.0055 : 0.0;
     EXPECT_NEAR(valtozas, vart, 1e-9) << c.fordulva << " " << c.w;
@@ -98,20 +100,20 @@ TEST(motor, brake_angles_are_taken_at_the_press) {
   Motora.test.szog = 0.1;
   Motora.elso.szog = 0.5;
   Motora.hatso.szog = -0.3;
-  motorlepes(Motora, 0.0, 0.0055, 0, 1, 0, 0);
+  motorlepes(World, Motora, 0.0, 0.0055, 0, 1, 0, 0);
   EXPECT_DOUBLE_EQ(Motora.elsofekszog, 0.4);
   EXPECT_DOUBLE_EQ(Motora.hatsofekszog, -0.4);
   // Held: the angles stay though the wheels turn on.
   Motora.elso.szog = 2.0;
   double w0 = Motora.elso.szogseb;
-  motorlepes(Motora, 0.0055, 0.0055, 0, 1, 0, 0);
+  motorlepes(World, Motora, 0.0055, 0.0055, 0, 1, 0, 0);
   EXPECT_DOUBLE_EQ(Motora.elsofekszog, 0.4);
   EXPECT_LT(Motora.elso.szogseb, w0 - 1.0); // pulled back toward the held angle
   // Released and pressed again: new angles.
-  motorlepes(Motora, 0.011, 0.0055, 0, 0, 0, 0);
+  motorlepes(World, Motora, 0.011, 0.0055, 0, 0, 0, 0);
   double a = Motora.test.szog;
   double e = Motora.elso.szog;
-  motorlepes(Motora, 0.0165, 0.0055, 0, 1, 0, 0);
+  motorlepes(World, Motora, 0.0165, 0.0055, 0, 1, 0, 0);
   EXPECT_DOUBLE_EQ(Motora.elsofekszog, e - a);
 }
 
@@ -119,8 +121,8 @@ TEST(motor, brake_angles_are_taken_at_the_press) {
 // with volt A cleared: the difference is what the volt did.
 static double voltvaltozas(const motor& m, double t, int volta, int voltb, const motor& nelkul) {
   motor a = m, b = nelkul;
-  motorlepes(a, t, 0.0055, 0, 0, volta, voltb);
-  motorlepes(b, t, 0.0055, 0, 0, 0, 0);
+  motorlepes(World, a, t, 0.0055, 0, 0, volta, voltb);
+  motorlepes(World, b, t, 0.0055, 0, 0, 0, 0);
   return a.test.szogseb - b.test.szogseb;
 }
 
@@ -134,18 +136,18 @@ TEST(motor, volt_timing) {
     Motora.test.szogseb = c.w;
     motor elotte = Motora;
     EXPECT_NEAR(voltvaltozas(Motora, 0.0, 1, 0, elotte), -12.0, 1e-9);
-    motorlepes(Motora, 0.0, 0.0055, 0, 0, 1, 0);
+    motorlepes(World, Motora, 0.0, 0.0055, 0, 0, 1, 0);
     EXPECT_EQ(Motora.volta, 1);
     double t = 0.0055;
     for (; t <= 0.1; t += 0.0055) {
-      motorlepes(Motora, t, 0.0055, 0, 0, 0, 0);
+      motorlepes(World, Motora, t, 0.0055, 0, 0, 0, 0);
       ASSERT_EQ(Motora.volta, 1) << t;
     }
     motor nelkul = Motora;
     nelkul.volta = 0;
     double w = Motora.test.szogseb;
     EXPECT_NEAR(voltvaltozas(Motora, t, 0, 0, nelkul), c.vissza - w, 1e-9) << c.w;
-    motorlepes(Motora, t, 0.0055, 0, 0, 0, 0);
+    motorlepes(World, Motora, t, 0.0055, 0, 0, 0, 0);
     EXPECT_EQ(Motora.volta, 0);
     EXPECT_EQ(Motora.voltakezdet, -1.0);
   }
@@ -154,7 +156,7 @@ TEST(motor, volt_timing) {
 TEST(motor, volt_press_ends_the_active_one_and_both_cancel) {
   levegoben();
   Motora.test.szogseb = 5.0;
-  motorlepes(Motora, 0.0, 0.0055, 0, 0, 1, 0);
+  motorlepes(World, Motora, 0.0, 0.0055, 0, 0, 1, 0);
   // Volt B pressed while A is active: A is released first (+12, then 3 off
   // toward 0; the angular velocity at the press, 5, is not reached), then B adds 12.
   motor nelkul = Motora;
@@ -165,8 +167,8 @@ TEST(motor, volt_press_ends_the_active_one_and_both_cancel) {
   Motora.test.szogseb = 3.0;
   motor elotte = Motora;
   motor a = Motora, b = Motora;
-  motorlepes(a, 0.0, 0.0055, 0, 0, 1, 1);
-  motorlepes(b, 0.0, 0.0055, 0, 0, 0, 0);
+  motorlepes(World, a, 0.0, 0.0055, 0, 0, 1, 1);
+  motorlepes(World, b, 0.0, 0.0055, 0, 0, 0, 0);
   EXPECT_NEAR(a.test.szogseb, b.test.szogseb, 1e-12);
   EXPECT_NEAR(a.lovasv.x, b.lovasv.x, 1e-12);
   EXPECT_EQ(a.volta + a.voltb, 2);
@@ -210,19 +212,20 @@ TEST(motor, rider_point_stays_in_its_region) {
 TEST(motor, suspension_dead_zone_keeps_the_damper) {
   fizikaallandok();
   const motor& m = Motora;
+  double utes = -1;
   auto kerekero = [&](double dy, double vy) {
     merevtest k = m.elso;
     k.r.y += dy; // raised: the spring is compressed by dy
     k.v.y = vy;
-    rugoutes = 0;
     rugoeredmeny e = rugozas(m, k, vekt2(1, 0), vekt2(0, 1), Elsonyugalom_x, Elsonyugalom_y, 0.0);
+    utes = e.impact;
     EXPECT_NEAR(e.testero.y, -e.kerekero.y, 1e-9); // the body gets the reaction
     return e.kerekero.y;
   };
   EXPECT_NEAR(kerekero(0.00009, 0.0), 0.0, 1e-9);          // inside the dead zone: no spring
   EXPECT_NEAR(kerekero(0.00011, 0.0), -1.1, 1e-6);         // outside: 10000 times the offset
   EXPECT_LT(kerekero(0.00009, 2.0), -1000.0);              // the damper still acts
-  EXPECT_GT(rugoutes, 0.0); // compressed and still closing: an impact
+  EXPECT_GT(utes, 0.0); // compressed and still closing: an impact
   kerekero(0.00009, -2.0);
-  EXPECT_EQ(rugoutes, 0.0); // opening: none
+  EXPECT_EQ(utes, 0.0); // opening: none
 }

@@ -4,6 +4,7 @@
 #include "level/topol.h"
 #include "sim/esemeny.h"
 #include "sim/szakaszok.h"
+#include "sim/world.h"
 #include "support/testsupport.h"
 
 void palya_torol() {
@@ -13,8 +14,7 @@ void palya_torol() {
   Ptop = nullptr;
 }
 
-void palya_telepit(const fixpalya& p, bool racs) {
-  palya_torol();
+static topol* buildlevel(const fixpalya& p) {
   topol* t = new topol();
   t->clear();
   for (std::size_t i = 0; i < p.poligonok.size(); i++) {
@@ -30,11 +30,25 @@ void palya_telepit(const fixpalya& p, bool racs) {
     k->kajafajta = p.targyak[i].fajta;
     t->kerektomb[i] = k;
   }
-  Ptop = t;
-  if (racs) {
-    Pszakaszok = new szakaszok(Ptop);
-    Pszakaszok->rendez(0.4);
-  }
+  return t;
+}
+
+void palya_telepit(const fixpalya& p, bool racs) {
+  palya_torol();
+  topol* t = buildlevel(p);
+  if (racs)
+    setlevel(t);
+  else
+    Ptop = t;
+}
+
+fixworld::fixworld(const fixpalya& p) : level(buildlevel(p)) { setlevel(w, level.get()); }
+fixworld::~fixworld() = default;
+
+void fixworld::freshlevel(const fixpalya& p) {
+  std::unique_ptr<topol> fresh(buildlevel(p));
+  setlevel(w, fresh.get());
+  level = std::move(fresh);
 }
 
 fixpalya dobozpalya(double x0, double x1, double h) {
@@ -55,7 +69,7 @@ static struct reset_regisztralo {
   reset_regisztralo() {
     on_test_reset([] {
       palya_torol();
-      esemenytorles();
+      esemenytorles(World.events);
     });
   }
 } Regisztralo;

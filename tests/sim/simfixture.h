@@ -1,9 +1,13 @@
 // Small levels for the simulation tests, built in the simulation frame (y up).
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "geom/vekt2.h"
+#include "sim/world.h"
+
+class topol;
 
 struct fixtargy {
   double x, y; // simulation frame
@@ -20,6 +24,19 @@ struct fixpalya {
 // Makes the level current (Ptop) with its segment grid (Pszakaszok), replacing any earlier one.
 void palya_telepit(const fixpalya& p, bool racs = true);
 void palya_torol();
+
+// A fresh world of its own with a level of its own in play (grid built): nothing
+// is shared with World or with other tests.
+struct fixworld {
+  explicit fixworld(const fixpalya& p);
+  ~fixworld();
+  // A fresh copy of p in play in place of the level; the rest of the world stays.
+  void freshlevel(const fixpalya& p);
+  std::unique_ptr<topol> level;
+  world w;
+  motor& a() { return w.bikes[0]; }
+  motor& b() { return w.bikes[1]; }
+};
 
 // A wide box whose floor runs at y = 0 from x = -40 to x = 60, ceiling at y = 20,
 // with the start at (0, 0.4): the bike stands on the floor.

@@ -11,171 +11,173 @@
 #include "simfixture.h"
 #include "support/testsupport.h"
 
-static void menetmod(int ket, int zaszlo) {
-  Ketjatekos = ket;
-  Zaszlosmenet = zaszlo;
-}
-
-static void alaphelyzet() {
-  menetmod(0, 0);
-  Etelszam = 0;
-}
-
-static struct reg {
-  reg() { on_test_reset(alaphelyzet); }
-} Reg;
-
-// Objects in the simulation frame, set up for a ride as the ride does it.
-static void targyas(const std::vector<fixtargy>& t) {
+static fixpalya boxwith(const std::vector<fixtargy>& t) {
   fixpalya p = dobozpalya(-30, 30, 30);
   p.targyak = t;
-  palya_telepit(p);
-  fizikaallandok();
-  targyelokeszites(Motora, Motorb);
+  return p;
 }
 
+// Objects in the simulation frame in a world of their own, set up for a ride as the ride does it.
+struct targyas : fixworld {
+  explicit targyas(const std::vector<fixtargy>& t) : fixworld(boxwith(t)) {
+    fizikaallandok(w);
+    targyelokeszites(w);
+  }
+  void menetmod(int ket, int zaszlo) {
+    w.twoplayers = ket;
+    w.flagtag = zaszlo;
+  }
+};
+
 TEST(targyak, touch_is_strictly_inside_the_sum_of_radii) {
-  targyas({{2, 5, 2}, {0, 1, 4}});
+  targyas tx({{2, 5, 2}, {0, 1, 4}});
+  world& w = tx.w;
   // Sum of radii 0.4 + 0.1 = 0.5.
-  EXPECT_EQ(kerekerintes(vekt2(2.5, 5), 0.1), -1);
-  EXPECT_EQ(kerekerintes(vekt2(2, 5.5), 0.1), -1);
-  EXPECT_EQ(kerekerintes(vekt2(2.4999, 5), 0.1), 0);
+  EXPECT_EQ(kerekerintes(w, vekt2(2.5, 5), 0.1), -1);
+  EXPECT_EQ(kerekerintes(w, vekt2(2, 5.5), 0.1), -1);
+  EXPECT_EQ(kerekerintes(w, vekt2(2.4999, 5), 0.1), 0);
   // Inactive objects (the start, eaten food) are never touched.
-  EXPECT_EQ(kerekerintes(vekt2(0, 1), 0.4), -1);
+  EXPECT_EQ(kerekerintes(w, vekt2(0, 1), 0.4), -1);
 }
 
 TEST(targyak, killer_before_food_before_exit) {
   // Stored exit, food, killer; all three under the head.
-  targyas({{0, 20, 1}, {0.1, 20, 2}, {0.2, 20, 3}, {10, 1, 4}});
-  EXPECT_EQ(Ptop->kerektomb[0]->tipus, KEREK_HALAL);
-  motor& m = Motora;
+  targyas tx({{0, 20, 1}, {0.1, 20, 2}, {0.2, 20, 3}, {10, 1, 4}});
+  world& w = tx.w;
+  EXPECT_EQ(w.level->kerektomb[0]->tipus, KEREK_HALAL);
+  motor& m = w.bikes[0];
   m.fejr = vekt2(0.1, 20);
-  EXPECT_EQ(utkozesek(m), 2);
+  EXPECT_EQ(utkozesek(w, m), 2);
   esemenyrek e;
   std::vector<int> tipusok;
-  while (kovetkezoesemeny(e)) {
+  while (kovetkezoesemeny(w.events, e)) {
     EXPECT_EQ(e.tipus, ESEMENY_ERINTES);
-    tipusok.push_back(Ptop->kerektomb[e.targy]->tipus);
+    tipusok.push_back(w.level->kerektomb[e.targy]->tipus);
   }
   // The killer hides the food and the exit from the head.
   EXPECT_EQ(tipusok, std::vector<int>({KEREK_HALAL}));
   int d = 0;
-  EXPECT_EQ(spritefeldolgoz(0, d, m), 0);
+  EXPECT_EQ(spritefeldolgoz(w, 0, d, m), 0);
 }
 
 TEST(targyak, foods_touched_at_once_are_all_eaten_once) {
   // Two foods under the front wheel, one of them also under the rear wheel.
-  targyas({{0, 1, 4}, {5, 5, 2}, {5.3, 5, 2}, {9, 9, 1}});
-  motor& m = Motora;
+  targyas tx({{0, 1, 4}, {5, 5, 2}, {5.3, 5, 2}, {9, 9, 1}});
+  world& w = tx.w;
+  motor& m = w.bikes[0];
   m.elso.r = vekt2(5.1, 5);
   m.hatso.r = vekt2(5.6, 5);
   m.fejr = vekt2(20, 20);
-  EXPECT_EQ(utkozesek(m), 2);
+  EXPECT_EQ(utkozesek(w, m), 2);
   esemenyrek e;
   int erintes = 0;
-  while (kovetkezoesemeny(e))
+  while (kovetkezoesemeny(w.events, e))
     if (e.tipus == ESEMENY_ERINTES) {
       erintes++;
-      EXPECT_EQ(spritefeldolgoz(e.targy, m.eteldb, m), 2);
+      EXPECT_EQ(spritefeldolgoz(w, e.targy, m.eteldb, m), 2);
     }
   EXPECT_EQ(erintes, 2);
   EXPECT_EQ(m.eteldb, 2);
   // The exit needs all food of both bikes: 2 of 2 eaten.
   int exit = -1;
   for (int i = 0; i < 4; i++)
-    if (Ptop->kerektomb[i]->tipus == KEREK_CEL)
+    if (w.level->kerektomb[i]->tipus == KEREK_CEL)
       exit = i;
-  EXPECT_EQ(spritefeldolgoz(exit, m.eteldb, m), 1);
+  EXPECT_EQ(spritefeldolgoz(w, exit, m.eteldb, m), 1);
   m.eteldb = 1;
-  EXPECT_EQ(spritefeldolgoz(exit, m.eteldb, m), 2);
-  Motorb.eteldb = 1; // bike B's food counts too
-  EXPECT_EQ(spritefeldolgoz(exit, m.eteldb, m), 1);
+  EXPECT_EQ(spritefeldolgoz(w, exit, m.eteldb, m), 2);
+  w.bikes[1].eteldb = 1; // bike B's food counts too
+  EXPECT_EQ(spritefeldolgoz(w, exit, m.eteldb, m), 1);
 }
 
 TEST(targyak, a_pass_tests_all_three_circles_before_queuing) {
   // The front wheel touches food F1; the rear wheel F1 and F2; the head the exit.
   // All three are tested first, so the rear wheel sees F1 (queued once) and
   // reaches F2 only in the second pass, after the exit; the exit is queued in every pass.
-  targyas({{0, 1, 4}, {0, 5, 2}, {1.0, 5, 2}, {10, 10, 1}});
-  motor& m = Motora;
+  targyas tx({{0, 1, 4}, {0, 5, 2}, {1.0, 5, 2}, {10, 10, 1}});
+  world& w = tx.w;
+  motor& m = w.bikes[0];
   m.elso.r = vekt2(0, 5);
   m.hatso.r = vekt2(0.6, 5);
   m.fejr = vekt2(10, 10);
-  EXPECT_EQ(utkozesek(m), 2);
+  EXPECT_EQ(utkozesek(w, m), 2);
   std::vector<double> x;
   esemenyrek e;
-  while (kovetkezoesemeny(e))
-    x.push_back(Ptop->kerektomb[e.targy]->r.x);
+  while (kovetkezoesemeny(w.events, e))
+    x.push_back(w.level->kerektomb[e.targy]->r.x);
   EXPECT_EQ(x, std::vector<double>({0.0, 10.0, 1.0, 10.0, 10.0}));
 }
 
 TEST(targyak, gravity_food_turns_only_its_bike) {
-  targyas({{0, 1, 4}, {3, 3, 2, KAJA_FEL}, {4, 3, 2, KAJA_BALRA}, {5, 3, 2, KAJA_JOBBRA},
-           {6, 3, 2, KAJA_LE}, {7, 3, 2, KAJA_NORMAL}});
+  targyas tx({{0, 1, 4}, {3, 3, 2, KAJA_FEL}, {4, 3, 2, KAJA_BALRA}, {5, 3, 2, KAJA_JOBBRA},
+             {6, 3, 2, KAJA_LE}, {7, 3, 2, KAJA_NORMAL}});
+  world& w = tx.w;
   const int vart[] = {0, 2, 3, 1, 1};
   for (int i = 0; i < 5; i++) {
     int slot = -1;
     for (int s = 0; s < 6; s++)
-      if (Ptop->kerektomb[s]->r.x == 3 + i)
+      if (w.level->kerektomb[s]->r.x == 3 + i)
         slot = s;
     ASSERT_GE(slot, 0);
-    EXPECT_EQ(spritefeldolgoz(slot, Motora.eteldb, Motora), 2);
-    EXPECT_EQ(Motora.gravitacio, vart[i]) << i;
-    EXPECT_EQ(Ptop->kerektomb[slot]->aktiv, 0);
+    EXPECT_EQ(spritefeldolgoz(w, slot, w.bikes[0].eteldb, w.bikes[0]), 2);
+    EXPECT_EQ(w.bikes[0].gravitacio, vart[i]) << i;
+    EXPECT_EQ(w.level->kerektomb[slot]->aktiv, 0);
   }
-  EXPECT_EQ(Motorb.gravitacio, 1);
-  EXPECT_EQ(Motora.eteldb, 5);
+  EXPECT_EQ(w.bikes[1].gravitacio, 1);
+  EXPECT_EQ(w.bikes[0].eteldb, 5);
   esemenyrek e;
-  ASSERT_EQ(kovetkezoesemeny(e), 1);
+  ASSERT_EQ(kovetkezoesemeny(w.events, e), 1);
   EXPECT_EQ(e.tipus, ESEMENY_EVES);
   EXPECT_EQ(e.hangero, 0.99);
 }
 
 TEST(targyak, exit_with_no_food_and_in_flag_tag) {
-  targyas({{0, 1, 4}, {5, 5, 1}});
-  EXPECT_EQ(Etelszam, 0);
-  EXPECT_EQ(spritefeldolgoz(0, Motora.eteldb, Motora), 1);
-  EXPECT_EQ(kerekerintes(vekt2(5, 5), 0.4), 0);
-  menetmod(1, 0);
-  EXPECT_EQ(kerekerintes(vekt2(5, 5), 0.4), 0);
-  menetmod(1, 1);
-  EXPECT_EQ(kerekerintes(vekt2(5, 5), 0.4), -1);
+  targyas tx({{0, 1, 4}, {5, 5, 1}});
+  world& w = tx.w;
+  EXPECT_EQ(w.foodcount, 0);
+  EXPECT_EQ(spritefeldolgoz(w, 0, w.bikes[0].eteldb, w.bikes[0]), 1);
+  EXPECT_EQ(kerekerintes(w, vekt2(5, 5), 0.4), 0);
+  tx.menetmod(1, 0);
+  EXPECT_EQ(kerekerintes(w, vekt2(5, 5), 0.4), 0);
+  tx.menetmod(1, 1);
+  EXPECT_EQ(kerekerintes(w, vekt2(5, 5), 0.4), -1);
 }
 
 TEST(targyak, bad_touch_events_stop) {
-  targyas({{0, 1, 4}, {5, 5, 1}});
+  targyas tx({{0, 1, 4}, {5, 5, 1}});
+  world& w = tx.w;
   spit("message.inf", "");
   int d = 0;
-  EXPECT_NE(expect_stop([&] { spritefeldolgoz(MAXKEREK, d, Motora); }).find("sorszam >= MAXKEREK"),
+  EXPECT_NE(expect_stop([&] { spritefeldolgoz(w, MAXKEREK, d, w.bikes[0]); }).find("sorszam >= MAXKEREK"),
             std::string::npos);
   hibavolt = false;
-  EXPECT_NE(expect_stop([&] { spritefeldolgoz(-1, d, Motora); }).find("sorszam < 0"),
+  EXPECT_NE(expect_stop([&] { spritefeldolgoz(w, -1, d, w.bikes[0]); }).find("sorszam < 0"),
             std::string::npos);
   hibavolt = false;
-  EXPECT_NE(expect_stop([&] { spritefeldolgoz(2, d, Motora); }).find("!kerektomb[sorszam]"),
+  EXPECT_NE(expect_stop([&] { spritefeldolgoz(w, 2, d, w.bikes[0]); }).find("!kerektomb[sorszam]"),
             std::string::npos);
 }
 
 TEST(esemenysor, first_in_first_out_and_bounded) {
-  esemenytorles();
+  esemenysor q;
   for (int i = 0; i < MAXESEMENY + 5; i++)
-    esemeny(i % 8, 0.5, i);
-  EXPECT_EQ(esemenyszam(), MAXESEMENY);
+    esemeny(q, i % 8, 0.5, i);
+  EXPECT_EQ(esemenyszam(q), MAXESEMENY);
   esemenyrek e;
   for (int i = 0; i < 150; i++) {
-    ASSERT_EQ(kovetkezoesemeny(e), 1);
+    ASSERT_EQ(kovetkezoesemeny(q, e), 1);
     EXPECT_EQ(e.targy, i);
   }
   // Room again after taking: the ring wraps.
   for (int i = 0; i < 150; i++)
-    esemeny(1, 0.1, 1000 + i);
-  EXPECT_EQ(esemenyszam(), MAXESEMENY);
+    esemeny(q, 1, 0.1, 1000 + i);
+  EXPECT_EQ(esemenyszam(q), MAXESEMENY);
   for (int i = 150; i < MAXESEMENY; i++) {
-    ASSERT_EQ(kovetkezoesemeny(e), 1);
+    ASSERT_EQ(kovetkezoesemeny(q, e), 1);
     EXPECT_EQ(e.targy, i);
   }
-  ASSERT_EQ(kovetkezoesemeny(e), 1);
+  ASSERT_EQ(kovetkezoesemeny(q, e), 1);
   EXPECT_EQ(e.targy, 1000);
-  esemenytorles();
-  EXPECT_EQ(kovetkezoesemeny(e), 0);
+  esemenytorles(q);
+  EXPECT_EQ(kovetkezoesemeny(q, e), 0);
 }

@@ -15,6 +15,7 @@
 #include "platform/headless/headless.h"
 #include "render/terrain/ecset.h"
 #include "sim/szakaszok.h"
+#include "sim/world.h"
 
 static const char* const USAGE =
     "usage: levelpic LEVEL.lev OUT.png X Y W H [detail]\n"
@@ -88,8 +89,7 @@ int main(int argc, char** argv) {
     Ptop = new topol(data.data(), data.size(), argv[1], false);
     loadlgrfile(Ptop->lgrnev);
     pic_selejtez(Ptop, Plgr, 1.0 / zoom);
-    Pszakaszok = new szakaszok(Ptop);
-    Pszakaszok->rendez(0.4);
+    setlevel(Ptop);
     betoltecseteket(zoom, high);
 
     tall_sky(H);

@@ -34,11 +34,7 @@ static int rajzol(const char* szint, gombszkript& sz, const std::string& ki, int
     Plgr->pal->set();
   // The ride itself is the driver's, so these pictures show the ride ridetrace prints.
   Ujrarajzolas = UJRARAJZOLAS;
-  menetbeallitas b;
-  b.ketjatekos = sz.ketjatekos;
-  b.zaszlos = sz.zaszlos;
-  b.kepkockaora = sz.kepkockaora;
-  b.idokorlat = sz.idokorlat;
+  menetbeallitas b = scriptsettings(sz);
   b.jelzok = Menetnezetjelzok; // the view reads the toggles from there
   nezetbemenet be;
   long k = 0;

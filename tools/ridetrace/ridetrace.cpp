@@ -10,6 +10,7 @@
 #include "sim/driver.h"
 #include "sim/erintes.h"
 #include "sim/szakaszok.h"
+#include "sim/world.h"
 
 static void test(const char* nev, const merevtest& b) {
   std::printf(" %s %.17g %.17g %.17g %.17g %.17g %.17g", nev, b.r.x, b.r.y, b.v.x, b.v.y, b.szog,
@@ -66,15 +67,10 @@ static int futtat(const char* szint, const char* szkriptut) {
     std::fprintf(stderr, "ridetrace: %s has topology errors\n", szint);
     return 2;
   }
-  Pszakaszok = new szakaszok(Ptop);
-  Pszakaszok->rendez(FEJSUGAR > KERESUGAR ? FEJSUGAR : KERESUGAR);
+  setlevel(Ptop);
 
   esemenyiro ea('A'), eb('B');
-  menetbeallitas b;
-  b.ketjatekos = sz.ketjatekos;
-  b.zaszlos = sz.zaszlos;
-  b.kepkockaora = sz.kepkockaora;
-  b.idokorlat = sz.idokorlat;
+  menetbeallitas b = scriptsettings(sz);
   b.figyelo[0] = &ea;
   b.figyelo[1] = &eb;
   long n = 0;

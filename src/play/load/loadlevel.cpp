@@ -14,6 +14,7 @@
 #include "render/terrain/ecset.h"
 #include "sim/motor.h"
 #include "sim/szakaszok.h"
+#include "sim/world.h"
 
 static loadhooks Alaphooks;
 loadhooks* Loadhooks = &Alaphooks;
@@ -21,7 +22,6 @@ char Aktszintnev[AKTSZINTHOSSZ + 1] = {};
 char Aktlgrnev[AKTLGRHOSSZ + 1] = {};
 
 double loadhooks::zoom() { return ::zoom > 0 ? ::zoom : 48.0; }
-double loadhooks::contact_radius() { return FEJSUGAR > KERESUGAR ? FEJSUGAR : KERESUGAR; }
 
 int belsoszint(const char* name) { return level_internal_number(name); }
 
@@ -167,12 +167,7 @@ int floadlevel_p(const char* name) {
     return 0;
   double z = Loadhooks->zoom();
   pic_selejtez(Ptop, Plgr, 1.0 / z);
-  Pszakaszok = new (std::nothrow) szakaszok(Ptop);
-  if (!Pszakaszok) {
-    hiba("memory szakaszoknak!");
-    return 0;
-  }
-  Pszakaszok->rendez(Loadhooks->contact_radius());
+  setlevel(Ptop);
   if (hibavolt)
     return 0;
   betoltecseteket(z, Loadhooks->video_detail_high());

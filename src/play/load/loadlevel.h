@@ -26,7 +26,6 @@ struct loadhooks {
   virtual void restore_screen() {}
   virtual double zoom(); // the game view's zoom once set, else 48
   virtual bool video_detail_high() { return true; }
-  virtual double contact_radius(); // larger of head and wheel radius
   virtual void set_editor_changed() {}
   virtual const char* editor_file_name() { return ""; }
 };

@@ -56,10 +56,10 @@ menetgombok gombokolvas(const jatekosgombkodok& k, bool fordit) {
   return g;
 }
 
-void hangbemenet(const menetadat& d) {
+void hangbemenet(const world& w, const menetadat& d) {
   const menetallapot& a = d.allapot[0];
   const menetallapot& b = d.allapot[1];
-  if (!Ketjatekos) {
+  if (!w.twoplayers) {
     surlodas(a.utes);
     motorinput(0, a.motorhang, a.gazallapot != 0);
   } else {
@@ -72,28 +72,29 @@ void hangbemenet(const menetadat& d) {
 } // namespace
 
 void menetnezet(nezetbemenet& be, const menetadat& d, double t, const char* legjobb) {
+  const world& w = World;
   be.t = t;
-  be.ketjatekos = Ketjatekos != 0;
-  be.zaszlos = Zaszlosmenet != 0;
+  be.ketjatekos = w.twoplayers != 0;
+  be.zaszlos = w.flagtag != 0;
   be.animalt = Menetopciok.animalt != 0;
   be.csere = Menetopciok.csere != 0;
   be.legjobb = legjobb;
   for (int p = 0; p < 2; p++) {
     const menetallapot& s = d.allapot[p];
     jatekosnezet& j = be.j[p];
-    j.m = p == 0 ? &Motora : &Motorb;
-    j.latszik = p == 0 && !Ketjatekos ? 1 : s.latszik;
+    j.m = &w.bikes[p];
+    j.latszik = p == 0 && !w.twoplayers ? 1 : s.latszik;
     j.elol = s.kamera.ertek;
     j.navigator = Menetnezetjelzok[p].navigator;
     j.ora = Menetnezetjelzok[p].ora;
-    j.zaszloido = p == 0 ? Zaszlo.aido : Zaszlo.bido;
+    j.zaszloido = p == 0 ? w.flag.aido : w.flag.bido;
     j.rajz.t = t;
     j.rajz.fordulas = s.fordulas.haladas;
     j.rajz.voltfade = s.voltelhalvanyul;
     j.rajz.voltirany = s.voltirany;
-    j.rajz.zaszlotag = Ketjatekos && Zaszlosmenet;
-    j.rajz.birtokos = Zaszlo.birtokos == (p == 0 ? 1 : 0);
-    j.rajz.erintes = Zaszlo.erintes != 0;
+    j.rajz.zaszlotag = w.twoplayers && w.flagtag;
+    j.rajz.birtokos = w.flag.birtokos == (p == 0 ? 1 : 0);
+    j.rajz.erintes = w.flag.erintes != 0;
   }
 }
 
@@ -134,10 +135,12 @@ int lejatszo(const char* szintnev) {
   }
   ketmotoros = egy ? 0 : 1;
 
-  Kisnezet = o.kisnezet ? 1 : 0; // fizikaallandok takes the zoom from it
+  Kisnezet = o.kisnezet ? 1 : 0; // the zoom comes from it
+  setzoom();
+  world& w = gameworld();
   menetadat d;
-  menetkezdes(d, egy, zaszlos);
-  if (!Ptop)
+  menetkezdes(w, d, egy, zaszlos);
+  if (!w.level)
     return -1;
   Ujrarajzolas = UJRARAJZOLAS;
 
@@ -147,7 +150,7 @@ int lejatszo(const char* szintnev) {
     hangindit(o.kompatibilis != 0);
   hangnemit(false);
   motorbe(0);
-  if (Ketjatekos)
+  if (w.twoplayers)
     motorbe(1);
   // After the sound start: loading the samples at the first ride is not ride time.
   oranullaz();
@@ -176,8 +179,8 @@ int lejatszo(const char* szintnev) {
       if (t + RESZLEPES > cel)
         dt = cel - t;
       int elsohalal = 0;
-      int r = menetreszlepes(d, g, f, t, dt, elsohalal);
-      if (elsohalal && Ketjatekos)
+      int r = menetreszlepes(w, d, g, f, t, dt, elsohalal);
+      if (elsohalal && w.twoplayers)
         motorki(elsohalal - 1);
       if (r) {
         vege = true;
@@ -188,8 +191,8 @@ int lejatszo(const char* szintnev) {
     if (vege)
       break;
 
-    hangbemenet(d);
-    if (menetkepkocka(d, g, f, Menetnezetjelzok, t))
+    hangbemenet(w, d);
+    if (menetkepkocka(w, d, g, f, Menetnezetjelzok, t))
       Ujrarajzolas = UJRARAJZOLAS;
     menetnezet(be, d, t, legjobb);
     nezetrajz(be);
@@ -210,7 +213,7 @@ int lejatszo(const char* szintnev) {
       hangnemit(true);
       hangcsend();
       kepkockaszam(kepkocka, oraallas());
-      int ido = menetmegszakitas(d);
+      int ido = menetmegszakitas(w, d);
       Preca->finish();
       Precb->finish();
       return ido;
@@ -218,7 +221,7 @@ int lejatszo(const char* szintnev) {
     kepkocka++;
   }
 
-  int ido = menetvege(d);
+  int ido = menetvege(w, d);
   motorinput(0, 1.0, false);
   motorinput(1, 1.0, false);
   hangesemeny(ido >= 0 ? ESEMENY_SIKER : ESEMENY_TORES, 0.999);
