@@ -21,9 +21,10 @@
 
 static const char* const USAGE =
     "usage: levelpic LEVEL.lev OUT.png X Y W H [detail]\n"
-    "  Renders W x H pixels of the level file LEVEL.lev (a path) whose upper-left corner is the level point (X, Y) (level units, y downward,\n"
-    "  as in the editor) at 48 pixels per unit, with ground, sky, pictures, grass and objects,\n"
-    "  in the level's graphics set from lgr/ (of the working directory, else of the tool's own).\n"
+    "  Renders W x H pixels of the level file LEVEL.lev (a path) whose upper-left corner is\n"
+    "  the level point (X, Y) (level units, y downward, as in the editor) at 48 pixels per\n"
+    "  unit, with ground, sky, pictures, grass and objects, in the level's graphics set from\n"
+    "  lgr/ (of the working directory when it has one, else beside this program).\n"
     "  detail: 'high' (default) or 'low' (only ground and sky).\n"
     "  The sky is fixed to the view as in the game; above the game's 480 rows it carries on\n"
     "  in its top colour.\n";

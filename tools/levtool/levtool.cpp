@@ -132,24 +132,21 @@ int szoveg(const std::string& path, const std::string* ki) {
     std::fwrite(s.data(), 1, s.size(), stdout);
     return 0;
   }
-  if (!write_file_atomic(ki->c_str(), s.data(), s.size())) {
+  if (!write_file_atomic(ki->c_str(), s.data(), s.size()))
     return tool_fault("cannot write %s", ki->c_str());
-  }
   return 0;
 }
 
 int epit(const std::string& be, const std::string& ki, bool belso_kell) {
   std::vector<std::uint8_t> k;
   std::string hiba;
-  if (!beolvas(be, k, hiba)) {
+  if (!beolvas(be, k, hiba))
     return tool_fault("%s", hiba.c_str());
-  }
   std::string text(k.begin(), k.end());
   std::vector<std::uint8_t> kep;
   bool belso;
-  if (!level_text_image(text, kep, belso, hiba)) {
+  if (!level_text_image(text, kep, belso, hiba))
     return tool_fault("%s: %s", be.c_str(), hiba.c_str());
-  }
   if (belso != belso_kell) {
     return tool_fault("%s: the text says \"variant %s\"; use %s", be.c_str(), belso ? "internal" : "lev",
                       belso ? "build-internal" : "build");
@@ -157,9 +154,8 @@ int epit(const std::string& be, const std::string& ki, bool belso_kell) {
   // What the game would say about the result, before it is written.
   std::string shown = fs::path(ki).filename().string();
   topol proba(kep.data(), kep.size(), shown.c_str(), belso);
-  if (!write_file_atomic(ki.c_str(), kep.data(), kep.size())) {
+  if (!write_file_atomic(ki.c_str(), kep.data(), kep.size()))
     return tool_fault("cannot write %s", ki.c_str());
-  }
   if (proba.hibas)
     tool_fault("note: %s carries the topology-error flag and cannot be played", ki.c_str());
   return 0;

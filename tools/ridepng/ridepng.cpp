@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +24,7 @@ namespace fs = std::filesystem;
 
 static int hasznalat() {
   return tool_usage("usage: ridepng LEVEL SCRIPT OUTDIR [every N] [max N]\n"
-                    "  LEVEL   a level file (a path; a bare name not found here is taken from the game's lev/)\n"
+                    "  LEVEL   a level file (a path, or the name of a level in the game's lev/)\n"
                     "  SCRIPT  a key script (docs/ridetrace.md)\n"
                     "  OUTDIR  where frame00000.png, ... are written\n"
                     "  every N write every Nth frame (default 1); max N stop after N pictures\n");

@@ -76,9 +76,12 @@ bool tool_read(const std::string& path, std::vector<std::uint8_t>& out) {
   out.clear();
   std::uint8_t buf[65536];
   std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+  bool ok = true;
+  while (ok && (n = std::fread(buf, 1, sizeof buf, f)) > 0) {
     out.insert(out.end(), buf, buf + n);
-  bool ok = !std::ferror(f);
+    ok = out.size() <= TOOL_READMAX;
+  }
+  ok = ok && !std::ferror(f);
   std::fclose(f);
   return ok;
 }

@@ -1,6 +1,7 @@
 // What the level makers' tools share: one-line fault reports, the game data they read, whole files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,5 +25,7 @@ std::string tool_game_dir();
 // the fault told) when there is none. Paths from the command line are made absolute first.
 bool tool_enter_game_dir();
 
-// A whole file (the name's case may differ, as everywhere in the game); false when it cannot be read.
+// A whole file (the name's case may differ, as everywhere in the game); false when it
+// cannot be read or is longer than any level or level text (a device, a wrong file).
+constexpr std::size_t TOOL_READMAX = std::size_t(64) << 20;
 bool tool_read(const std::string& path, std::vector<std::uint8_t>& out);
