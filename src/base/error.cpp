@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/frame.h"
 #include "base/platform.h"
@@ -10,16 +11,19 @@
 bool hibavolt = false;
 void (*Hibakepernyo)(const char*, const char*, const char*) = nullptr;
 bool (*Kepernyofent)() = nullptr;
+void (*Hibasor)(const char*) = nullptr;
 
 void belsohiba(const char* text, const char* detail, const char* detail2) {
-  if (letezik("message.inf"))
+  if (Hibasor) // a tool's user wants the fault itself, not the apology
+    hibajelentes(text, detail, detail2, nullptr);
+  else if (letezik("message.inf"))
     hibajelentes("<<message.inf accessed>>", text, detail, detail2);
   hibajelentes("Sorry, internal error.", nullptr, nullptr, nullptr);
 }
 
 void hiba(const char* text, const char* detail, const char* detail2) {
   if (text && std::strstr(text, "memory") && !std::strstr(text, "about")) {
-    if (letezik("message.inf"))
+    if (!Hibasor && letezik("message.inf"))
       hibajelentes("message.inf accessed\n", text, detail, detail2);
     hibajelentes("Sorry, out of memory!", nullptr, nullptr, nullptr);
   }
@@ -32,10 +36,33 @@ static void writeline(std::FILE* f, const char* s) {
   std::fputs("\r\n", f);
 }
 
+// The texts on one line, one blank between them.
+static void sorba(const char* text, const char* d1, const char* d2, const char* d3) {
+  std::string sor;
+  for (const char* d : {text, d1, d2, d3}) {
+    std::string s = d ? d : "";
+    for (char& c : s)
+      if ((unsigned char)c < 32)
+        c = ' ';
+    std::size_t a = s.find_first_not_of(' ');
+    if (a != std::string::npos)
+      sor += (sor.empty() ? "" : " ") + s.substr(a, s.find_last_not_of(' ') + 1 - a);
+  }
+  Hibasor(sor.c_str());
+}
+
 void hibajelentes(const char* text, const char* d1, const char* d2, const char* d3) {
   if (!text)
     text = "";
   bool second = hibavolt;
+  if (Hibasor) {
+    // The first fault is the one to tell; what follows from it is noise.
+    if (second)
+      return;
+    hibavolt = true;
+    sorba(text, d1, d2, d3);
+    leallitas();
+  }
   if (std::FILE* f = std::fopen(second ? "error_b.txt" : "error.txt", "wb")) {
     writeline(f, text);
     for (const char* d : {d1, d2, d3})

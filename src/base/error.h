@@ -16,3 +16,7 @@ void hibajelentes(const char* text, const char* d1, const char* d2, const char* 
 extern void (*Hibakepernyo)(const char* t1, const char* t2, const char* t3);
 // True once the display mode is set.
 extern bool (*Kepernyofent)();
+// Set by a command-line tool: a first report goes here as one line (the texts joined,
+// the internal details included) in place of error.txt and the message box; the stop
+// then ends the program as always.
+extern void (*Hibasor)(const char* line);

@@ -134,15 +134,23 @@ struct recforras {
   }
 };
 
-// Opens a recording; on failure f stays null and ut holds the path tried.
-void megnyit(recforras& fr, const char* nev, bool archivbol, char* ut, std::size_t meret) {
+// Opens a recording, or stops. A file missing from rec/ is the user's; for a missing
+// archive entry each caller has kept its own stop and text.
+bool megnyit(recforras& fr, const char* nev, bool archivbol, void (*archivstop)(const char*, const char*, const char*),
+             const char* archivszoveg) {
+  char ut[300] = "";
   fr.archiv = archivbol;
-  if (archivbol) {
-    std::snprintf(ut, meret, "%s", nev);
+  if (archivbol)
     fr.f = qopen(nev, "rb");
-  } else if (recut(nev, ut, meret)) {
+  else if (recut(nev, ut, sizeof ut))
     fr.f = fopen_ci(ut, "rb");
-  }
+  if (fr.f)
+    return true;
+  if (archivbol)
+    archivstop(archivszoveg, nev, nullptr);
+  else
+    hiba("Could not open for reading record file!:", ut);
+  return false;
 }
 
 bool olvas(std::FILE* f, void* p, std::size_t meret, std::size_t db) {
@@ -167,15 +175,8 @@ bool verzio_jo(std::int32_t v, const char* nev) {
 std::int32_t recorder::load(const char* nev, std::FILE* f, bool archivbol) {
   recforras sajat;
   if (!f) {
-    char ut[300] = "";
-    megnyit(sajat, nev, archivbol, ut, sizeof ut);
-    if (!sajat.f) {
-      if (archivbol)
-        belsohiba("Nem sikerult megnyitni recorded file-t!: ", nev);
-      else
-        hiba("Could not open for reading record file!:", ut);
+    if (!megnyit(sajat, nev, archivbol, belsohiba, "Nem sikerult megnyitni recorded file-t!: "))
       return 0;
-    }
     f = sajat.f;
   }
   // Whatever went wrong, the recorder is left empty rather than half filled.
@@ -259,17 +260,10 @@ std::int32_t recorder::load(const char* nev, std::FILE* f, bool archivbol) {
 
 std::int32_t loadrec(const char* nev, bool archivbol) {
   recorderek_letrehozasa();
-  char ut[300] = "";
   {
     recforras fr;
-    megnyit(fr, nev, archivbol, ut, sizeof ut);
-    if (!fr.f) {
-      if (archivbol)
-        hiba("Could not open for reading record file!: !: ", nev);
-      else
-        hiba("Could not open for reading record file!:", ut);
+    if (!megnyit(fr, nev, archivbol, hiba, "Could not open for reading record file!: !: "))
       return 0;
-    }
     std::int32_t fej[3];
     if (!olvas(fr.f, fej, 4, 3)) {
       belsohiba("Nem sikerult olvasni recorded file-bol!: ", nev);
@@ -283,14 +277,8 @@ std::int32_t loadrec(const char* nev, bool archivbol) {
     return Preca->load(nev, nullptr, archivbol);
 
   recforras fr;
-  megnyit(fr, nev, archivbol, ut, sizeof ut);
-  if (!fr.f) {
-    if (archivbol)
-      hiba("Could not open for reading demo record file!:", nev);
-    else
-      hiba("Could not open for reading record file!:", ut);
+  if (!megnyit(fr, nev, archivbol, hiba, "Could not open for reading demo record file!:"))
     return 0;
-  }
   std::int32_t azon = Preca->load(nev, fr.f, archivbol);
   if (Preca->betoltve == 0)
     return 0;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "base/error.h"
@@ -16,12 +18,14 @@
 #include "render/terrain/ecset.h"
 #include "sim/szakaszok.h"
 #include "sim/world.h"
+#include "toolrun.h"
 
 static const char* const USAGE =
     "usage: levelpic LEVEL.lev OUT.png X Y W H [detail]\n"
-    "  Run in the game directory (it reads lgr/). Renders W x H pixels of the level file\n"
-    "  LEVEL.lev whose upper-left corner is the level point (X, Y) (level units, y downward,\n"
-    "  as in the editor) at 48 pixels per unit, with ground, sky, pictures, grass and objects.\n"
+    "  Renders W x H pixels of the level file LEVEL.lev (a path) whose upper-left corner is\n"
+    "  the level point (X, Y) (level units, y downward, as in the editor) at 48 pixels per\n"
+    "  unit, with ground, sky, pictures, grass and objects, in the level's graphics set from\n"
+    "  lgr/ (of the working directory when it has one, else beside this program).\n"
     "  detail: 'high' (default) or 'low' (only ground and sky).\n"
     "  The sky is fixed to the view as in the game; above the game's 480 rows it carries on\n"
     "  in its top colour.\n";
@@ -53,35 +57,22 @@ static void tall_sky(int h) {
   Plgr->skykep = t;
 }
 
-static std::vector<unsigned char> read_all(const char* path) {
-  std::vector<unsigned char> d;
-  if (std::FILE* f = std::fopen(path, "rb")) {
-    unsigned char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-      d.insert(d.end(), buf, buf + n);
-    std::fclose(f);
-  }
-  return d;
-}
-
 int main(int argc, char** argv) {
-  if (argc != 7 && argc != 8) {
-    std::fputs(USAGE, stderr);
-    return 2;
-  }
+  tool_start("levelpic");
+  if (argc != 7 && argc != 8)
+    return tool_usage(USAGE);
   const double X = std::atof(argv[3]), Y = std::atof(argv[4]);
   const int W = std::atoi(argv[5]), H = std::atoi(argv[6]);
   const bool high = argc < 8 || std::strcmp(argv[7], "low") != 0;
-  if (W < 2 || H < 2 || W > 20000 || H > 20000) {
-    std::fputs(USAGE, stderr);
-    return 2;
-  }
-  std::vector<unsigned char> data = read_all(argv[1]);
-  if (data.empty()) {
-    std::fprintf(stderr, "levelpic: cannot read %s\n", argv[1]);
+  if (W < 2 || H < 2 || W > 20000 || H > 20000)
+    return tool_usage(USAGE);
+  std::vector<std::uint8_t> data;
+  if (!tool_read(argv[1], data) || data.empty())
+    return tool_fault("cannot read %s", argv[1]);
+  std::error_code ec;
+  const std::string out_path = std::filesystem::absolute(argv[2], ec).string();
+  if (!tool_enter_game_dir())
     return 1;
-  }
   headless backend;
   Platform = &backend;
   try {
@@ -97,11 +88,9 @@ int main(int argc, char** argv) {
     // The view's lower-left corner in the brushes' frame (y up).
     vekt2 o(X, -(Y + H / zoom));
     int xe = lo.oszlop(o.x), re = lo.sor(o.y);
-    if (xe < 20 || xe + W > lo.maxx - 20 || re < 20 || re + H > lo.sorszam - 20) {
-      std::fprintf(stderr, "levelpic: the rectangle leaves the level's margins (%g x %g units around it)\n",
-                   10000 / zoom, 1000 / zoom);
-      return 1;
-    }
+    if (xe < 20 || xe + W > lo.maxx - 20 || re < 20 || re + H > lo.sorszam - 20)
+      return tool_fault("the rectangle leaves the level's margins (%g x %g units around it)", 10000 / zoom,
+                        1000 / zoom);
     pic8 out(W, H);
     // The sky and ground rows are good for 640 pixels at a time.
     for (int x0 = 0; x0 < W; x0 += 640) {
@@ -130,13 +119,10 @@ int main(int argc, char** argv) {
       }
       Pecsetfelso->kitesz(false, &out, oo, x0, 0, x0 + w - 1, H - 1);
     }
-    if (!write_png(argv[2], out, Plgr->paltomb)) {
-      std::fprintf(stderr, "levelpic: cannot write %s\n", argv[2]);
-      return 1;
-    }
+    if (!write_png(out_path.c_str(), out, Plgr->paltomb))
+      return tool_fault("cannot write %s", argv[2]);
   } catch (const program_exit&) {
-    std::fprintf(stderr, "levelpic: the level could not be drawn; see error.txt\n");
-    return 1;
+    return 1; // the stop has told its fault
   }
   return 0;
 }

@@ -1,13 +1,9 @@
 // levtool: prints what a level file holds, writes it as text, and builds level files from text.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,19 +13,17 @@
 #include "level/topol.h"
 #include "level/topology.h"
 #include "platform/headless/headless.h"
+#include "toolrun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 bool beolvas(const std::string& path, std::vector<std::uint8_t>& out, std::string& hiba) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    hiba = "cannot open " + path;
-    return false;
-  }
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  if (tool_read(path, out))
+    return true;
+  hiba = "cannot read " + path;
+  return false;
 }
 
 bool belso_kep(const std::vector<std::uint8_t>& k) { return k.size() >= 3 && std::memcmp(k.data(), "@@^", 3) == 0; }
@@ -64,7 +58,7 @@ std::unique_ptr<topol> szintbe(const std::string& path, bool& belso) {
   std::vector<std::uint8_t> k;
   std::string hiba;
   if (!beolvas(path, k, hiba)) {
-    std::fprintf(stderr, "levtool: %s\n", hiba.c_str());
+    tool_fault("%s", hiba.c_str());
     return nullptr;
   }
   belso = belso_kep(k);
@@ -138,111 +132,66 @@ int szoveg(const std::string& path, const std::string* ki) {
     std::fwrite(s.data(), 1, s.size(), stdout);
     return 0;
   }
-  if (!write_file_atomic(ki->c_str(), s.data(), s.size())) {
-    std::fprintf(stderr, "levtool: cannot write %s\n", ki->c_str());
-    return 1;
-  }
+  if (!write_file_atomic(ki->c_str(), s.data(), s.size()))
+    return tool_fault("cannot write %s", ki->c_str());
   return 0;
 }
 
 int epit(const std::string& be, const std::string& ki, bool belso_kell) {
   std::vector<std::uint8_t> k;
   std::string hiba;
-  if (!beolvas(be, k, hiba)) {
-    std::fprintf(stderr, "levtool: %s\n", hiba.c_str());
-    return 1;
-  }
+  if (!beolvas(be, k, hiba))
+    return tool_fault("%s", hiba.c_str());
   std::string text(k.begin(), k.end());
   std::vector<std::uint8_t> kep;
   bool belso;
-  if (!level_text_image(text, kep, belso, hiba)) {
-    std::fprintf(stderr, "levtool: %s: %s\n", be.c_str(), hiba.c_str());
-    return 1;
-  }
+  if (!level_text_image(text, kep, belso, hiba))
+    return tool_fault("%s: %s", be.c_str(), hiba.c_str());
   if (belso != belso_kell) {
-    std::fprintf(stderr, "levtool: %s: the text says \"variant %s\"; use %s\n", be.c_str(),
-                 belso ? "internal" : "lev", belso ? "build-internal" : "build");
-    return 1;
+    return tool_fault("%s: the text says \"variant %s\"; use %s", be.c_str(), belso ? "internal" : "lev",
+                      belso ? "build-internal" : "build");
   }
   // What the game would say about the result, before it is written.
   std::string shown = fs::path(ki).filename().string();
   topol proba(kep.data(), kep.size(), shown.c_str(), belso);
-  if (!write_file_atomic(ki.c_str(), kep.data(), kep.size())) {
-    std::fprintf(stderr, "levtool: cannot write %s\n", ki.c_str());
-    return 1;
-  }
+  if (!write_file_atomic(ki.c_str(), kep.data(), kep.size()))
+    return tool_fault("cannot write %s", ki.c_str());
   if (proba.hibas)
-    std::fprintf(stderr, "levtool: note: %s carries the topology-error flag and cannot be played\n", ki.c_str());
+    tool_fault("note: %s carries the topology-error flag and cannot be played", ki.c_str());
   return 0;
 }
 
 int hasznalat() {
-  std::fprintf(stderr,
-               "usage: levtool info FILE\n"
-               "       levtool text FILE [OUT.txt]\n"
-               "       levtool build TEXT OUT.lev\n"
-               "       levtool build-internal TEXT OUT\n");
-  return 2;
-}
-
-// The stop's texts as the game wrote them to error.txt, without the marker line.
-void hibat_ir(const fs::path& dir) {
-  std::ifstream in(dir / "error.txt", std::ios::binary);
-  std::string sor, uzenet;
-  while (std::getline(in, sor)) {
-    if (!sor.empty() && sor.back() == '\r')
-      sor.pop_back();
-    if (sor == "<<message.inf accessed>>" || sor == "message.inf accessed" || sor.empty())
-      continue;
-    uzenet += (uzenet.empty() ? "" : " ") + sor;
-  }
-  std::fprintf(stderr, "levtool: %s\n", uzenet.empty() ? "the level code stopped" : uzenet.c_str());
+  return tool_usage("usage: levtool info FILE\n"
+                    "       levtool text FILE [OUT.txt]\n"
+                    "       levtool build TEXT OUT.lev\n"
+                    "       levtool build-internal TEXT OUT\n");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+  tool_start("levtool");
   if (argc < 3)
     return hasznalat();
   std::string cmd = argv[1];
-  std::vector<std::string> args;
-  for (int i = 2; i < argc; i++)
-    args.push_back(fs::absolute(argv[i]).string());
+  std::vector<std::string> args(argv + 2, argv + argc);
   bool ok = (cmd == "info" && args.size() == 1) || (cmd == "text" && (args.size() == 1 || args.size() == 2)) ||
             ((cmd == "build" || cmd == "build-internal") && args.size() == 2);
   if (!ok)
     return hasznalat();
 
-  // The error stops write error.txt in the working directory, and tell their
-  // details only when message.inf is there: give them a directory of their own.
-  fs::path regi = fs::current_path();
-  char sablon[] = "/tmp/levtool-XXXXXX";
-  if (!mkdtemp(sablon)) {
-    std::fprintf(stderr, "levtool: cannot make a scratch directory\n");
-    return 1;
-  }
-  fs::path dir = sablon;
-  std::ofstream(dir / "message.inf").close();
-  fs::current_path(dir);
-
   // The headless backend turns the error stops into an exception that only
   // this main catches; the level code needs nothing else of a platform.
   static headless plat;
   Platform = &plat;
-  int rc;
   try {
     if (cmd == "info")
-      rc = info(args[0]);
-    else if (cmd == "text")
-      rc = szoveg(args[0], args.size() == 2 ? &args[1] : nullptr);
-    else
-      rc = epit(args[0], args[1], cmd == "build-internal");
+      return info(args[0]);
+    if (cmd == "text")
+      return szoveg(args[0], args.size() == 2 ? &args[1] : nullptr);
+    return epit(args[0], args[1], cmd == "build-internal");
   } catch (const program_exit&) {
-    hibat_ir(dir);
-    rc = 1;
+    return 1; // the stop has told its fault
   }
-  fs::current_path(regi);
-  std::error_code ec;
-  fs::remove_all(dir, ec);
-  return rc;
 }

@@ -4,31 +4,53 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/error.h"
+#include "base/files.h"
 #include "gfx/lgr/lgrfile.h"
+#include "level/topol.h"
 #include "play/load/loadlevel.h"
+#include "play/ride/lejatszo.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "sim/driver.h"
-#include "play/ride/lejatszo.h"
+#include "toolrun.h"
+
+namespace fs = std::filesystem;
 
 static int hasznalat() {
-  std::fprintf(stderr,
-               "usage: ridepng LEVEL SCRIPT OUTDIR [every N] [max N]\n"
-               "  LEVEL   a level file in lev/ of the working directory (the game directory)\n"
-               "  SCRIPT  a key script (docs/ridetrace.md)\n"
-               "  OUTDIR  where frame00000.png, ... are written\n"
-               "  every N write every Nth frame (default 1); max N stop after N pictures\n");
-  return 2;
+  return tool_usage("usage: ridepng LEVEL SCRIPT OUTDIR [every N] [max N]\n"
+                    "  LEVEL   a level file (a path, or the name of a level in the game's lev/)\n"
+                    "  SCRIPT  a key script (docs/ridetrace.md)\n"
+                    "  OUTDIR  where frame00000.png, ... are written\n"
+                    "  every N write every Nth frame (default 1); max N stop after N pictures\n");
+}
+
+// The level file: the path as given. A bare name that is no file here is also looked
+// for in lev/ of the game directory, where this tool used to take it from.
+static std::string szintut(const char* arg) {
+  std::error_code ec;
+  if (fs::exists(arg, ec) || fs::path(arg).filename() != arg)
+    return arg;
+  std::string dir = tool_game_dir();
+  std::string lev = dir.empty() ? "" : resolve_ci((fs::path(dir) / "lev" / arg).c_str());
+  return lev.empty() ? arg : lev;
+}
+
+// The level made current as loading for play makes it, from a file anywhere: the
+// topology verdict, the graphics set, the grid and the brushes.
+static bool betolt(const std::vector<std::uint8_t>& adat, const char* mutatott) {
+  Ptop = new topol(adat.data(), adat.size(), mutatott, false);
+  if (Ptop->hibas) {
+    tool_fault("%s has topology errors and cannot be played", mutatott);
+    return false;
+  }
+  return assemble_for_play() == 1;
 }
 
 static int rajzol(const char* szint, gombszkript& sz, const std::string& ki, int minden, int legfeljebb) {
   headless& h = static_cast<headless&>(*Platform);
-  if (!floadlevel_p(szint)) {
-    std::fprintf(stderr, "ridepng: the level %s cannot be played\n", szint);
-    return 1;
-  }
   setresdd();
   if (Plgr && Plgr->pal)
     Plgr->pal->set();
@@ -51,7 +73,7 @@ static int rajzol(const char* szint, gombszkript& sz, const std::string& ki, int
     std::snprintf(nev, sizeof nev, "frame%05d.png", kepek);
     std::string ut = ki + "/" + nev;
     if (!headless::write_png(h.frames.back(), ut.c_str())) {
-      std::fprintf(stderr, "ridepng: cannot write %s\n", ut.c_str());
+      tool_fault("cannot write %s", ut.c_str());
       irashiba = true;
       return false;
     }
@@ -60,7 +82,7 @@ static int rajzol(const char* szint, gombszkript& sz, const std::string& ki, int
   };
   menetvegeredmeny e = menetvezetes(sz, b);
   if (irashiba)
-    return 2;
+    return 1;
   const char* vege = e.kimenet == menetkimenet::celba  ? "finished"
                      : e.kimenet == menetkimenet::halal ? "dead"
                      : kepek >= legfeljebb                ? "stopped"
@@ -70,6 +92,7 @@ static int rajzol(const char* szint, gombszkript& sz, const std::string& ki, int
 }
 
 int main(int argc, char** argv) {
+  tool_start("ridepng");
   if (argc < 4)
     return hasznalat();
   int minden = 1, legfeljebb = 1000000;
@@ -85,21 +108,28 @@ int main(int argc, char** argv) {
     return hasznalat();
   gombszkript sz;
   std::string hibauzenet;
-  if (!sz.fajlbol(argv[2], hibauzenet)) {
-    std::fprintf(stderr, "ridepng: %s: %s\n", argv[2], hibauzenet.c_str());
-    return 2;
-  }
+  if (!sz.fajlbol(argv[2], hibauzenet))
+    return tool_fault("%s: %s", argv[2], hibauzenet.c_str());
+  const char* szint = argv[1];
+  std::vector<std::uint8_t> adat;
+  if (!tool_read(szintut(szint), adat) || adat.empty())
+    return tool_fault("cannot read %s", szint);
   std::error_code ec;
-  std::filesystem::create_directories(argv[3], ec);
+  const std::string ki = fs::absolute(argv[3], ec).string();
+  if (!tool_enter_game_dir())
+    return 1;
   headless h;
   h.keep_frames = true;
   h.max_frames = 2;
   Platform = &h;
   try {
-    return rajzol(argv[1], sz, argv[3], minden, legfeljebb);
-  } catch (const program_exit& e) {
-    // The game's error stops end here; error.txt holds the message.
-    std::fprintf(stderr, "ridepng: stopped (see error.txt)\n");
-    return 1;
+    if (!betolt(adat, szint))
+      return 1;
+    fs::create_directories(ki, ec);
+    if (!fs::is_directory(ki, ec))
+      return tool_fault("cannot make the directory %s", argv[3]);
+    return rajzol(szint, sz, ki, minden, legfeljebb);
+  } catch (const program_exit&) {
+    return 1; // the stop has told its fault
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "base/files.h"
 #include "level/topol.h"
 #include "platform/headless/headless.h"
@@ -95,7 +96,14 @@ static int futtat(const char* szint, const char* szkriptut) {
   return 0;
 }
 
+// The error stops' one-line report: no error.txt is left behind.
+static void hibasor(const char* sor) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "ridetrace: %s\n", sor);
+}
+
 int main(int argc, char** argv) {
+  Hibasor = hibasor;
   if (argc != 3) {
     std::fprintf(stderr, "usage: ridetrace LEVEL.lev SCRIPT\n");
     return 2;
@@ -103,14 +111,9 @@ int main(int argc, char** argv) {
   headless h;
   Platform = &h;
   try {
-    return futtat(argv[1], argv[2]);
+    // What it refuses is a fault of the files, not of the command line.
+    return futtat(argv[1], argv[2]) == 0 ? 0 : 1;
   } catch (const program_exit&) {
-    // The level reader stopped: tell what it would have shown the player.
-    std::fflush(stdout);
-    for (const std::string& s : h.message_boxes)
-      std::fprintf(stderr, "ridetrace: %s\n", s.c_str());
-    if (h.message_boxes.empty())
-      std::fprintf(stderr, "ridetrace: %s cannot be ridden\n", argv[1]);
-    return 1;
+    return 1; // the level reader's stop has told its fault
   }
 }

@@ -162,6 +162,10 @@ int floadlevel_p(const char* name) {
     Aktszintnev[0] = 0;
     return 0;
   }
+  return assemble_for_play();
+}
+
+int assemble_for_play() {
   loadlgrfile(Ptop->lgrnev);
   if (hibavolt)
     return 0;

@@ -50,6 +50,9 @@ const char* belsoentry(int n);
 topol* szintolvas(const char* name);
 
 int floadlevel_p(const char* name);
+// Makes the current level, already read and free of topology errors, ready for play:
+// its graphics set, the pictures' fit, the segment grid and the brushes. 1 when done.
+int assemble_for_play();
 int floadlevel_e(const char* name, int force);
 void loadlgrfile(const char* name);
 // Destroys the current level (and its grid and brushes) and clears the pointer.
