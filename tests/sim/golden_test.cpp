@@ -151,42 +151,43 @@ class ride_log : public menetfigyelo {
   void kocka(const motor&, double t, const menetallapot& s) override {
     // The motor falls silent only when the head has hit the ground.
     if (s.motorhang == -1) {
-      deaths_ += format(" head-on-ground %.4f", t);
+      add(deaths_, format("head on the ground %.4f", t));
       respawned_ = true;
     }
   }
 
   void esemenyjott(double t, int tipus, double, int targy) override {
     if (tipus == 6)
-      volts_cw_ += format(" %.4f", t);
+      add(volts_cw_, format("%.4f", t));
     else if (tipus == 7)
-      volts_ccw_ += format(" %.4f", t);
+      add(volts_ccw_, format("%.4f", t));
     else if (tipus == 5)
-      turns_ += format(" %.4f", t);
+      add(turns_, format("%.4f", t));
     if (targy < 0 || targy >= MAXKEREK || !Ptop->kerektomb[targy])
       return;
     const kerek& k = *Ptop->kerektomb[targy];
     if (k.tipus == KEREK_KAJA) {
       static const char* const fajta[] = {"normal", "up", "down", "left", "right"};
-      food_ += format(" %.4f %s", t, k.kajafajta >= 0 && k.kajafajta <= 4 ? fajta[k.kajafajta] : "?");
+      add(food_, format("%.4f %s", t, k.kajafajta >= 0 && k.kajafajta <= 4 ? fajta[k.kajafajta] : "?"));
     } else if (k.tipus == KEREK_HALAL && !killed_) {
       killed_ = true;
-      deaths_ += format(" killer %.4f by", t);
+      std::string d = format("killer %.4f touching", t);
       // Which circles of the bike overlap the killer (the ride's object frame is the bike's).
       auto touches = [&](vekt2 c, double r) {
         double dx = c.x - k.r.x, dy = c.y - k.r.y;
         return dx * dx + dy * dy < (0.4 + r) * (0.4 + r);
       };
       if (touches(m_.elso.r, m_.elso.sugar))
-        deaths_ += " front-wheel";
+        d += " front-wheel";
       if (touches(m_.hatso.r, m_.hatso.sugar))
-        deaths_ += " rear-wheel";
+        d += " rear-wheel";
       if (touches(m_.fejr, FEJSUGAR))
-        deaths_ += " head";
+        d += " head";
+      add(deaths_, d);
     } else if (k.tipus == KEREK_CEL) {
       // A touch on the sub-step after the last one goes on the same run of touches.
       if (substep_ > last_exit_ + 1 || last_exit_ < 0)
-        exits_ += format(" %.4f food %d of %d", t, Motora.eteldb + Motorb.eteldb, food_total_);
+        add(exits_, format("%.4f with food %d of %d", t, Motora.eteldb + Motorb.eteldb, food_total_));
       last_exit_ = substep_;
     }
   }
@@ -205,19 +206,27 @@ class ride_log : public menetfigyelo {
     substep_++;
   }
 
+  // Items of a list line, comma-separated.
+  static void add(std::string& list, const std::string& item) {
+    if (!list.empty())
+      list += ", ";
+    list += item;
+  }
+
   std::string text() const {
-    std::string s = format("%c at %.4f %.4f angle %.4f gravity %s food %d turned %d\n", p_, m_.test.r.x,
-                           m_.test.r.y, m_.test.szog, gravity_name(m_.gravitacio), m_.eteldb, m_.fordulva);
+    std::string s = format("%c at %.4f %.4f moving %.4f %.4f angle %.4f\n", p_, m_.test.r.x, m_.test.r.y,
+                           m_.test.v.x, m_.test.v.y, m_.test.szog);
+    s += format("%c gravity %s food %d turned %d\n", p_, gravity_name(m_.gravitacio), m_.eteldb, m_.fordulva);
     s += format("%c rotation cw %.4f ccw %.4f\n", p_, cw_, ccw_);
     auto line = [&](const char* what, const std::string& v) {
       if (!v.empty())
-        s += std::string(1, p_) + " " + what + v + "\n";
+        s += std::string(1, p_) + " " + what + " " + v + "\n";
     };
     line("volts cw", volts_cw_);
     line("volts ccw", volts_ccw_);
     line("turns", turns_);
     line("food", food_);
-    line("exit", exits_);
+    line("exit touched", exits_);
     line("death", deaths_);
     return s;
   }
@@ -265,7 +274,7 @@ static std::string ride(gombszkript& sz, bool brief) {
   int holder = -1;
   b.kepkockautan = [&](double t) {
     if (holder >= 0 && Zaszlo.birtokos != holder)
-      passes += format(" %.4f", t);
+      passes += format("%s%.4f", passes.empty() ? "" : ", ", t);
     holder = Zaszlo.birtokos;
   };
   // Every golden Flag Tag ride starts with A holding the flag.
@@ -280,7 +289,7 @@ static std::string ride(gombszkript& sz, bool brief) {
   if (sz.ketjatekos)
     s += lb.text();
   if (sz.zaszlos)
-    s += "flag passes" + (passes.empty() ? std::string(" none") : passes) + "\n";
+    s += "flag passes " + (passes.empty() ? std::string("none") : passes) + "\n";
   return s;
 }
 
