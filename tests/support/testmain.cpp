@@ -52,10 +52,12 @@ std::string expect_stop(const std::function<void()>& f) {
 }
 
 std::string expect_named_stop(const std::function<void()>& f) {
+  std::error_code ec;
+  bool had = fs::exists("message.inf", ec);
   spit("message.inf", "");
   std::string s = expect_stop(f);
-  std::error_code ec;
-  fs::remove("message.inf", ec);
+  if (!had)
+    fs::remove("message.inf", ec);
   return s;
 }
 
