@@ -46,7 +46,8 @@ TEST(errorstop, memory_text_with_message_inf_keeps_details) {
 
 TEST(errorstop, message_box_line_is_cut_to_199) {
   std::string longd(300, 'x');
-  expect_stop([&] { hibajelentes("Bad:", longd.c_str(), "two", "three"); });
+  EXPECT_EQ(expect_stop([&] { hibajelentes("Bad:", longd.c_str(), "two", "three"); }),
+            "Bad:\r\n" + longd + "\r\ntwo\r\nthree\r\n");
   ASSERT_EQ(hl().message_boxes.size(), 1u);
   std::string shown = hl().message_boxes[0].substr(9);
   EXPECT_EQ(shown.size(), 199u);
@@ -71,13 +72,13 @@ TEST(errorstop, second_report_goes_to_error_b_and_returns) {
 TEST(errorstop, on_screen_join_of_third_detail) {
   Hibakepernyo = grab;
   Kepernyofent = up;
-  expect_stop([] { hibajelentes("t", "d1", "d2", "d3"); });
+  EXPECT_EQ(expect_stop([] { hibajelentes("t", "d1", "d2", "d3"); }), "t\r\nd1\r\nd2\r\nd3\r\n");
   EXPECT_STREQ(T1, "t");
   EXPECT_STREQ(T2, "d1");
   EXPECT_STREQ(T3, "d2 d3");
   hibavolt = false;
   std::string big(489, 'y');
-  expect_stop([&] { hibajelentes("t", "d1", big.c_str(), "z"); });
+  EXPECT_EQ(expect_stop([&] { hibajelentes("t", "d1", big.c_str(), "z"); }), "t\r\nd1\r\n" + big + "\r\nz\r\n");
   EXPECT_EQ(T3, big); // 489 + 1 is not below 490: the third stays in the file only
   Hibakepernyo = nullptr;
   Kepernyofent = nullptr;

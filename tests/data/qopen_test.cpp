@@ -15,9 +15,10 @@ struct reset {
   reset() { on_test_reset(qopen_reset); }
 } Reset;
 
-// True when f ends in an error stop; clears the report flag for the next one.
-bool stops(const std::function<void()>& f) {
-  bool s = expect_stop(f) != "<no stop>";
+// The text of the error stop f ends in, an internal error's own text included (see
+// expect_named_stop); clears the report flag for the next one.
+std::string stop_text(const std::function<void()>& f) {
+  std::string s = expect_named_stop(f);
   hibavolt = false;
   return s;
 }
@@ -83,22 +84,23 @@ TEST(qopen, seeks_count_from_the_entry) {
   EXPECT_EQ(std::getc(f), 'R');
   qclose(g);
   qclose(f);
-  EXPECT_TRUE(stops([&] { qseek(f, 0, SEEK_SET); }));
+  EXPECT_EQ(stop_text([&] { qseek(f, 0, SEEK_SET); }), internal_stop("qseek: ismeretlen fajl!"));
 }
 
 TEST(qopen, misuse_stops) {
   write_archive({{"a.txt", text("a")}});
-  EXPECT_TRUE(stops([] { qopen("a.txt", "rb"); })); // before initqopen
+  EXPECT_EQ(stop_text([] { qopen("a.txt", "rb"); }),
+            internal_stop("qopen: nincs initqopen!", "a.txt"));  // before initqopen
   initqopen();
-  EXPECT_TRUE(stops([] { initqopen(); }));
-  EXPECT_TRUE(stops([] { qopen("a.txt", "r"); }));
+  EXPECT_EQ(stop_text([] { initqopen(); }), internal_stop("initqopen: masodszor hivva!"));
+  EXPECT_EQ(stop_text([] { qopen("a.txt", "r"); }), internal_stop("qopen: hibas mod!", "a.txt"));
   std::FILE* f[3];
   for (auto& x : f)
     x = qopen("a.txt", "rb");
-  EXPECT_TRUE(stops([] { qopen("a.txt", "rb"); }));
+  EXPECT_EQ(stop_text([] { qopen("a.txt", "rb"); }), internal_stop("qopen: tul sok nyitott fajl!", "a.txt"));
   for (auto& x : f)
     qclose(x);
-  EXPECT_TRUE(stops([&] { qclose(f[0]); }));
+  EXPECT_EQ(stop_text([&] { qclose(f[0]); }), internal_stop("qclose: nincs nyitott fajl!"));
 }
 
 TEST(qopen, damaged_archives_stop_at_start) {
@@ -166,6 +168,8 @@ TEST(qopen, directory_mode_reads_loose_files) {
   EXPECT_EQ(read_all(f), "SE");
   EXPECT_EQ(qopen("missing.pcx", "rb"), nullptr);
   qclose(f);
-  EXPECT_TRUE(stops([] { qopen("../files.inf", "rb"); }));
-  EXPECT_TRUE(stops([] { qopen("a_very_long_name.pcx", "rb"); }));
+  EXPECT_EQ(stop_text([] { qopen("../files.inf", "rb"); }),
+            internal_stop("qopen: hibas nev!", "../files.inf"));
+  EXPECT_EQ(stop_text([] { qopen("a_very_long_name.pcx", "rb"); }),
+            internal_stop("qopen: hibas nev!", "a_very_long_name.pcx"));
 }

@@ -98,29 +98,37 @@ TEST(abc8, damaged_fonts_stop) {
   struct c {
     const char* what;
     std::string data;
+    std::string stop;
   } cases[] = {
-      {"magic", "RA2" + good.substr(3)},
-      {"count 0", good.substr(0, 4) + std::string("\0\0", 2) + good.substr(6)},
-      {"count 257", good.substr(0, 4) + std::string("\x01\x01", 2) + good.substr(6)},
-      {"count above glyphs", good.substr(0, 4) + std::string("\x04\0", 2) + good.substr(6)},
-      {"keyword", good.substr(0, 6) + "EGYMAX" + good.substr(12)},
-      {"same code twice", [&] {
+      {"magic", "RA2" + good.substr(3), internal_stop("abc8: nem RA1 fajl!", "f.abc")},
+      {"count 0", good.substr(0, 4) + std::string("\0\0", 2) + good.substr(6),
+       internal_stop("abc8: hibas betuszam!", "f.abc")},
+      {"count 257", good.substr(0, 4) + std::string("\x01\x01", 2) + good.substr(6),
+       internal_stop("abc8: hibas betuszam!", "f.abc")},
+      {"count above glyphs", good.substr(0, 4) + std::string("\x04\0", 2) + good.substr(6),
+       internal_stop("abc8: nincs EGYMIX!", "f.abc")},
+      {"keyword", good.substr(0, 6) + "EGYMAX" + good.substr(12),
+       internal_stop("abc8: nincs EGYMIX!", "f.abc")},
+      {"same code twice",
+       [&] {
          auto s = good;
          size_t second = s.find("EGYMIX", 7);
          s[second + 7] = s[13];
          return s;
-       }()},
-      {"glyph damaged", good.substr(0, 20)},
-      {"short", good.substr(0, 5)},
+       }(),
+       internal_stop("abc8: ketszer szerepel egy betu!", "f.abc")},
+      {"glyph damaged", good.substr(0, 20), internal_stop("SPRITE file hibas meret!: ", "f.abc")},
+      {"short", good.substr(0, 5), internal_stop("abc8: hibas betuszam!", "f.abc")},
   };
   for (auto& k : cases) {
     archive({{"f.abc", k.data}});
-    EXPECT_TRUE(stops([] { abc8 f("f.abc"); })) << k.what;
+    EXPECT_EQ(stop_text([] { abc8 f("f.abc"); }), k.stop) << k.what;
   }
-  EXPECT_TRUE(stops([] {
-    abc8 f;
-    f.len("x");
-  }));
+  EXPECT_EQ(stop_text([] {
+              abc8 f;
+              f.len("x");
+            }),
+            internal_stop("abc8::len: nincs betoltve!"));
 }
 
 TEST(damagedfiles, random_damage_never_crashes) {

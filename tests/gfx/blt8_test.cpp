@@ -78,7 +78,7 @@ TEST(blt8, sprite_keeps_the_background) {
   EXPECT_EQ(d2.gpixel(2, 0), 0);
   // Damaged run data in memory stops rather than reading past it.
   src.sprite[0] = 'Q';
-  EXPECT_TRUE(stops([&] { blt8(&dst, &src); }));
+  EXPECT_EQ(stop_text([&] { blt8(&dst, &src); }), internal_stop("blt8: hibas spriteadat!"));
 }
 
 TEST(blt8, overlapping_copy_within_one_picture) {
@@ -97,10 +97,11 @@ TEST(blt8, overlapping_copy_within_one_picture) {
 TEST(blt8, misuse_stops) {
   pic8 a(3, 3), b(3, 3), s(3, 3);
   makesprite(&s, 0);
-  EXPECT_TRUE(stops([&] { blt8(&a, &b, 0, 0, 0, 0, 2, BLT_WHOLE); }));
-  EXPECT_TRUE(stops([&] { blt8(&s, &b); }));
-  EXPECT_TRUE(stops([&] { blt8(nullptr, &b); }));
-  EXPECT_TRUE(stops([&] { blt8(&a, nullptr); }));
+  EXPECT_EQ(stop_text([&] { blt8(&a, &b, 0, 0, 0, 0, 2, BLT_WHOLE); }),
+            internal_stop("blt8: hibas teglalap!"));
+  EXPECT_EQ(stop_text([&] { blt8(&s, &b); }), internal_stop("blt8: a cel sprite!"));
+  EXPECT_EQ(stop_text([&] { blt8(nullptr, &b); }), internal_stop("blt8: null kep!"));
+  EXPECT_EQ(stop_text([&] { blt8(&a, nullptr); }), internal_stop("blt8: null kep!"));
   b.fizikai = 1;
-  EXPECT_TRUE(stops([&] { blt8(&a, &b); }));
+  EXPECT_EQ(stop_text([&] { blt8(&a, &b); }), internal_stop("blt8: fizikai kep!"));
 }

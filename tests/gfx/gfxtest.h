@@ -11,9 +11,10 @@
 #include "gfx/pic8.h"
 #include "support/testsupport.h"
 
-// True when f ends in an error stop; clears the report flag for the next one.
-inline bool stops(const std::function<void()>& f) {
-  bool s = expect_stop(f) != "<no stop>";
+// The text of the error stop f ends in, an internal error's own text included (see
+// expect_named_stop); clears the report flag for the next one.
+inline std::string stop_text(const std::function<void()>& f) {
+  std::string s = expect_named_stop(f);
   hibavolt = false;
   qopen_reset();
   return s;

@@ -91,23 +91,30 @@ TEST(pcx, damaged_files_stop) {
   struct c {
     const char* what;
     std::string data;
+    std::string stop;
   } cases[] = {
-      {"short header", good.substr(0, 100)},
-      {"not version 5", [&] { auto s = good; s[1] = 3; return s; }()},
-      {"24-bit planes", [&] { auto s = good; s[65] = 3; return s; }()},
-      {"4 bits", [&] { auto s = good; s[3] = 4; return s; }()},
-      {"xmax below xmin", [&] { auto s = good; s[4] = 9; return s; }()},
-      {"bytes per line below width", [&] { auto s = good; s[66] = 3; return s; }()},
-      {"pixels cut off", good.substr(0, 130)},
-      {"run without value", good.substr(0, 131)},
-      {"huge size, tiny file", header(65535, 65535, 65535) + "\x01"},
+      {"short header", good.substr(0, 100), internal_stop("PCX file rovid!: ", "bad.pcx")},
+      {"not version 5", [&] { auto s = good; s[1] = 3; return s; }(),
+       internal_stop("PCX file nem 256 szinu egysiku RLE!: ", "bad.pcx")},
+      {"24-bit planes", [&] { auto s = good; s[65] = 3; return s; }(),
+       internal_stop("PCX file nem 256 szinu egysiku RLE!: ", "bad.pcx")},
+      {"4 bits", [&] { auto s = good; s[3] = 4; return s; }(),
+       internal_stop("PCX file nem 256 szinu egysiku RLE!: ", "bad.pcx")},
+      {"xmax below xmin", [&] { auto s = good; s[4] = 9; return s; }(),
+       internal_stop("PCX file hibas meret!: ", "bad.pcx")},
+      {"bytes per line below width", [&] { auto s = good; s[66] = 3; return s; }(),
+       internal_stop("PCX file hibas sorhossz!: ", "bad.pcx")},
+      {"pixels cut off", good.substr(0, 130), internal_stop("PCX file rovid!: ", "bad.pcx")},
+      {"run without value", good.substr(0, 131), internal_stop("PCX file rovid!: ", "bad.pcx")},
+      {"huge size, tiny file", header(65535, 65535, 65535) + "\x01",
+       internal_stop("PCX file rovid!: ", "bad.pcx")},
   };
   for (auto& k : cases) {
     spit("bad.pcx", k.data);
-    EXPECT_TRUE(stops([] { load("bad.pcx"); })) << k.what;
+    EXPECT_EQ(stop_text([] { load("bad.pcx"); }), k.stop) << k.what;
   }
-  EXPECT_TRUE(stops([] { pic8 p("x.bmp"); }));
-  EXPECT_TRUE(stops([] { pic8 p("nodot"); }));
+  EXPECT_EQ(stop_text([] { pic8 p("x.bmp"); }), internal_stop("pic8: ismeretlen kiterjesztes!", "x.bmp"));
+  EXPECT_EQ(stop_text([] { pic8 p("nodot"); }), internal_stop("pic8: ismeretlen kiterjesztes!", "nodot"));
 }
 
 TEST(spr, round_trip_and_damage) {
@@ -131,27 +138,35 @@ TEST(spr, round_trip_and_damage) {
   spit("message.inf", "");
   hibavolt = false;
   EXPECT_EQ(expect_stop([] { load("b.spr"); }),
-            "<<message.inf accessed>>\r\nSPRITE file elso karaktere nem 0x2d!: \r\nb.spr\r\n");
+            internal_stop("SPRITE file elso karaktere nem 0x2d!: ", "b.spr"));
   hibavolt = false;
   const size_t key = 5 + 18;
   struct c {
     const char* what;
     std::string data;
+    std::string stop;
   } cases[] = {
-      {"zero width", [&] { auto t = s; t[1] = t[2] = 0; return t; }()},
-      {"pixels cut off", s.substr(0, 12)},
-      {"keyword", [&] { auto t = s; t[key + 2] = 'Q'; return t; }()},
-      {"length zero", [&] { auto t = s; t[key + 7] = t[key + 8] = 0; return t; }()},
-      {"data cut off", s.substr(0, s.size() - 1)},
-      {"run letter", [&] { auto t = s; t[key + 9] = 'X'; return t; }()},
-      {"runs pass the width", [&] { auto t = s; t[key + 10] = 9; return t; }()},
+      {"zero width", [&] { auto t = s; t[1] = t[2] = 0; return t; }(),
+       internal_stop("SPRITE file hibas meret!: ", "bad.spr")},
+      {"pixels cut off", s.substr(0, 12), internal_stop("SPRITE file rovid!: ", "bad.spr")},
+      {"keyword", [&] { auto t = s; t[key + 2] = 'Q'; return t; }(),
+       internal_stop("SPRITE file-ban nincs SPRITE szo!: ", "bad.spr")},
+      {"length zero", [&] { auto t = s; t[key + 7] = t[key + 8] = 0; return t; }(),
+       internal_stop("SPRITE file hibas spritehossz!: ", "bad.spr")},
+      {"data cut off", s.substr(0, s.size() - 1),
+       internal_stop("SPRITE file hibas spriteadat!: ", "bad.spr")},
+      {"run letter", [&] { auto t = s; t[key + 9] = 'X'; return t; }(),
+       internal_stop("SPRITE file hibas spriteadat!: ", "bad.spr")},
+      {"runs pass the width", [&] { auto t = s; t[key + 10] = 9; return t; }(),
+       internal_stop("SPRITE file hibas spriteadat!: ", "bad.spr")},
   };
   for (auto& k : cases) {
     spit("bad.spr", k.data);
-    EXPECT_TRUE(stops([] { load("bad.spr"); })) << k.what;
+    EXPECT_EQ(stop_text([] { load("bad.spr"); }), k.stop) << k.what;
   }
   pic8 plain(2, 2);
-  EXPECT_TRUE(stops([&] { plain.save("plain.spr"); }));
+  EXPECT_EQ(stop_text([&] { plain.save("plain.spr"); }),
+            internal_stop("pic8::save: SPR csak spritebol lehet!", "plain.spr"));
 }
 
 TEST(spr, transparency_runs) {
@@ -177,7 +192,7 @@ TEST(spr, transparency_runs) {
   for (int y = 0; y < 100; ++y)
     for (int x = 0; x < 100; x += 2)
       d.ppixel(x, y, 1);
-  EXPECT_TRUE(stops([&] { makesprite(&d, 0); }));
+  EXPECT_EQ(stop_text([&] { makesprite(&d, 0); }), internal_stop("spriteadat8: tul sok adat!"));
 }
 
 TEST(pcx, palette_through_the_archive) {

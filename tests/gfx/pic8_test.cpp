@@ -54,22 +54,25 @@ TEST(pic8, rows_are_grouped_in_blocks) {
 }
 
 TEST(pic8, bad_sizes_and_misuse_stop) {
-  EXPECT_TRUE(stops([] { pic8 p(0, 5); }));
-  EXPECT_TRUE(stops([] { pic8 p(5, 0); }));
-  EXPECT_TRUE(stops([] { pic8 p(65536, 1); }));
-  EXPECT_TRUE(stops([] {
-    pic8 p(2, 2);
-    p.alloc(2, 2);
-  }));
-  EXPECT_TRUE(stops([] {
-    pic8 p;
-    p.ppixel(0, 0, 1);
-  }));
-  EXPECT_TRUE(stops([] {
-    pic8 p(2, 2);
-    p.fizikai = 1;
-    p.gpixel(0, 0);
-  }));
+  EXPECT_EQ(stop_text([] { pic8 p(0, 5); }), internal_stop("pic8::alloc: hibas meret!"));
+  EXPECT_EQ(stop_text([] { pic8 p(5, 0); }), internal_stop("pic8::alloc: hibas meret!"));
+  EXPECT_EQ(stop_text([] { pic8 p(65536, 1); }), internal_stop("pic8::alloc: hibas meret!"));
+  EXPECT_EQ(stop_text([] {
+              pic8 p(2, 2);
+              p.alloc(2, 2);
+            }),
+            internal_stop("pic8::alloc: mar van kep!"));
+  EXPECT_EQ(stop_text([] {
+              pic8 p;
+              p.ppixel(0, 0, 1);
+            }),
+            internal_stop("pic8::ppixel", "nincs kep!"));
+  EXPECT_EQ(stop_text([] {
+              pic8 p(2, 2);
+              p.fizikai = 1;
+              p.gpixel(0, 0);
+            }),
+            internal_stop("pic8::gpixel", "fizikai kep!"));
 }
 
 TEST(pic8, pixel_operations_clip_or_stop) {
@@ -88,7 +91,8 @@ TEST(pic8, pixel_operations_clip_or_stop) {
   EXPECT_EQ(p.gpixel(4, 5), 7);
   EXPECT_EQ(p.gpixel(5, 5), 0);
   EXPECT_EQ(p.gpixel(1, 0), 6);
-  EXPECT_TRUE(stops([&] { p.line(0, 0, 3, 3, 1); }));
+  EXPECT_EQ(stop_text([&] { p.line(0, 0, 3, 3, 1); }),
+            internal_stop("pic8::line: csak vizszintes vagy fuggoleges vonal lehet!"));
   // Lines reaching far outside draw only their visible part, and at once.
   pic8 l(4, 3);
   l.line(-2000000000, 1, 2000000000, 1, 2);
@@ -107,10 +111,14 @@ TEST(pic8, pixel_operations_clip_or_stop) {
   EXPECT_EQ(p.gpixel(0, 2), 0);
   EXPECT_EQ(p.gpixel(0, 4), 100);
   EXPECT_EQ(p.gpixel(0, 5), 107);
-  EXPECT_TRUE(stops([&] { p.vizszegmens(8, 0, 3, table); }));
-  EXPECT_TRUE(stops([&] { p.vizszegmens(0, 6, 1, table); }));
-  EXPECT_TRUE(stops([&] { p.remap_column(0, 4, 3, table); }));
-  EXPECT_TRUE(stops([&] { p.remap_column(-1, 0, 1, table); }));
+  EXPECT_EQ(stop_text([&] { p.vizszegmens(8, 0, 3, table); }),
+            internal_stop("pic8::vizszegmens: kilog a kepbol!"));
+  EXPECT_EQ(stop_text([&] { p.vizszegmens(0, 6, 1, table); }),
+            internal_stop("pic8::vizszegmens: kilog a kepbol!"));
+  EXPECT_EQ(stop_text([&] { p.remap_column(0, 4, 3, table); }),
+            internal_stop("pic8::remap_column: kilog a kepbol!"));
+  EXPECT_EQ(stop_text([&] { p.remap_column(-1, 0, 1, table); }),
+            internal_stop("pic8::remap_column: kilog a kepbol!"));
 }
 
 TEST(pic8, view_shares_rows) {
@@ -122,5 +130,5 @@ TEST(pic8, view_shares_rows) {
   delete v; // frees nothing of the parent
   for (int y = 0; y < 10; ++y)
     EXPECT_EQ(p.gpixel(3, y), y >= 4 && y < 7 ? 2 : 0);
-  EXPECT_TRUE(stops([&] { viewpic(&p, 8, 3); }));
+  EXPECT_EQ(stop_text([&] { viewpic(&p, 8, 3); }), internal_stop("viewpic: hibas sorok!"));
 }

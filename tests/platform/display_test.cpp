@@ -1,6 +1,7 @@
 // The screen surfaces: lock discipline, flip and copy paths, show operations, palettes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -129,8 +130,9 @@ TEST(display, set_up_and_release) {
   EXPECT_TRUE(Kijelzofent && hl().video_up);
   ASSERT_NE(Kepernyofent, nullptr);
   EXPECT_TRUE(Kepernyofent());
-  // The orderly stop releases it through the hook.
-  expect_stop(leallitas);
+  // The orderly stop releases it through the hook, and writes no error report.
+  std::remove("error.txt");
+  EXPECT_EQ(expect_stop(leallitas), "");
   EXPECT_FALSE(hl().video_up);
   EXPECT_FALSE(Kepernyofent());
   kijelzoelenged(); // a second release does nothing

@@ -78,12 +78,12 @@ TEST(Ora, DigitSizesFollowTheViewHeight) {
   EXPECT_EQ(v.sor[420][1], 9); // the bottom segment of the first 0
   EXPECT_EQ(v.sor[420 + 17][1], 7); // no middle segment in a 0
 
-  std::string e = expect_stop([] {
+  std::string e = expect_named_stop([] {
     pic8 w(640, 480);
     unsigned char n[256] = {};
     orakiir(&w, "00:0x:00", 0, 480, n);
   });
-  EXPECT_NE(e, "<no stop>");
+  EXPECT_EQ(e, internal_stop("kiegydigit: nem szamjegy!"));
 }
 
 TEST(Kepernyokep, NeverOverwritesAndKeepsTheScreenUpright) {
@@ -183,7 +183,7 @@ TEST_F(NezetTest, SplitScreenPutsAOnTopAndHidingGivesTheOtherTheWholeScreen) {
   EXPECT_EQ(szamol(CSEMPE1, 0, 0, 639, 479), 0);
 
   be.j[1].latszik = 0;
-  EXPECT_NE(expect_stop([&] { nezetrajz(be); }), "<no stop>");
+  EXPECT_EQ(expect_named_stop([&] { nezetrajz(be); }), internal_stop("nezetrajz: egyik nezet sem latszik!"));
 }
 
 TEST_F(NezetTest, EatenFoodLeavesViewAndNavigator) {

@@ -80,7 +80,8 @@ TEST(errorscreen_lines, long_texts_break_at_a_blank_within_34_characters) {
   display_up();
   hl().key_down_at(hl().now + 50, SC_ENTER);
   // 40 characters: "Could not open for reading record" and "file!:", then the path.
-  expect_stop([] { hiba("Could not open for reading record file!:", "rec/some.rec"); });
+  EXPECT_EQ(expect_stop([] { hiba("Could not open for reading record file!:", "rec/some.rec"); }),
+            "Could not open for reading record file!:\r\nrec/some.rec\r\n");
   ASSERT_FALSE(hl().frames.empty());
   EXPECT_EQ(textbands(hl().frames.back()), 3);
 }

@@ -51,6 +51,24 @@ std::string expect_stop(const std::function<void()>& f) {
   return "<no stop>";
 }
 
+std::string expect_named_stop(const std::function<void()>& f) {
+  std::error_code ec;
+  bool had = fs::exists("message.inf", ec);
+  spit("message.inf", "");
+  std::string s = expect_stop(f);
+  if (!had)
+    fs::remove("message.inf", ec);
+  return s;
+}
+
+std::string internal_stop(const char* text, const char* detail, const char* detail2) {
+  std::string s = "<<message.inf accessed>>\r\n" + std::string(text) + "\r\n";
+  for (const char* d : {detail, detail2})
+    if (d)
+      s += std::string(d) + "\r\n";
+  return s;
+}
+
 int exit_code(const std::function<void()>& f) {
   try {
     f();

@@ -20,6 +20,12 @@ void spit(const std::string& path, const std::string& content);
 // Returns the text of error.txt (with its CR LF line ends), or "<no stop>".
 std::string expect_stop(const std::function<void()>& f);
 
+// expect_stop with message.inf present (and gone again afterwards unless it was there before), so that an internal-error
+// stop tells its own text instead of the short one every internal error shares.
+std::string expect_named_stop(const std::function<void()>& f);
+// What error.txt holds after expect_named_stop for an internal error with these texts.
+std::string internal_stop(const char* text, const char* detail = nullptr, const char* detail2 = nullptr);
+
 // Runs f, which should end the program; its exit code, or -1 if f returned.
 int exit_code(const std::function<void()>& f);
 
