@@ -8,18 +8,18 @@
 #include "base/platform.h"
 
 bool hibavolt = false;
-void (*Hibakepernyo)(const char*, const char*, const char*) = nullptr;
-bool (*Kepernyofent)() = nullptr;
+void (*Errorscreen)(const char*, const char*, const char*) = nullptr;
+bool (*Displayquery)() = nullptr;
 
 void belsohiba(const char* text, const char* detail, const char* detail2) {
-  if (letezik("message.inf"))
+  if (marker_exists("message.inf"))
     hibajelentes("<<message.inf accessed>>", text, detail, detail2);
   hibajelentes("Sorry, internal error.", nullptr, nullptr, nullptr);
 }
 
 void hiba(const char* text, const char* detail, const char* detail2) {
   if (text && std::strstr(text, "memory") && !std::strstr(text, "about")) {
-    if (letezik("message.inf"))
+    if (marker_exists("message.inf"))
       hibajelentes("message.inf accessed\n", text, detail, detail2);
     hibajelentes("Sorry, out of memory!", nullptr, nullptr, nullptr);
   }
@@ -49,7 +49,7 @@ void hibajelentes(const char* text, const char* d1, const char* d2, const char* 
     return;
   hibavolt = true;
 
-  if (Kepernyofent && Kepernyofent() && Hibakepernyo) {
+  if (Displayquery && Displayquery() && Errorscreen) {
     static char join[500];
     const char* a = d2 ? d2 : "";
     std::size_t la = d3 ? std::strlen(a) : 0, lb = d3 ? std::strlen(d3) : 0;
@@ -59,7 +59,7 @@ void hibajelentes(const char* text, const char* d1, const char* d2, const char* 
       std::memcpy(join + la + 1, d3, lb + 1);
       d2 = join;
     }
-    Hibakepernyo(text, d1, d2);
+    Errorscreen(text, d1, d2);
   } else {
     char box[200];
     int n = std::snprintf(box, sizeof box, "%s", text);

@@ -13,6 +13,6 @@ void hibajelentes(const char* text, const char* d1, const char* d2, const char* 
 
 // Hooks set by the layers above, so the error stops need not know them.
 // Shows up to three texts on the game screen and waits for Escape or Enter.
-extern void (*Hibakepernyo)(const char* t1, const char* t2, const char* t3);
+extern void (*Errorscreen)(const char* t1, const char* t2, const char* t3);
 // True once the display mode is set.
-extern bool (*Kepernyofent)();
+extern bool (*Displayquery)();

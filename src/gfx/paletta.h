@@ -28,6 +28,6 @@ bool palette_take_change();
 // The next frame hands the colours over again (a new screen has none yet).
 void palette_mark_changed();
 // Called after every set(); the display fills it in to show the new colours at once.
-extern void (*Palettaszemle)();
+extern void (*Palettewatch)();
 // Back to black, with no display watching.
 void palette_reset();

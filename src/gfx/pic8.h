@@ -12,21 +12,21 @@ constexpr int PCXHEADER = 128;
 constexpr int PCXPALMARK = 12;        // byte before the 768 palette bytes
 
 // Global row-shift mode, on while a graphics set is read or textures rebuilt.
-extern bool Sorshift;
+extern bool Rowshift;
 
 class pic8 {
 public:
-  int fizikai = 0;        // stands for the display surface
-  int kolcsonzott = 0;    // rows belong to another picture
+  int physical = 0;        // stands for the display surface
+  int borrowed = 0;    // rows belong to another picture
   int xsize = 0, ysize = 0;
   unsigned char** sor = nullptr;     // start of each row
-  unsigned char** blokkok = nullptr; // allocations holding the rows
-  int blokkszam = 0;
+  unsigned char** blocks = nullptr; // allocations holding the rows
+  int blockcount = 0;
   unsigned char* sprite = nullptr;   // transparency run data, or null
-  std::uint16_t spritehossz = 0;
+  std::uint16_t spritelength = 0;
   int ok = 0;
-  int sorhossz = 0;       // row stride in bytes
-  int eltolt = 0;         // allocated in row-shift mode
+  int rowstride = 0;       // row stride in bytes
+  int shifted = 0;         // allocated in row-shift mode
 
   pic8() = default;
   pic8(int width, int height);
@@ -38,7 +38,7 @@ public:
 
   // Allocates zero pixels for a picture that has none yet.
   void alloc(int width, int height);
-  int stride() const { return sorhossz; }
+  int stride() const { return rowstride; }
 
   void save(const char* name, const unsigned char* palette6 = nullptr, std::FILE* f = nullptr);
 

@@ -15,16 +15,16 @@ constexpr int SURFACEPITCH = SCREENW;
 extern bool Bufflocked;   // a surface (front or back) is locked
 extern bool Lockyup;      // the next lock fills the row table bottom to top
 extern bool Flipmode;     // frames go through the back buffer and a flip
-extern bool Kijelzofent;  // the display mode is set
+extern bool Displayup;  // the display mode is set
 extern unsigned char* Pddsback; // the back buffer's memory
 
 // Called once before anything else of the display: does the video start at all?
 // Its failure is the error stop "Could not start the display:" with the reason.
-void kijelzoproba();
+void display_probe();
 // Sets up the display (after the keyboard); start-up sets Flipmode before.
 void setresdd();
 // Releases the display; nothing happens when it was never set up.
-void kijelzoelenged();
+void display_release();
 
 // Low-level surface locks; each returns the row table filled at this moment.
 unsigned char** lockbackbuffer();

@@ -25,12 +25,12 @@ int targyelokeszites(motor& a, motor& b) {
 
 int kerekerintes(vekt2 p, double r) {
   for (int i = 0; i < MAXKEREK; i++) {
-    const kerek* k = Ptop->kerektomb[i];
+    const kerek* k = Ptop->objects[i];
     if (!k)
       break;
     if (!k->aktiv)
       continue;
-    if (k->tipus == KEREK_CEL && Ketjatekos && Zaszlosmenet)
+    if (k->tipus == KEREK_EXIT && Ketjatekos && Zaszlosmenet)
       continue;
     vekt2 d = p - k->r;
     double h = TARGYSUGAR + r;
@@ -51,8 +51,8 @@ int utkozesek(motor& m) {
     for (int i : talalat) {
       if (i < 0)
         continue;
-      kerek* k = Ptop->kerektomb[i];
-      if (k->tipus == KEREK_KAJA) {
+      kerek* k = Ptop->objects[i];
+      if (k->tipus == KEREK_FOOD) {
         // Two circles of one pass may report the same food; it is eaten once.
         if (!k->aktiv)
           continue;
@@ -70,25 +70,25 @@ int spritefeldolgoz(int sorszam, int& eteldb, motor& m) {
     belsohiba("spritefeldolgoz-ban sorszam < 0 || sorszam >= MAXKEREK!");
     return 2;
   }
-  kerek* k = Ptop->kerektomb[sorszam];
+  kerek* k = Ptop->objects[sorszam];
   if (!k) {
     belsohiba("spritefeldolgoz-ban !kerektomb[sorszam]!");
     return 2;
   }
   switch (k->tipus) {
-    case KEREK_HALAL:
+    case KEREK_KILLER:
       return 0;
-    case KEREK_CEL:
+    case KEREK_EXIT:
       return Motora.eteldb + Motorb.eteldb >= Etelszam ? 1 : 2;
-    case KEREK_KAJA:
+    case KEREK_FOOD:
       k->aktiv = 0;
       eteldb++;
       esemeny(ESEMENY_EVES, 0.99, -1);
-      switch (k->kajafajta) {
-        case KAJA_FEL: m.gravitacio = 0; break;
-        case KAJA_LE: m.gravitacio = 1; break;
-        case KAJA_BALRA: m.gravitacio = 2; break;
-        case KAJA_JOBBRA: m.gravitacio = 3; break;
+      switch (k->foodkind) {
+        case FOOD_UP: m.gravitacio = 0; break;
+        case FOOD_DOWN: m.gravitacio = 1; break;
+        case FOOD_LEFT: m.gravitacio = 2; break;
+        case FOOD_RIGHT: m.gravitacio = 3; break;
         default: break;
       }
       return 2;

@@ -101,6 +101,6 @@ TEST(blt8, misuse_stops) {
   EXPECT_TRUE(stops([&] { blt8(&s, &b); }));
   EXPECT_TRUE(stops([&] { blt8(nullptr, &b); }));
   EXPECT_TRUE(stops([&] { blt8(&a, nullptr); }));
-  b.fizikai = 1;
+  b.physical = 1;
   EXPECT_TRUE(stops([&] { blt8(&a, &b); }));
 }

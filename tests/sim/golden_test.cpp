@@ -32,7 +32,7 @@ static bool golden_palya(const std::string& nev, fixpalya& p) {
   if (nev == "tag") {
     // A flat floor with a bump both ride over.
     p.poligonok.push_back({{-30, 0}, {8, 0}, {12, 1.2}, {16, 0}, {30, 0}, {30, 20}, {-30, 20}});
-    p.targyak = {{0, 0.4, 4}, {-20, 0.5, 2, KAJA_FEL}, {25, 0.4, 3}, {-25, 0.4, 1}};
+    p.targyak = {{0, 0.4, 4}, {-20, 0.5, 2, FOOD_UP}, {25, 0.4, 3}, {-25, 0.4, 1}};
     return true;
   }
   return false;

@@ -47,7 +47,7 @@ TEST(targyak, touch_is_strictly_inside_the_sum_of_radii) {
 TEST(targyak, killer_before_food_before_exit) {
   // Stored exit, food, killer; all three under the head.
   targyas({{0, 20, 1}, {0.1, 20, 2}, {0.2, 20, 3}, {10, 1, 4}});
-  EXPECT_EQ(Ptop->kerektomb[0]->tipus, KEREK_HALAL);
+  EXPECT_EQ(Ptop->objects[0]->tipus, KEREK_KILLER);
   motor& m = Motora;
   m.fejr = vekt2(0.1, 20);
   EXPECT_EQ(utkozesek(m), 2);
@@ -55,10 +55,10 @@ TEST(targyak, killer_before_food_before_exit) {
   std::vector<int> tipusok;
   while (kovetkezoesemeny(e)) {
     EXPECT_EQ(e.tipus, ESEMENY_ERINTES);
-    tipusok.push_back(Ptop->kerektomb[e.targy]->tipus);
+    tipusok.push_back(Ptop->objects[e.targy]->tipus);
   }
   // The killer hides the food and the exit from the head.
-  EXPECT_EQ(tipusok, std::vector<int>({KEREK_HALAL}));
+  EXPECT_EQ(tipusok, std::vector<int>({KEREK_KILLER}));
   int d = 0;
   EXPECT_EQ(spritefeldolgoz(0, d, m), 0);
 }
@@ -83,7 +83,7 @@ TEST(targyak, foods_touched_at_once_are_all_eaten_once) {
   // The exit needs all food of both bikes: 2 of 2 eaten.
   int exit = -1;
   for (int i = 0; i < 4; i++)
-    if (Ptop->kerektomb[i]->tipus == KEREK_CEL)
+    if (Ptop->objects[i]->tipus == KEREK_EXIT)
       exit = i;
   EXPECT_EQ(spritefeldolgoz(exit, m.eteldb, m), 1);
   m.eteldb = 1;
@@ -105,23 +105,23 @@ TEST(targyak, a_pass_tests_all_three_circles_before_queuing) {
   std::vector<double> x;
   esemenyrek e;
   while (kovetkezoesemeny(e))
-    x.push_back(Ptop->kerektomb[e.targy]->r.x);
+    x.push_back(Ptop->objects[e.targy]->r.x);
   EXPECT_EQ(x, std::vector<double>({0.0, 10.0, 1.0, 10.0, 10.0}));
 }
 
 TEST(targyak, gravity_food_turns_only_its_bike) {
-  targyas({{0, 1, 4}, {3, 3, 2, KAJA_FEL}, {4, 3, 2, KAJA_BALRA}, {5, 3, 2, KAJA_JOBBRA},
-           {6, 3, 2, KAJA_LE}, {7, 3, 2, KAJA_NORMAL}});
+  targyas({{0, 1, 4}, {3, 3, 2, FOOD_UP}, {4, 3, 2, FOOD_LEFT}, {5, 3, 2, FOOD_RIGHT},
+           {6, 3, 2, FOOD_DOWN}, {7, 3, 2, FOOD_NORMAL}});
   const int vart[] = {0, 2, 3, 1, 1};
   for (int i = 0; i < 5; i++) {
     int slot = -1;
     for (int s = 0; s < 6; s++)
-      if (Ptop->kerektomb[s]->r.x == 3 + i)
+      if (Ptop->objects[s]->r.x == 3 + i)
         slot = s;
     ASSERT_GE(slot, 0);
     EXPECT_EQ(spritefeldolgoz(slot, Motora.eteldb, Motora), 2);
     EXPECT_EQ(Motora.gravitacio, vart[i]) << i;
-    EXPECT_EQ(Ptop->kerektomb[slot]->aktiv, 0);
+    EXPECT_EQ(Ptop->objects[slot]->aktiv, 0);
   }
   EXPECT_EQ(Motorb.gravitacio, 1);
   EXPECT_EQ(Motora.eteldb, 5);
