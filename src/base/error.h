@@ -9,7 +9,7 @@ extern bool hibavolt;
 void belsohiba(const char* text, const char* detail = nullptr, const char* detail2 = nullptr);
 // Error stop for what the user can meet (missing or damaged files, no memory).
 void hiba(const char* text, const char* detail = nullptr, const char* detail2 = nullptr);
-void hibajelentes(const char* text, const char* d1, const char* d2, const char* d3);
+void hibajelentes(const char* text, const char* d1, const char* d2, const char* d3);  // error report: writes error.txt with up to three details
 
 // Hooks set by the layers above, so the error stops need not know them.
 // Shows up to three texts on the game screen and waits for Escape or Enter.

@@ -13,15 +13,15 @@ extern bool Editorrunning, Editorchanged;
 // Set when activation changes; the editor redraws in full.
 extern bool Fullredraw;
 
-void uzenetek(int nincsbetu);
+void uzenetek(int nincsbetu);  // messages: one pass of the message pump
 // The machine's millisecond counter for stamps in saved files (never the game clock).
 // The hook reads the platform's counter; files written without one get 0.
 extern std::uint32_t (*Stampclock)();
-void oranullaz();
-double oraallas();
-void varakozas(int ms);
-int veletlen(int n);
-[[noreturn]] void leallitas();
+void oranullaz();  // clock reset: the game clock starts at 0
+double oraallas();  // clock reading in clock units (1/182 s)
+void varakozas(int ms);  // waiting: pumps for ms milliseconds
+int veletlen(int n);  // random number 0 .. n-1
+[[noreturn]] void leallitas();  // shutdown: the orderly stop
 
 // A marker file in the working directory (content is never read).
 bool marker_exists(const char* name);

@@ -10,7 +10,7 @@ constexpr int ABC_OWNSPACING = -1000; // spacing argument meaning "the font's ow
 constexpr int MENUSPACEWIDTH = 10;    // space width of "menu.abc"
 constexpr int SPACEWIDTH = 5;         // space width of every other font
 
-class abc8 {
+class abc8 {  // bitmap font (abc: alphabet)
 public:
   pic8* glyphs[ABCGLYPHS] = {};
   std::int16_t offsets[ABCGLYPHS] = {};

@@ -7,7 +7,7 @@ constexpr int PALBYTES = 768; // 256 entries of red, green, blue
 constexpr int PALCOLORS = 256;
 
 // One screen palette, built from 768 six-bit components (0..63).
-class paletta {
+class paletta {  // palette
 public:
   explicit paletta(const unsigned char* pal6);
   ~paletta();

@@ -46,14 +46,14 @@ public:
   unsigned char gpixel(int x, int y) const;
   void fillbox(int x1, int y1, int x2, int y2, unsigned char c);
   void line(int x1, int y1, int x2, int y2, unsigned char c);
-  void vizszegmens(int x, int y, int count, const unsigned char* table);
+  void vizszegmens(int x, int y, int count, const unsigned char* table);  // horizontal segment: count pixels of a row mapped through table
   void remap_column(int x, int y, int count, const unsigned char* table);
 
   int getxsize() const { return xsize; }
   int getysize() const { return ysize; }
 };
 
-void blt8(pic8* dest, pic8* src, int x = 0, int y = 0, int x1 = BLT_WHOLE, int y1 = BLT_WHOLE,
+void blt8(pic8* dest, pic8* src, int x = 0, int y = 0, int x1 = BLT_WHOLE, int y1 = BLT_WHOLE,  // copies the rectangle x1,y1-x2,y2 of src to x,y of dest
           int x2 = BLT_WHOLE, int y2 = BLT_WHOLE);
 
 // Run data for the pixels that differ from the transparent colour.

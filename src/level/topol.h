@@ -58,7 +58,7 @@ public:
   gyuru(const gyuru&) = delete;
   gyuru& operator=(const gyuru&) = delete;
 
-  void ujkoord(int k, double x, double y);
+  void ujkoord(int k, double x, double y);  // new coordinates for vertex k
   // Inserts a copy of vertex k after it; false (with a message) at MAXPONT vertices.
   bool beszur(int k);
   // Deletes vertex k unless only three are left.
@@ -126,7 +126,7 @@ struct levheader {
 
 constexpr double BOUNDS_START = 1e11;
 
-class topol {
+class topol {  // the level (topology): polygons, objects, pictures
 public:
   std::int32_t identifier = 0;   // random identifier, renewed at every save
   std::int32_t hibas = 0;       // saved with topology errors: cannot be played
@@ -183,9 +183,9 @@ public:
   // Prepares the objects for a ride and moves the four bike points by the offset
   // from the left wheel to the start object (returned in startoffset). Returns the food count.
   int setallaktiv(vekt2& test, vekt2& balkerek, vekt2& jobbkerek, vekt2& fej, vekt2& startoffset);
-  void killerekelore();
+  void killerekelore();  // killers first: killer objects move to the front slots
   void reset_play_marks();
-  kerek* getptrkerek(int index) const;
+  kerek* getptrkerek(int index) const;  // the object of a slot
   void flip_objects();
   void unflip_objects();
 
@@ -201,7 +201,7 @@ private:
   // (the test backend's) still frees what was read.
   struct empty_t {};
   explicit topol(empty_t) {}
-  void olvas(const std::uint8_t* data, std::size_t size, const char* shown, bool belso);
+  void olvas(const std::uint8_t* data, std::size_t size, const char* shown, bool belso);  // read: parses a level image
 };
 
 // The current level, replaced by level loading.

@@ -7,7 +7,7 @@
 constexpr int TOPOL_MAXVERTICES = 5000; // vertices a level may hold in all
 static_assert(TOPOL_MAXVERTICES >= MAXPONT, "one full polygon must pass the check");
 
-enum class topolfaultkind { nincs, manyvertices, metszes, kivul, startinground };
+enum class topolfaultkind { nincs, manyvertices, metszes, kivul, startinground };  // none, too many vertices, crossing edges, object outside, start in the ground
 
 // The first fault the check found.
 struct topolfault {
@@ -28,4 +28,4 @@ struct topolreporter {
 
 // Checks level t (and repairs tiny degeneracies in it). Null reporter: silent.
 // Returns 0 when there is no fault, 1 at the first fault; hiba_out gets it when given.
-int topolcheck(topol& t, topolreporter* riport, topolfault* hiba_out = nullptr);
+int topolcheck(topol& t, topolreporter* riport, topolfault* hiba_out = nullptr);  // the topology check

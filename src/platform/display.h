@@ -34,9 +34,9 @@ void unlockfrontbuffer(); // and shows the front surface
 
 // Picture-level locks: the screen picture (or the memory back picture).
 pic8* lbb_p();
-void ulbb_p();
-pic8* lfb_pw();
-void ulfb_pw();
+void ulbb_p();  // unlocks the back picture
+pic8* lfb_pw();  // locks the front buffer as a picture
+void ulfb_pw();  // unlocks the front picture
 
 // Copies a picture (whole, or the rectangle x1,y1-x2,y2 to the same place) onto the screen.
 void showpic(pic8* p);

@@ -19,7 +19,7 @@ constexpr int MAXSCREENSHOT = 10000;            // screenshot numbers tried
 struct viewlayout {
   bool kesz = false; // computed at least once
   double S = 1.0;
-  bool osztott = false;
+  bool osztott = false;  // split screen
   int W = 640, H = 480;
   int x1 = 0, y1 = 0, x2 = 639, y2 = 479;    // rectangle 1: single view or player A's
   int bx1 = 0, by1 = 0, bx2 = 639, by2 = 479; // rectangle 2: player B's in split screen
@@ -43,12 +43,12 @@ struct playerview {
   double lead = 0.0;     // camera lead, 0 to 1
   int navigator = 1, ora = 1; // view flags
   double flagtime = 0.0; // Flag Tag holding time
-  bikedrawinfo rajz;
+  bikedrawinfo rajz;  // what the bike drawing reads
 };
 
-struct nezetbemenet {
+struct nezetbemenet {  // view input: what one frame of the game view shows
   double t = 0.0;
-  bool ketjatekos = false;
+  bool ketjatekos = false;  // two players
   bool zaszlos = false;     // Flag Tag (two players only)
   bool animalt = true;      // option Animated Objects
   bool csere = false;       // option Swap Bikes

@@ -71,15 +71,15 @@ struct motorout {
 
 class recorder {
  public:
-  float bodyx[Darabszam], bodyy[Darabszam];
-  std::int16_t frontdx[Darabszam], frontdy[Darabszam];
-  std::int16_t reardx[Darabszam], reardy[Darabszam];
-  std::int16_t riderdx[Darabszam], riderdy[Darabszam];
-  std::uint8_t frontangle[Darabszam], rearangle[Darabszam];
-  std::int16_t bodyangle[Darabszam];
-  std::uint8_t motorhang[Darabszam];
-  std::uint8_t utes[Darabszam];
-  std::uint8_t jelzok[Darabszam];
+  float bodyx[Darabszam], bodyy[Darabszam];  // body position per frame
+  std::int16_t frontdx[Darabszam], frontdy[Darabszam];  // front wheel offset from the body
+  std::int16_t reardx[Darabszam], reardy[Darabszam];  // rear wheel offset
+  std::int16_t riderdx[Darabszam], riderdy[Darabszam];  // rider point offset
+  std::uint8_t frontangle[Darabszam], rearangle[Darabszam];  // wheel angles
+  std::int16_t bodyangle[Darabszam];  // body angle
+  std::uint8_t motorhang[Darabszam];  // motor pitch
+  std::uint8_t utes[Darabszam];  // impact
+  std::uint8_t jelzok[Darabszam];  // frame flags FLAG_*
   int betoltve = 0;       // frames held (recorded or loaded)
   int vege = 0;           // playback reached the last frame
   recevent events[Hangdarabszam];

@@ -17,7 +17,7 @@ static_assert(MAXWAV2LENGTH <= 65535);
 class wav {
 public:
   int meret = 0;
-  std::int16_t* tomb = nullptr;
+  std::int16_t* tomb = nullptr;  // the samples (tomb: array)
   // Loads samples elso .. veg-1 of the archive entry nev (-1, -1: the whole
   // file) so that the loudest reaches 32000 * x.
   wav(const char* nev, double x, int elso = -1, int veg = -1);
@@ -37,7 +37,7 @@ public:
   ~wav2();
   wav2(const wav2&) = delete;
   wav2& operator=(const wav2&) = delete;
-  std::int16_t kovetkezo(std::uint32_t seb16);
+  std::int16_t kovetkezo(std::uint32_t seb16);  // next sample at speed seb16 (16.16)
   void seek(std::uint32_t pos16) { pos_ = pos16 % length_; }
   std::uint32_t position() const { return pos_; }
 
@@ -50,11 +50,11 @@ private:
 
 // One bike's motor voice.
 struct motorhang {
-  bool be = false;
+  bool be = false;  // on: the voice sounds
   int fazis = 0; // 0 start, 1 idle, 2 idle-to-rev cross-fade, 3 rev-up, 4 rev
   int startpos = 0, idlepos = 0, revpos = 0;
   double curspeed = 1.0, targetspeed = 1.0;
-  bool gaz = false;
+  bool gaz = false;  // throttle held
   wav2* res = nullptr;
 };
 
@@ -72,8 +72,8 @@ extern bool Sound8bit;
 // Starts the sound at the first ride with sound enabled; later calls do nothing.
 // kompatibilis: the option Sound Optimization is "Compatibility".
 void soundstart(bool kompatibilis);
-void starthanghigh();
-void startmotor(bool kompatibilis);
+void starthanghigh();  // starts the output
+void startmotor(bool kompatibilis);  // starts the motor voices
 
 void motoron(int jatekos);
 void motoroff(int jatekos);

@@ -60,7 +60,7 @@ struct ecsetpool {
   void deletemdarabok();
 };
 
-class ecset : public ecsetpool {
+class ecset : public ecsetpool {  // brush: terrain pre-rendered as rows of runs
 public:
   // A lower (navigator false) or navigator brush of the current level and grid,
   // its rows built, sorted and in length form (steps before pictures and grass).
@@ -82,10 +82,10 @@ public:
   int sor(double y) const { return pxtrunc((y - origo.y) * s); }
 
   // Building blocks, public for the tests.
-  void addszakasz(vekt2 p, vekt2 d);
-  void rendez(int row);
-  void addbytesor(pxsource forras, int depth, int x1, int x2, int row, int fazis);
-  void foldmutatocsere();
+  void addszakasz(vekt2 p, vekt2 d);  // add a polygon edge
+  void rendez(int row);  // sort the runs of a row
+  void addbytesor(pxsource forras, int depth, int x1, int x2, int row, int fazis);  // add a row of pixels from one source
+  void foldmutatocsere();  // swap ground and sky where polygons nest (ground pointer swap)
   void mergeruns();       // merge equal neighbours, textures to addresses
   void megszamol();      // compaction
   // Reads compacted runs of a row: (start x, length, source) for each run.
@@ -120,9 +120,9 @@ private:
 };
 
 // The brushes of the current level.
-extern ecset* Pecsetalso;
-extern ecset* Pecsetfelso;
-extern ecset* Pecsetview;
+extern ecset* Pecsetalso;  // the lower brush
+extern ecset* Pecsetfelso;  // the upper brush (in front of the bike)
+extern ecset* Pecsetview;  // the navigator brush
 
 // Where an object sits in the brushes: the lower-brush corner of its 40 x 40 picture
 // and its navigator-brush centre. Worked out from the object's place each time rather
@@ -137,4 +137,4 @@ objectpixel objectpixelof(vekt2 hely);
 // Builds the three brushes for the current level (Ptop), its grid and graphics set,
 // at zoom pixels per world unit; reszletes is the option Video Detail High.
 void betoltecseteket(double zoom, bool reszletes);
-void torolecseteket();
+void torolecseteket();  // deletes the three brushes
