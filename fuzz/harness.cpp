@@ -58,19 +58,19 @@ void fuzz_fresh() {
   Backend->keep_frames = false;
   Platform = Backend.get();
   hibavolt = false;
-  Sorshift = false; // a graphics set stopped half-read leaves it on
+  Rowshift = false; // a graphics set stopped half-read leaves it on
   frame_reset();
   aktiv = true;
   qopen_reset();
   keyboard_reset();
   display_reset();
-  hang_reset();
+  sound_reset();
   // What the last input left current goes, so that no input sees another's state; only the
   // default graphics set stays loaded after an input read without a stop, as it stays between
   // the game's levels (loading it would take most of the time).
-  bool keep = Plgr && !hibavolt_before && strcasecmp(Aktlgrnev, "default") == 0;
-  char kept[AKTLGRHOSSZ + 1];
-  std::snprintf(kept, sizeof kept, "%s", Aktlgrnev);
+  bool keep = Plgr && !hibavolt_before && strcasecmp(Curlgrname, "default") == 0;
+  char kept[CURLGRLENGTH + 1];
+  std::snprintf(kept, sizeof kept, "%s", Curlgrname);
   releaselevel();
   if (!keep) {
     delete Plgr;
@@ -78,7 +78,7 @@ void fuzz_fresh() {
   }
   loadlevel_reset();
   if (keep)
-    std::snprintf(Aktlgrnev, sizeof Aktlgrnev, "%s", kept);
+    std::snprintf(Curlgrname, sizeof Curlgrname, "%s", kept);
   desclist_reset();
 }
 

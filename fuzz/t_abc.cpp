@@ -12,7 +12,7 @@ static void run(const std::uint8_t* data, std::size_t size) {
   const char text[] = "Az 09 \x01\x7f\xff";
   font.len(text);
   font.write(&dest, 2, 4, text);
-  font.writekozep(&dest, 32, -10, text, 3);
+  font.writecentred(&dest, 32, -10, text, 3);
 }
 
 static void seeds(std::vector<bytes>& out) {

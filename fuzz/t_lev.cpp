@@ -61,7 +61,7 @@ static void fixup(bytes& d) {
   if (!w.skip(32) || !w.skip(regi ? 0 : 87))
     return;
   if (regi)
-    w.p = LEV6_GYURUOFFSET;
+    w.p = LEV6_POLYOFFSET;
   int ngy, nk, nsp = 0;
   double sum = 0;
   if (!w.count(1, MAXGYURU, ngy) || (belso && !w.count(1, MAXKEREK, nk)))
@@ -91,16 +91,16 @@ static void fixup(bytes& d) {
       return;
     for (int i = 0; i < nsp; ++i) {
       double xy[2];
-      if (!w.skip(3 * SPNEVHOSSZ) || !w.get(xy) || !w.skip(8))
+      if (!w.skip(3 * SPNAMESIZE) || !w.get(xy) || !w.skip(8))
         return;
       sum += xy[0] + xy[1];
     }
   }
-  double cs = sum * LEV_CHECKSUMSZORZO, old[4];
+  double cs = sum * LEV_CHECKSUMSCALE, old[4];
   std::memcpy(old, d.data() + at, sizeof old);
   // The flags the values stood for stay as they were; values out of range get a plain one.
-  const double mid[3] = {20000.0, 12000.0, 16000.0}, lo[3] = {LEV_INTEG_MIN, LEV_TOPOL_MIN, LEV_ZAR_MIN},
-               hi[3] = {LEV_INTEG_MAX, LEV_TOPOL_MAX, LEV_ZAR_MAX};
+  const double mid[3] = {20000.0, 12000.0, 16000.0}, lo[3] = {LEV_INTEG_MIN, LEV_TOPOL_MIN, LEV_LOCK_MIN},
+               hi[3] = {LEV_INTEG_MAX, LEV_TOPOL_MAX, LEV_LOCK_MAX};
   double neu[4] = {cs};
   for (int i = 0; i < 3; ++i) {
     double v = old[i + 1] + old[0];
@@ -111,27 +111,27 @@ static void fixup(bytes& d) {
 
 // Version 6: the old header, the name at a fixed place, no grass flags, object kinds only, no pictures.
 static bytes image6(const topol& t) {
-  bytes o(LEV6_GYURUOFFSET, 0);
+  bytes o(LEV6_POLYOFFSET, 0);
   std::memcpy(o.data(), "POT06", 5);
-  std::memcpy(o.data() + 5, &t.azonosito, 4);
-  std::memcpy(o.data() + 41, t.levelname, LEV6_NEVHOSSZ - 1);
+  std::memcpy(o.data() + 5, &t.identifier, 4);
+  std::memcpy(o.data() + 41, t.levelname, LEV6_NAMESIZE - 1);
   auto put = [&](const void* p, std::size_t n) { o.insert(o.end(), (const std::uint8_t*)p, (const std::uint8_t*)p + n); };
   auto f64 = [&](double v) { put(&v, 8); };
   int ngy = 0, nk = 0;
-  for (const gyuru* g : t.ptomb)
+  for (const gyuru* g : t.polygons)
     ngy += g != nullptr;
-  for (const kerek* k : t.kerektomb)
+  for (const kerek* k : t.objects)
     nk += k != nullptr;
-  f64(ngy + LEV_GYURUTORT);
-  for (const gyuru* g : t.ptomb)
+  f64(ngy + LEV_POLYFRAC);
+  for (const gyuru* g : t.polygons)
     if (g) {
       std::int32_t n = g->pontszam;
       put(&n, 4);
       for (int i = 0; i < n; ++i)
-        f64(g->ponttomb[i].x), f64(g->ponttomb[i].y);
+        f64(g->vertices[i].x), f64(g->vertices[i].y);
     }
-  f64(nk + LEV_KEREKTORT);
-  for (const kerek* k : t.kerektomb)
+  f64(nk + LEV_OBJECTFRAC);
+  for (const kerek* k : t.objects)
     if (k) {
       std::int32_t tipus = k->tipus;
       f64(k->r.x), f64(k->r.y), put(&tipus, 4);
@@ -156,26 +156,26 @@ static void seeds(std::vector<bytes>& out) {
   const double sq[4][2] = {{-10, -10}, {10, -10}, {10, -6}, {-10, -6}};
   for (int i = 0; i < 4; ++i)
     g->ujkoord(i, sq[i][0], sq[i][1]);
-  rich.ptomb[1] = g;
+  rich.polygons[1] = g;
   gyuru* fu = new gyuru(3);
   fu->ujkoord(0, -3, -1), fu->ujkoord(1, 3, -1), fu->ujkoord(2, 0, 1.5);
   fu->fu = 1;
-  rich.ptomb[2] = fu;
+  rich.polygons[2] = fu;
   for (int i = 0; i < 5; ++i) {
-    rich.kerektomb[2 + i] = new kerek(-4.0 + 2 * i, -2.0, i < 4 ? KEREK_KAJA : KEREK_HALAL);
-    rich.kerektomb[2 + i]->kajafajta = i < 4 ? i + 1 : 0;
-    rich.kerektomb[2 + i]->animacio = i;
+    rich.objects[2 + i] = new kerek(-4.0 + 2 * i, -2.0, i < 4 ? KEREK_FOOD : KEREK_KILLER);
+    rich.objects[2 + i]->foodkind = i < 4 ? i + 1 : 0;
+    rich.objects[2 + i]->animation = i;
   }
   // Names of the built default set; the small set lacks them, and loading drops them.
-  rich.sptomb[0] = new sp(1, -3, "tree", "", "");
-  rich.sptomb[1] = new sp(-5, 1, "", "stone", "mblob");
-  rich.sptomb[2] = new sp(6, -2, "", "", "mhill");
-  std::snprintf(rich.lgrnev, sizeof rich.lgrnev, "%s", "nosuch");
+  rich.pictures[0] = new sp(1, -3, "tree", "", "");
+  rich.pictures[1] = new sp(-5, 1, "", "stone", "mblob");
+  rich.pictures[2] = new sp(6, -2, "", "", "mhill");
+  std::snprintf(rich.lgrname, sizeof rich.lgrname, "%s", "nosuch");
   rich.prepare_save(&seed);
-  rich.toptenek.single.meretben = 1;
-  rich.toptenek.single.idok[0] = 1234;
-  std::snprintf(rich.toptenek.single.nevek1[0], TOPTENNEVHOSSZ, "%s", "Ann");
-  rich.fejlec.toptenvolt = true;
+  rich.besttimes.single.entries = 1;
+  rich.besttimes.single.times[0] = 1234;
+  std::snprintf(rich.besttimes.single.names1[0], TOPTENNAMESIZE, "%s", "Ann");
+  rich.header.hadtopten = true;
   out.push_back(rich.image(false));
   out.push_back(rich.image(true));
   out.push_back(image6(rich));

@@ -10,14 +10,14 @@
 static void run(const std::uint8_t* data, std::size_t size) {
   put_file("lgr/fuzz.lgr", data, size);
   loadlgrfile("fuzz");
-  if (!Plgr || Plgr->texturaszam < 1)
+  if (!Plgr || Plgr->texturecount < 1)
     return;
   // A level names its ground and sky (level loading has settled that the set has them).
-  const lgrtextura* t = Plgr->texturak;
-  Plgr->szinttexturak(t[0].nev, t[Plgr->texturaszam - 1].nev);
-  Plgr->szinttexturak(t[Plgr->texturaszam - 1].nev, t[0].nev);
-  Plgr->kepindex("qfood1");
-  Plgr->maszkindex("");
+  const lgrtexture* t = Plgr->textures;
+  Plgr->leveltextures(t[0].nev, t[Plgr->texturecount - 1].nev);
+  Plgr->leveltextures(t[Plgr->texturecount - 1].nev, t[0].nev);
+  Plgr->pictureindex("qfood1");
+  Plgr->maskindex("");
 }
 
 static void seeds(std::vector<bytes>& out) {

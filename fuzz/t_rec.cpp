@@ -10,7 +10,7 @@ static void play(recorder* r) {
     return;
   r->rewind();
   motor m{};
-  motorkimenet ki;
+  motorout ki;
   int tipus, targy;
   double hangero;
   // Times before the start, inside, past the end and not a number.
@@ -36,24 +36,24 @@ static void fill(recorder* r, int frames, int events, int k) {
   r->setlevelname(k ? "hills.lev" : "QWQUU001.LEV");
   r->betoltve = frames;
   for (int i = 0; i < frames; ++i) {
-    r->testx[i] = (float)(i * 0.1 + k);
-    r->testy[i] = (float)(-i * 0.05);
-    r->elsodx[i] = r->elsody[i] = r->hatsodx[i] = (std::int16_t)(i * 37 - 800);
-    r->hatsody[i] = r->lovasdx[i] = r->lovasdy[i] = (std::int16_t)(500 - i * 11);
-    r->testszog[i] = (std::int16_t)(i * 313 % 10000);
-    r->elsoszog[i] = r->hatsoszog[i] = (std::uint8_t)(i * 17);
+    r->bodyx[i] = (float)(i * 0.1 + k);
+    r->bodyy[i] = (float)(-i * 0.05);
+    r->frontdx[i] = r->frontdy[i] = r->reardx[i] = (std::int16_t)(i * 37 - 800);
+    r->reardy[i] = r->riderdx[i] = r->riderdy[i] = (std::int16_t)(500 - i * 11);
+    r->bodyangle[i] = (std::int16_t)(i * 313 % 10000);
+    r->frontangle[i] = r->rearangle[i] = (std::uint8_t)(i * 17);
     r->motorhang[i] = (std::uint8_t)(i * 3);
     r->utes[i] = (std::uint8_t)(i % 5);
     r->jelzok[i] = (std::uint8_t)(i % 16);
   }
   r->hangbetoltve = events;
   for (int i = 0; i < events; ++i)
-    r->esemenyek[i] = recesemeny{i * 0.05, (std::int16_t)(i % 3 - 1), (std::uint8_t)(1 + i % 7), 0, 0.5f};
+    r->events[i] = recevent{i * 0.05, (std::int16_t)(i % 3 - 1), (std::uint8_t)(1 + i % 7), 0, 0.5f};
   r->finish();
 }
 
 static void seeds(std::vector<bytes>& out) {
-  recorderek_letrehozasa();
+  make_recorders();
   ketmotoros = 0;
   fill(Preca, 3, 0, 0);
   saverec("seed.rec", 12345, 0);

@@ -11,9 +11,9 @@ static void run(const std::uint8_t* data, std::size_t size) {
   if (whole.meret > 2) {
     wav part("fuzz.wav", 0.26, 1, whole.meret - 1);
     if (part.meret > 1)
-      part.loopol(part.meret / 2 > 0 ? part.meret / 2 : 1);
+      part.makeloop(part.meret / 2 > 0 ? part.meret / 2 : 1);
   }
-  if (whole.meret <= MAXWAV2HOSSZ) {
+  if (whole.meret <= MAXWAV2LENGTH) {
     wav2 r(&whole);
     for (int i = 0; i < 64; ++i)
       r.kovetkezo(0x18000u * (std::uint32_t)i);

@@ -20,16 +20,16 @@ static void dombos_palya() {
   for (int i = 0; i < n; i++) {
     double x = 40.0 - i * 0.15;
     double y = 0.6 * std::sin(x * 0.35) + 0.3 * std::sin(x * 1.3);
-    g->ponttomb[i] = vekt2(x, -y);
+    g->vertices[i] = vekt2(x, -y);
   }
-  g->ponttomb[n] = vekt2(40.0 - (n - 1) * 0.15, -12);
-  g->ponttomb[n + 1] = vekt2(40.0, -12);
-  Ptop->ptomb[0] = g;
+  g->vertices[n] = vekt2(40.0 - (n - 1) * 0.15, -12);
+  g->vertices[n + 1] = vekt2(40.0, -12);
+  Ptop->polygons[0] = g;
   int k = 0;
-  Ptop->kerektomb[k++] = new kerek(0, -2.5, KEREK_KEZDO);
+  Ptop->objects[k++] = new kerek(0, -2.5, KEREK_START);
   for (int i = 1; i <= 20; i++)
-    Ptop->kerektomb[k++] = new kerek(-i * 4.5, -2.2, i % 5 ? KEREK_KAJA : KEREK_HALAL);
-  Ptop->kerektomb[k++] = new kerek(-95, -2, KEREK_CEL);
+    Ptop->objects[k++] = new kerek(-i * 4.5, -2.2, i % 5 ? KEREK_FOOD : KEREK_KILLER);
+  Ptop->objects[k++] = new kerek(-95, -2, KEREK_EXIT);
   setlevel(Ptop);
 }
 

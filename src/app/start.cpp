@@ -7,8 +7,8 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "base/frame.h"
-#include "app/elsokep.h"
-#include "app/uzenetkep.h"
+#include "app/firstscreen.h"
+#include "app/messagescreen.h"
 #include "config/settings.h"
 #include "data/qopen.h"
 #include "gfx/abc8.h"
@@ -20,7 +20,7 @@
 #include "sim/motor.h"
 #include "play/ride/lejatszo.h"
 
-bool Introfent = false;
+bool Introshown = false;
 
 
 // The free-memory test: 100 blocks of 100,000 bytes must be available.
@@ -64,9 +64,9 @@ static pic8* introkep() {
 }
 
 static void jatek() {
-  if (!letezik("nemmem.inf"))
+  if (!marker_exists("nemmem.inf"))
     memoriateszt();
-  Forgatascsere = letezik("fordit.inf");
+  Forgatascsere = marker_exists("fordit.inf");
   fizikaallandok();
 
   pic8* vaszon = introkep();
@@ -78,28 +78,28 @@ static void jatek() {
     showpic(vaszon);
   }
 
-  Pkisbetu1 = new (std::nothrow) abc8("kisbetu1.abc");
-  Pkisbetu2 = new (std::nothrow) abc8("kisbetu2.abc");
-  if (!Pkisbetu1 || !Pkisbetu2) {
+  Psmallfont1 = new (std::nothrow) abc8("kisbetu1.abc");
+  Psmallfont2 = new (std::nothrow) abc8("kisbetu2.abc");
+  if (!Psmallfont1 || !Psmallfont2) {
     hiba("memory");
     return;
   }
-  Pkisbetu1->set(1);
-  Pkisbetu2->set(1);
+  Psmallfont1->set(1);
+  Psmallfont2->set(1);
 
-  recorderek_letrehozasa();
+  make_recorders();
 
   Platform->set_mouse_pos(355, 265);
 
   oranullaz();
-  Introfent = true;
+  Introshown = true;
   while (!mk_kbhit())
     showpic(vaszon);
   mk_getextchar();
-  Introfent = false;
+  Introshown = false;
   delete vaszon;
 
-  elsokepernyo();
+  firstscreen();
   belsohiba("Ide nem kellett volna jonnie!");
 }
 
@@ -110,17 +110,17 @@ int mofl_start() {
   // Read once, before the first key refresh applies the ride keys.
   settings_from_file(Platform->self_path().c_str());
 
-  if (!letezik("files.inf") && !letezik("mofl.res")) {
+  if (!marker_exists("files.inf") && !marker_exists("mofl.res")) {
     hiba("MOFL.RES file is missing!");
     return 0;
   }
   initqopen();
-  kijelzoproba();
+  display_probe();
   mk_init();
-  hangnemit(true);
-  uzenetkep_init();
+  soundmute(true);
+  messagescreen_init();
   uzenetek(0);
-  if (letezik("noretrac.inf"))
+  if (marker_exists("noretrac.inf"))
     Flipmode = false;
   setresdd();
   ddkesz = true;

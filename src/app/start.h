@@ -6,4 +6,4 @@
 int mofl_start();
 
 // The intro picture is on the screen and waits for a key (for tests).
-extern bool Introfent;
+extern bool Introshown;

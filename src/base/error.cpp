@@ -9,21 +9,21 @@
 #include "base/platform.h"
 
 bool hibavolt = false;
-void (*Hibakepernyo)(const char*, const char*, const char*) = nullptr;
-bool (*Kepernyofent)() = nullptr;
-void (*Hibasor)(const char*) = nullptr;
+void (*Errorscreen)(const char*, const char*, const char*) = nullptr;
+bool (*Displayquery)() = nullptr;
+void (*Errorline)(const char*) = nullptr;
 
 void belsohiba(const char* text, const char* detail, const char* detail2) {
-  if (Hibasor) // a tool's user wants the fault itself, not the apology
+  if (Errorline) // a tool's user wants the fault itself, not the apology
     hibajelentes(text, detail, detail2, nullptr);
-  else if (letezik("message.inf"))
+  else if (marker_exists("message.inf"))
     hibajelentes("<<message.inf accessed>>", text, detail, detail2);
   hibajelentes("Sorry, internal error.", nullptr, nullptr, nullptr);
 }
 
 void hiba(const char* text, const char* detail, const char* detail2) {
   if (text && std::strstr(text, "memory") && !std::strstr(text, "about")) {
-    if (!Hibasor && letezik("message.inf"))
+    if (!Errorline && marker_exists("message.inf"))
       hibajelentes("message.inf accessed\n", text, detail, detail2);
     hibajelentes("Sorry, out of memory!", nullptr, nullptr, nullptr);
   }
@@ -48,14 +48,14 @@ static void sorba(const char* text, const char* d1, const char* d2, const char* 
     if (a != std::string::npos)
       sor += (sor.empty() ? "" : " ") + s.substr(a, s.find_last_not_of(' ') + 1 - a);
   }
-  Hibasor(sor.c_str());
+  Errorline(sor.c_str());
 }
 
 void hibajelentes(const char* text, const char* d1, const char* d2, const char* d3) {
   if (!text)
     text = "";
   bool second = hibavolt;
-  if (Hibasor) {
+  if (Errorline) {
     // The first fault is the one to tell; what follows from it is noise.
     if (second)
       return;
@@ -76,7 +76,7 @@ void hibajelentes(const char* text, const char* d1, const char* d2, const char* 
     return;
   hibavolt = true;
 
-  if (Kepernyofent && Kepernyofent() && Hibakepernyo) {
+  if (Displayquery && Displayquery() && Errorscreen) {
     static char join[500];
     const char* a = d2 ? d2 : "";
     std::size_t la = d3 ? std::strlen(a) : 0, lb = d3 ? std::strlen(d3) : 0;
@@ -86,7 +86,7 @@ void hibajelentes(const char* text, const char* d1, const char* d2, const char* 
       std::memcpy(join + la + 1, d3, lb + 1);
       d2 = join;
     }
-    Hibakepernyo(text, d1, d2);
+    Errorscreen(text, d1, d2);
   } else {
     char box[200];
     int n = std::snprintf(box, sizeof box, "%s", text);

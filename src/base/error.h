@@ -9,14 +9,14 @@ extern bool hibavolt;
 void belsohiba(const char* text, const char* detail = nullptr, const char* detail2 = nullptr);
 // Error stop for what the user can meet (missing or damaged files, no memory).
 void hiba(const char* text, const char* detail = nullptr, const char* detail2 = nullptr);
-void hibajelentes(const char* text, const char* d1, const char* d2, const char* d3);
+void hibajelentes(const char* text, const char* d1, const char* d2, const char* d3);  // error report: writes error.txt with up to three details
 
 // Hooks set by the layers above, so the error stops need not know them.
 // Shows up to three texts on the game screen and waits for Escape or Enter.
-extern void (*Hibakepernyo)(const char* t1, const char* t2, const char* t3);
+extern void (*Errorscreen)(const char* t1, const char* t2, const char* t3);
 // True once the display mode is set.
-extern bool (*Kepernyofent)();
+extern bool (*Displayquery)();
 // Set by a command-line tool: a first report goes here as one line (the texts joined,
 // the internal details included) in place of error.txt and the message box; the stop
 // then ends the program as always.
-extern void (*Hibasor)(const char* line);
+extern void (*Errorline)(const char* line);

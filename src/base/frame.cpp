@@ -15,9 +15,9 @@ std::uint32_t (*Stampclock)() = platformstamp;
 bool aktiv = false;
 bool programzar = false;
 bool ddkesz = false;
-int Balgomb = 0, Jobbgomb = 0;
-bool Editorbenvan = false, Editorvaltozott = false;
-bool Teljesujrarajzolas = false;
+int Leftbutton = 0, Rightbutton = 0;
+bool Editorrunning = false, Editorchanged = false;
+bool Fullredraw = false;
 framehooks Framehooks;
 
 static bool Kilepes = false; // the quit message is waiting
@@ -36,13 +36,13 @@ static void zaraskeres() {
   // From outside: ignored while in front or while the editor holds unsaved work.
   if (aktiv)
     return;
-  if (Editorbenvan && Editorvaltozott)
+  if (Editorrunning && Editorchanged)
     return;
   if (ddkesz) {
-    if (Framehooks.kijelzoelenged)
-      Framehooks.kijelzoelenged();
-    if (Framehooks.billelenged)
-      Framehooks.billelenged();
+    if (Framehooks.display_release)
+      Framehooks.display_release();
+    if (Framehooks.release_keys)
+      Framehooks.release_keys();
   }
   ablakzar();
 }
@@ -51,7 +51,7 @@ static void uzenet(const platevent& e) {
   switch (e.type) {
   case platevent::activate:
     aktiv = e.flag;
-    Teljesujrarajzolas = true;
+    Fullredraw = true;
     break;
   case platevent::close:
     zaraskeres();
@@ -60,10 +60,10 @@ static void uzenet(const platevent& e) {
     Kilepes = true;
     break;
   case platevent::lbutton:
-    Balgomb = e.flag ? 1 : 0;
+    Leftbutton = e.flag ? 1 : 0;
     break;
   case platevent::rbutton:
-    Jobbgomb = e.flag ? 1 : 0;
+    Rightbutton = e.flag ? 1 : 0;
     break;
   case platevent::none:
     break;
@@ -71,8 +71,8 @@ static void uzenet(const platevent& e) {
 }
 
 void uzenetek(int nincsbetu) {
-  if (Framehooks.hangtaplalas)
-    Framehooks.hangtaplalas();
+  if (Framehooks.feed_sound)
+    Framehooks.feed_sound();
   for (;;) {
     if (Kilepes)
       Platform->exit_program(0);
@@ -86,8 +86,8 @@ void uzenetek(int nincsbetu) {
   }
   if (Kilepes)
     Platform->exit_program(0);
-  if (Framehooks.billfrissites)
-    Framehooks.billfrissites(nincsbetu);
+  if (Framehooks.refresh_keys)
+    Framehooks.refresh_keys(nincsbetu);
 }
 
 // The counter is read as unsigned so the whole 32-bit range counts as positive.
@@ -113,24 +113,24 @@ int veletlen(int n) {
 }
 
 void leallitas() {
-  if (Framehooks.kijelzoelenged)
-    Framehooks.kijelzoelenged();
-  if (Framehooks.billelenged)
-    Framehooks.billelenged();
+  if (Framehooks.display_release)
+    Framehooks.display_release();
+  if (Framehooks.release_keys)
+    Framehooks.release_keys();
   programzar = true;
   zaraskeres();
   for (;;)
     uzenetek(0);
 }
 
-bool letezik(const char* name) { return file_exists_ci(name); }
+bool marker_exists(const char* name) { return file_exists_ci(name); }
 
 void frame_reset() {
   aktiv = false;
   programzar = ddkesz = false;
-  Balgomb = Jobbgomb = 0;
-  Editorbenvan = Editorvaltozott = false;
-  Teljesujrarajzolas = false;
+  Leftbutton = Rightbutton = 0;
+  Editorrunning = Editorchanged = false;
+  Fullredraw = false;
   Kilepes = false;
   Oraorigo = 0.0;
   Framehooks = framehooks{};

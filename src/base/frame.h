@@ -7,31 +7,31 @@
 extern bool aktiv;      // the program is in the foreground
 extern bool programzar; // leallitas asked the window to close
 extern bool ddkesz;     // start-up has set up the display
-extern int Balgomb, Jobbgomb; // mouse buttons as the window events left them
+extern int Leftbutton, Rightbutton; // mouse buttons as the window events left them
 // The editor keeps these; an outside close request is ignored while both hold.
-extern bool Editorbenvan, Editorvaltozott;
+extern bool Editorrunning, Editorchanged;
 // Set when activation changes; the editor redraws in full.
-extern bool Teljesujrarajzolas;
+extern bool Fullredraw;
 
-void uzenetek(int nincsbetu);
+void uzenetek(int nincsbetu);  // messages: one pass of the message pump
 // The machine's millisecond counter for stamps in saved files (never the game clock).
 // The hook reads the platform's counter; files written without one get 0.
 extern std::uint32_t (*Stampclock)();
-void oranullaz();
-double oraallas();
-void varakozas(int ms);
-int veletlen(int n);
-[[noreturn]] void leallitas();
+void oranullaz();  // clock reset: the game clock starts at 0
+double oraallas();  // clock reading in clock units (1/182 s)
+void varakozas(int ms);  // waiting: pumps for ms milliseconds
+int veletlen(int n);  // random number 0 .. n-1
+[[noreturn]] void leallitas();  // shutdown: the orderly stop
 
 // A marker file in the working directory (content is never read).
-bool letezik(const char* name);
+bool marker_exists(const char* name);
 
 // Hooks filled in by the subsystems that the pump and the stop serve.
 struct framehooks {
-  void (*hangtaplalas)() = nullptr;            // feed the sound mixer
-  void (*billfrissites)(int nincsbetu) = nullptr; // refresh keys, collect typed keys
-  void (*kijelzoelenged)() = nullptr;          // release the display
-  void (*billelenged)() = nullptr;             // release the keyboard
+  void (*feed_sound)() = nullptr;            // feed the sound mixer
+  void (*refresh_keys)(int nincsbetu) = nullptr; // refresh keys, collect typed keys
+  void (*display_release)() = nullptr;          // release the display
+  void (*release_keys)() = nullptr;             // release the keyboard
 };
 extern framehooks Framehooks;
 

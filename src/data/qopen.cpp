@@ -95,7 +95,7 @@ void initqopen() {
     belsohiba("initqopen: masodszor hivva!");
     return;
   }
-  if (letezik("files.inf")) {
+  if (marker_exists("files.inf")) {
     Dirmode = true;
     Inited = true;
     return;

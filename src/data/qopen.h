@@ -22,7 +22,7 @@ static_assert(QMAXNAME < QNAMEFIELD);
 constexpr const char* ARCHIVE_NAME = "mofl.res";
 constexpr const char* LOOSE_DIR = "../files/";
 
-void initqopen();
+void initqopen();  // sets up the archive reader (or directory mode)
 // mode is "rb" or "rt". In directory mode ("files.inf") the result may be null.
 std::FILE* qopen(const char* name, const char* mode);
 void qclose(std::FILE* f);

@@ -13,8 +13,8 @@
 #include "data/qopen.h"
 #include "gfx/pic8.h"
 
-abc8* Pkisbetu1 = nullptr;
-abc8* Pkisbetu2 = nullptr;
+abc8* Psmallfont1 = nullptr;
+abc8* Psmallfont2 = nullptr;
 #include "gfx/pic8io.h"
 
 static const char ABCMAGIC[4] = {'R', 'A', '1', 0};
@@ -126,7 +126,7 @@ void abc8::write(pic8* p, int x, int y, const char* text, int s) {
   }
 }
 
-void abc8::writekozep(pic8* p, int cx, int y, const char* text, int s) {
+void abc8::writecentred(pic8* p, int cx, int y, const char* text, int s) {
   write(p, cx - len(text, spacing) / 2, y, text, s);
 }
 

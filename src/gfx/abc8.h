@@ -10,7 +10,7 @@ constexpr int ABC_OWNSPACING = -1000; // spacing argument meaning "the font's ow
 constexpr int MENUSPACEWIDTH = 10;    // space width of "menu.abc"
 constexpr int SPACEWIDTH = 5;         // space width of every other font
 
-class abc8 {
+class abc8 {  // bitmap font (abc: alphabet)
 public:
   pic8* glyphs[ABCGLYPHS] = {};
   std::int16_t offsets[ABCGLYPHS] = {};
@@ -30,7 +30,7 @@ public:
   int len(const char* text, int spacing = ABC_OWNSPACING);
   void write(pic8* p, int x, int y, const char* text, int spacing = ABC_OWNSPACING);
   // Centred on cx by the width the font's own spacing gives.
-  void writekozep(pic8* p, int cx, int y, const char* text, int spacing = ABC_OWNSPACING);
+  void writecentred(pic8* p, int cx, int y, const char* text, int spacing = ABC_OWNSPACING);
 
   // Takes ownership of a sprite; the font becomes ok.
   void addglyph(unsigned char code, int offset, pic8* sprite);
@@ -40,5 +40,5 @@ public:
 
 // The two small fonts, loaded by start-up (letter spacing 1) for the whole run;
 // here so the game view, the dialogs and the editor below the start-up reach them.
-extern abc8* Pkisbetu1;
-extern abc8* Pkisbetu2;
+extern abc8* Psmallfont1;
+extern abc8* Psmallfont2;

@@ -26,7 +26,7 @@ static bool clip_axis(int& d, int& a, int& b, int srcsize, int destsize) {
 
 static void blt_sprite(pic8* dest, pic8* src, int x, int y, int x1, int y1, int x2, int y2) {
   const unsigned char* p = src->sprite;
-  int len = src->spritehossz, pos = 0;
+  int len = src->spritelength, pos = 0;
   for (int row = 0; row <= y2; ++row) {
     int sx = 0;
     while (sx < src->xsize) {
@@ -60,7 +60,7 @@ void blt8(pic8* dest, pic8* src, int x, int y, int x1, int y1, int x2, int y2) {
     belsohiba("blt8: a cel sprite!");
     return;
   }
-  if (dest->fizikai || src->fizikai) {
+  if (dest->physical || src->physical) {
     belsohiba("blt8: fizikai kep!");
     return;
   }

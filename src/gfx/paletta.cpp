@@ -5,7 +5,7 @@
 
 static std::uint8_t Kivalasztott[PALBYTES];
 static bool Palvaltozott = true;
-void (*Palettaszemle)() = nullptr;
+void (*Palettewatch)() = nullptr;
 
 paletta::paletta(const unsigned char* pal6) {
   for (int i = 0; i < PALBYTES; ++i)
@@ -19,8 +19,8 @@ void paletta::set() {
     std::memcpy(Kivalasztott, rgb_, PALBYTES);
     Palvaltozott = true;
   }
-  if (Palettaszemle)
-    Palettaszemle();
+  if (Palettewatch)
+    Palettewatch();
 }
 
 const std::uint8_t* selectedrgb() { return Kivalasztott; }
@@ -36,5 +36,5 @@ void palette_mark_changed() { Palvaltozott = true; }
 void palette_reset() {
   std::memset(Kivalasztott, 0, sizeof Kivalasztott);
   Palvaltozott = true;
-  Palettaszemle = nullptr;
+  Palettewatch = nullptr;
 }

@@ -7,7 +7,7 @@ constexpr int PALBYTES = 768; // 256 entries of red, green, blue
 constexpr int PALCOLORS = 256;
 
 // One screen palette, built from 768 six-bit components (0..63).
-class paletta {
+class paletta {  // palette
 public:
   explicit paletta(const unsigned char* pal6);
   ~paletta();
@@ -28,6 +28,6 @@ bool palette_take_change();
 // The next frame hands the colours over again (a new screen has none yet).
 void palette_mark_changed();
 // Called after every set(); the display fills it in to show the new colours at once.
-extern void (*Palettaszemle)();
+extern void (*Palettewatch)();
 // Back to black, with no display watching.
 void palette_reset();

@@ -158,7 +158,7 @@ void pic8::save(const char* name, const unsigned char* palette6, std::FILE* f) {
   const char* ext = name ? extension(name) : nullptr;
   bool spr = ext && strcasecmp(ext, "spr") == 0;
   bool pcx = ext && strcasecmp(ext, "pcx") == 0;
-  if ((!spr && !pcx) || fizikai || !ok) {
+  if ((!spr && !pcx) || physical || !ok) {
     belsohiba("pic8::save: nem mentheto!", name);
     return;
   }

@@ -9,7 +9,7 @@
 
 #include "base/error.h"
 
-bool Sorshift = false;
+bool Rowshift = false;
 
 static int stride_for(int width, bool shifted) { return ((shifted ? width + 1 : width) + 3) & ~3; }
 
@@ -26,49 +26,49 @@ void pic8::alloc(int width, int height) {
     return;
   }
   // In row-shift mode the stride has room for the one-byte shift of the odd rows.
-  int stride = stride_for(width, Sorshift);
+  int stride = stride_for(width, Rowshift);
   // A row wider than a block still gets a block of its own.
   int perblock = stride <= PIC8BLOCK ? PIC8BLOCK / stride : 1;
   int nblocks = (height + perblock - 1) / perblock;
   sor = (unsigned char**)std::calloc((size_t)height, sizeof(unsigned char*));
-  blokkok = (unsigned char**)std::calloc((size_t)nblocks, sizeof(unsigned char*));
-  if (!sor || !blokkok) {
+  blocks = (unsigned char**)std::calloc((size_t)nblocks, sizeof(unsigned char*));
+  if (!sor || !blocks) {
     hiba("pic8::alloc memory!");
     return;
   }
   for (int b = 0; b < nblocks; ++b) {
     int rows = height - b * perblock < perblock ? height - b * perblock : perblock;
-    blokkok[b] = (unsigned char*)std::calloc((size_t)rows * stride, 1);
-    if (!blokkok[b]) {
-      blokkszam = b;
+    blocks[b] = (unsigned char*)std::calloc((size_t)rows * stride, 1);
+    if (!blocks[b]) {
+      blockcount = b;
       hiba("pic8::alloc memory!");
       return;
     }
     for (int r = 0; r < rows; ++r) {
       int y = b * perblock + r;
-      sor[y] = blokkok[b] + (size_t)r * stride + (Sorshift && (y & 1) ? 1 : 0);
+      sor[y] = blocks[b] + (size_t)r * stride + (Rowshift && (y & 1) ? 1 : 0);
     }
   }
-  blokkszam = nblocks;
-  sorhossz = stride;
-  eltolt = Sorshift;
+  blockcount = nblocks;
+  rowstride = stride;
+  shifted = Rowshift;
   xsize = width;
   ysize = height;
   ok = 1;
 }
 
 pic8::~pic8() {
-  if (!kolcsonzott) {
-    for (int b = 0; b < blokkszam; ++b)
-      std::free(blokkok[b]);
-    std::free(blokkok);
+  if (!borrowed) {
+    for (int b = 0; b < blockcount; ++b)
+      std::free(blocks[b]);
+    std::free(blocks);
   }
   std::free(sor);
   std::free(sprite);
 }
 
 static bool usable(const pic8* p, const char* op) {
-  if (p->fizikai) {
+  if (p->physical) {
     belsohiba(op, "fizikai kep!");
     return false;
   }
@@ -177,10 +177,10 @@ pic8* viewpic(pic8* parent, int y, int h) {
     return nullptr;
   }
   std::memcpy(rows, parent->sor + y, (size_t)h * sizeof(unsigned char*));
-  v->kolcsonzott = 1;
+  v->borrowed = 1;
   v->sor = rows;
-  v->sorhossz = parent->sorhossz;
-  v->eltolt = parent->eltolt;
+  v->rowstride = parent->rowstride;
+  v->shifted = parent->shifted;
   v->xsize = parent->xsize;
   v->ysize = h;
   v->ok = 1;

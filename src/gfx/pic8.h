@@ -12,21 +12,21 @@ constexpr int PCXHEADER = 128;
 constexpr int PCXPALMARK = 12;        // byte before the 768 palette bytes
 
 // Global row-shift mode, on while a graphics set is read or textures rebuilt.
-extern bool Sorshift;
+extern bool Rowshift;
 
 class pic8 {
 public:
-  int fizikai = 0;        // stands for the display surface
-  int kolcsonzott = 0;    // rows belong to another picture
+  int physical = 0;        // stands for the display surface
+  int borrowed = 0;    // rows belong to another picture
   int xsize = 0, ysize = 0;
   unsigned char** sor = nullptr;     // start of each row
-  unsigned char** blokkok = nullptr; // allocations holding the rows
-  int blokkszam = 0;
+  unsigned char** blocks = nullptr; // allocations holding the rows
+  int blockcount = 0;
   unsigned char* sprite = nullptr;   // transparency run data, or null
-  std::uint16_t spritehossz = 0;
+  std::uint16_t spritelength = 0;
   int ok = 0;
-  int sorhossz = 0;       // row stride in bytes
-  int eltolt = 0;         // allocated in row-shift mode
+  int rowstride = 0;       // row stride in bytes
+  int shifted = 0;         // allocated in row-shift mode
 
   pic8() = default;
   pic8(int width, int height);
@@ -38,7 +38,7 @@ public:
 
   // Allocates zero pixels for a picture that has none yet.
   void alloc(int width, int height);
-  int stride() const { return sorhossz; }
+  int stride() const { return rowstride; }
 
   void save(const char* name, const unsigned char* palette6 = nullptr, std::FILE* f = nullptr);
 
@@ -46,14 +46,14 @@ public:
   unsigned char gpixel(int x, int y) const;
   void fillbox(int x1, int y1, int x2, int y2, unsigned char c);
   void line(int x1, int y1, int x2, int y2, unsigned char c);
-  void vizszegmens(int x, int y, int count, const unsigned char* table);
+  void vizszegmens(int x, int y, int count, const unsigned char* table);  // horizontal segment: count pixels of a row mapped through table
   void remap_column(int x, int y, int count, const unsigned char* table);
 
   int getxsize() const { return xsize; }
   int getysize() const { return ysize; }
 };
 
-void blt8(pic8* dest, pic8* src, int x = 0, int y = 0, int x1 = BLT_WHOLE, int y1 = BLT_WHOLE,
+void blt8(pic8* dest, pic8* src, int x = 0, int y = 0, int x1 = BLT_WHOLE, int y1 = BLT_WHOLE,  // copies the rectangle x1,y1-x2,y2 of src to x,y of dest
           int x2 = BLT_WHOLE, int y2 = BLT_WHOLE);
 
 // Run data for the pixels that differ from the transparent colour.

@@ -11,7 +11,7 @@
 static const char SPRKEY[7] = {'S', 'P', 'R', 'I', 'T', 'E', 0};
 
 unsigned char* spriteadat8(pic8* p, unsigned char transparent, std::uint16_t* length) {
-  if (!p || !p->ok || p->fizikai) {
+  if (!p || !p->ok || p->physical) {
     belsohiba("spriteadat8: nincs kep!");
     return nullptr;
   }
@@ -58,7 +58,7 @@ void makesprite(pic8* p, unsigned char transparent) {
     return;
   std::free(p->sprite);
   p->sprite = d;
-  p->spritehossz = len;
+  p->spritelength = len;
 }
 
 void makesprite_topleft(pic8* p) {
@@ -146,13 +146,13 @@ void spr_read(pic8* p, std::FILE* f, const char* name) {
     return;
   }
   p->sprite = d;
-  p->spritehossz = (std::uint16_t)len;
+  p->spritelength = (std::uint16_t)len;
   p->ok = 1;
 }
 
 void spr_encode(const pic8* p, std::vector<std::uint8_t>& out) {
   out.clear();
-  out.reserve((size_t)p->xsize * p->ysize + 16 + p->spritehossz);
+  out.reserve((size_t)p->xsize * p->ysize + 16 + p->spritelength);
   out.push_back('-');
   out.push_back((std::uint8_t)(p->xsize & 0xff));
   out.push_back((std::uint8_t)(p->xsize >> 8));
@@ -161,7 +161,7 @@ void spr_encode(const pic8* p, std::vector<std::uint8_t>& out) {
   for (int y = 0; y < p->ysize; ++y)
     out.insert(out.end(), p->sor[y], p->sor[y] + p->xsize);
   out.insert(out.end(), SPRKEY, SPRKEY + 7);
-  out.push_back((std::uint8_t)(p->spritehossz & 0xff));
-  out.push_back((std::uint8_t)(p->spritehossz >> 8));
-  out.insert(out.end(), p->sprite, p->sprite + p->spritehossz);
+  out.push_back((std::uint8_t)(p->spritelength & 0xff));
+  out.push_back((std::uint8_t)(p->spritelength >> 8));
+  out.insert(out.end(), p->sprite, p->sprite + p->spritelength);
 }

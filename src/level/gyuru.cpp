@@ -15,15 +15,15 @@ static vekt2* ujtomb(int n) {
 }
 
 gyuru::gyuru() {
-  kapacitas = GYURUTARTALEK;
-  ponttomb = ujtomb(kapacitas);
-  if (!ponttomb)
+  capacity = SPAREVERTICES;
+  vertices = ujtomb(capacity);
+  if (!vertices)
     return;
   pontszam = 4;
-  ponttomb[0] = {-24, -8};
-  ponttomb[1] = {24, -8};
-  ponttomb[2] = {24, 2};
-  ponttomb[3] = {-24, 2};
+  vertices[0] = {-24, -8};
+  vertices[1] = {24, -8};
+  vertices[2] = {24, 2};
+  vertices[3] = {-24, 2};
 }
 
 gyuru::gyuru(int n) {
@@ -31,46 +31,46 @@ gyuru::gyuru(int n) {
     belsohiba("gyuru(n): n out of range!");
     return;
   }
-  ponttomb = ujtomb(n + GYURUTARTALEK);
-  if (!ponttomb)
+  vertices = ujtomb(n + SPAREVERTICES);
+  if (!vertices)
     return;
-  kapacitas = n + GYURUTARTALEK;
+  capacity = n + SPAREVERTICES;
   pontszam = n;
 }
 
-gyuru::~gyuru() { delete[] ponttomb; }
+gyuru::~gyuru() { delete[] vertices; }
 
 void gyuru::ujkoord(int k, double x, double y) {
   if (k < 0 || k >= pontszam) {
     belsohiba("gyuru::ujkoord: k out of range!");
     return;
   }
-  ponttomb[k] = {x, y};
+  vertices[k] = {x, y};
 }
 
 bool gyuru::beszur(int k) {
   if (pontszam + 1 > MAXPONT) {
     static const char* const szoveg[] = {"You cannot add more points to this GYURU!"};
-    if (Szintuzenet)
-      Szintuzenet(szoveg, 1, false);
+    if (Levelmessage)
+      Levelmessage(szoveg, 1, false);
     return false;
   }
   if (k < 0 || k >= pontszam) {
     belsohiba("gyuru::beszur-ban k >= pontszam!");
     return false;
   }
-  if (pontszam >= kapacitas) {
-    vekt2* uj = ujtomb(kapacitas + GYURUTARTALEK);
+  if (pontszam >= capacity) {
+    vekt2* uj = ujtomb(capacity + SPAREVERTICES);
     if (!uj)
       return false;
     for (int i = 0; i < pontszam; i++)
-      uj[i] = ponttomb[i];
-    delete[] ponttomb;
-    ponttomb = uj;
-    kapacitas += GYURUTARTALEK;
+      uj[i] = vertices[i];
+    delete[] vertices;
+    vertices = uj;
+    capacity += SPAREVERTICES;
   }
   for (int i = pontszam; i > k; i--)
-    ponttomb[i] = ponttomb[i - 1];
+    vertices[i] = vertices[i - 1];
   pontszam++;
   return true;
 }
@@ -83,15 +83,15 @@ void gyuru::torol(int k) {
   if (pontszam <= MINPONT)
     return;
   for (int i = k; i < pontszam - 1; i++)
-    ponttomb[i] = ponttomb[i + 1];
+    vertices[i] = vertices[i + 1];
   pontszam--;
 }
 
-double gyuru::legkozelebbi(vekt2 p, int& index) const {
+double gyuru::nearest(vekt2 p, int& index) const {
   double best = 1e15;
   index = 0;
   for (int i = 0; i < pontszam; i++) {
-    vekt2 d = ponttomb[i] - p;
+    vekt2 d = vertices[i] - p;
     double q = d * d;
     if (q < best) {
       best = q;
@@ -103,8 +103,8 @@ double gyuru::legkozelebbi(vekt2 p, int& index) const {
 
 void gyuru::separate_vertices() {
   for (int i = 0; i < pontszam; i++) {
-    vekt2& a = ponttomb[i];
-    const vekt2& b = ponttomb[(i + 1) % pontszam];
+    vekt2& a = vertices[i];
+    const vekt2& b = vertices[(i + 1) % pontszam];
     if (std::fabs(a.x - b.x) < 2e-7 && std::fabs(a.y - b.y) < 2e-7) {
       a.x += (1.0 + veletlen(1000) / 1200.0) * 0.0002;
       a.y += (1.0 + veletlen(1000) / 1200.0) * 0.0002;
@@ -115,9 +115,9 @@ void gyuru::separate_vertices() {
 static double nyers_szog(vekt2 a, vekt2 b, vekt2 c) {
   double s = std::atan2(a.y - b.y, a.x - b.x) - std::atan2(c.y - b.y, c.x - b.x);
   if (s < 0)
-    s += 2 * PI_SZINT;
-  if (s > 2 * PI_SZINT - 1e-7)
-    s -= 2 * PI_SZINT;
+    s += 2 * PI_LEVEL;
+  if (s > 2 * PI_LEVEL - 1e-7)
+    s -= 2 * PI_LEVEL;
   return s;
 }
 
@@ -143,17 +143,17 @@ double balszog(vekt2& a, vekt2 b, vekt2 c) {
 int gyuru::is_ccw() {
   double sum = 0;
   for (int i = 0; i < pontszam; i++) {
-    vekt2& elozo = ponttomb[(i + pontszam - 1) % pontszam];
-    sum += balszog(elozo, ponttomb[i], ponttomb[(i + 1) % pontszam]) - PI_SZINT;
+    vekt2& elozo = vertices[(i + pontszam - 1) % pontszam];
+    sum += balszog(elozo, vertices[i], vertices[(i + 1) % pontszam]) - PI_LEVEL;
   }
-  return std::fabs(sum + 2 * PI_SZINT) <= 0.1 && sum <= 0 ? 1 : 0;
+  return std::fabs(sum + 2 * PI_LEVEL) <= 0.1 && sum <= 0 ? 1 : 0;
 }
 
 int gyuru::crossings(vekt2 p, vekt2 d) const {
   int n = 0;
   for (int i = 0; i < pontszam; i++) {
-    vekt2 a = ponttomb[i];
-    vekt2 e = ponttomb[(i + 1) % pontszam] - a;
+    vekt2 a = vertices[i];
+    vekt2 e = vertices[(i + 1) % pontszam] - a;
     n += szakaszmetszes(p, d, a, e);
   }
   return n;
@@ -169,8 +169,8 @@ int gyuru::first_intersection(vekt2 p, vekt2 d, int skip, vekt2& out) const {
       if (i == skip || i == elotte || i == utana)
         continue;
     }
-    vekt2 a = ponttomb[i];
-    vekt2 b = ponttomb[(i + 1) % pontszam];
+    vekt2 a = vertices[i];
+    vekt2 b = vertices[(i + 1) % pontszam];
     if ((a.x < minx && b.x < minx) || (a.x > maxx && b.x > maxx))
       continue;
     if ((a.y < miny && b.y < miny) || (a.y > maxy && b.y > maxy))

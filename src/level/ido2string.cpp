@@ -17,7 +17,7 @@ void ido2string(long t, char* out, bool orakkal) {
     h = 0;
   }
   if (h > 0)
-    std::snprintf(out, IDO2STRINGHOSSZ, "%02ld:%02ld:%02ld:%02ld", h, m, s, c);
+    std::snprintf(out, IDO2STRINGSIZE, "%02ld:%02ld:%02ld:%02ld", h, m, s, c);
   else
-    std::snprintf(out, IDO2STRINGHOSSZ, "%02ld:%02ld:%02ld", m, s, c);
+    std::snprintf(out, IDO2STRINGSIZE, "%02ld:%02ld:%02ld", m, s, c);
 }

@@ -48,11 +48,11 @@ std::string mezo(const char* p, int n) {
 bool tabla_ures_resz(const topten& t) {
   // Entries beyond the count and name bytes after the terminator cannot be told in lines.
   topten m{};
-  m.meretben = t.meretben;
-  for (int i = 0; i < t.meretben && i < MAXTOPTEN; i++) {
-    m.idok[i] = t.idok[i];
-    std::snprintf(m.nevek1[i], TOPTENNEVHOSSZ, "%s", t.nevek1[i]);
-    std::snprintf(m.nevek2[i], TOPTENNEVHOSSZ, "%s", t.nevek2[i]);
+  m.entries = t.entries;
+  for (int i = 0; i < t.entries && i < MAXTOPTEN; i++) {
+    m.times[i] = t.times[i];
+    std::snprintf(m.names1[i], TOPTENNAMESIZE, "%s", t.names1[i]);
+    std::snprintf(m.names2[i], TOPTENNAMESIZE, "%s", t.names2[i]);
   }
   return std::memcmp(&m, &t, sizeof m) == 0;
 }
@@ -65,19 +65,19 @@ std::string level_to_text(const topol& t, bool belso) {
   std::ostringstream o;
   o << "motoflux-level 1\n";
   o << "variant " << (belso ? "internal" : "lev") << "\n";
-  o << "name " << mezo(t.levelname, SZINTNEVHOSSZ) << "\n";
-  o << "lgr " << mezo(t.lgrnev, LGRNEVHOSSZ) << "\n";
-  o << "ground " << mezo(t.foregroundname, TEXTURANEVHOSSZ) << "\n";
-  o << "sky " << mezo(t.backgroundname, TEXTURANEVHOSSZ) << "\n";
-  o << "locked " << (t.lezart ? 1 : 0) << "\n";
+  o << "name " << mezo(t.levelname, LEVELNAMESIZE) << "\n";
+  o << "lgr " << mezo(t.lgrname, LGRNAMESIZE) << "\n";
+  o << "ground " << mezo(t.foregroundname, TEXTURENAMESIZE) << "\n";
+  o << "sky " << mezo(t.backgroundname, TEXTURENAMESIZE) << "\n";
+  o << "locked " << (t.locked ? 1 : 0) << "\n";
   o << "# stored header values; without them a build makes new ones as saving does\n";
-  o << "identifier " << t.azonosito << "\n";
-  o << "id16 " << t.fejlec.azon16 << "\n";
-  o << "checksum " << szam(t.fejlec.checksum) << "\n";
-  o << "integrity " << szam(t.fejlec.integritas) << "\n";
-  o << "topologyvalue " << szam(t.fejlec.topolertek) << "\n";
-  o << "lockedvalue " << szam(t.fejlec.zarertek) << "\n";
-  for (const gyuru* g : t.ptomb) {
+  o << "identifier " << t.identifier << "\n";
+  o << "id16 " << t.header.id16 << "\n";
+  o << "checksum " << szam(t.header.checksum) << "\n";
+  o << "integrity " << szam(t.header.integrity) << "\n";
+  o << "topologyvalue " << szam(t.header.topolvalue) << "\n";
+  o << "lockedvalue " << szam(t.header.lockvalue) << "\n";
+  for (const gyuru* g : t.polygons) {
     if (!g)
       continue;
     if (!g->fu)
@@ -87,53 +87,53 @@ std::string level_to_text(const topol& t, bool belso) {
     else
       o << "grass " << g->fu << "\n";
     for (int i = 0; i < g->pontszam; i++)
-      o << "  " << szam(g->ponttomb[i].x) << " " << szam(g->ponttomb[i].y) << "\n";
+      o << "  " << szam(g->vertices[i].x) << " " << szam(g->vertices[i].y) << "\n";
     o << "end\n";
   }
-  for (const kerek* k : t.kerektomb) {
+  for (const kerek* k : t.objects) {
     if (!k)
       continue;
     o << "object ";
-    if (k->tipus >= KEREK_CEL && k->tipus <= KEREK_KEZDO)
+    if (k->tipus >= KEREK_EXIT && k->tipus <= KEREK_START)
       o << FAJTANEV[k->tipus];
     else
       o << k->tipus;
     o << " " << szam(k->r.x) << " " << szam(k->r.y);
-    if (k->kajafajta)
-      o << " subtype " << k->kajafajta;
-    if (k->animacio)
-      o << " anim " << k->animacio;
+    if (k->foodkind)
+      o << " subtype " << k->foodkind;
+    if (k->animation)
+      o << " anim " << k->animation;
     o << "\n";
   }
-  for (const sp* s : t.sptomb) {
+  for (const sp* s : t.pictures) {
     if (!s)
       continue;
-    o << "picture " << szam(s->r.x) << " " << szam(s->r.y) << " " << mezo(s->kepnev, SPNEVHOSSZ) << " "
-      << mezo(s->texturanev, SPNEVHOSSZ) << " " << mezo(s->maszknev, SPNEVHOSSZ) << " " << s->tavolsag << " ";
-    if (s->vagas >= VAGAS_NINCS && s->vagas <= VAGAS_EG)
-      o << VAGASBETU[s->vagas];
+    o << "picture " << szam(s->r.x) << " " << szam(s->r.y) << " " << mezo(s->picturename, SPNAMESIZE) << " "
+      << mezo(s->texturename, SPNAMESIZE) << " " << mezo(s->maskname, SPNAMESIZE) << " " << s->distance << " ";
+    if (s->clipping >= CLIP_NONE && s->clipping <= CLIP_SKY)
+      o << VAGASBETU[s->clipping];
     else
-      o << s->vagas;
+      o << s->clipping;
     o << "\n";
   }
   if (!belso) {
-    if (!t.fejlec.toptenvolt) {
+    if (!t.header.hadtopten) {
       o << "trailer none\n";
-    } else if (tabla_ures_resz(t.toptenek.single) && tabla_ures_resz(t.toptenek.multi)) {
+    } else if (tabla_ures_resz(t.besttimes.single) && tabla_ures_resz(t.besttimes.multi)) {
       for (int m = 0; m < 2; m++) {
-        const topten& tt = m ? t.toptenek.multi : t.toptenek.single;
-        if (tt.meretben == 0)
+        const topten& tt = m ? t.besttimes.multi : t.besttimes.single;
+        if (tt.entries == 0)
           continue;
         o << "besttimes " << (m ? "multi" : "single") << "\n";
-        for (int i = 0; i < tt.meretben; i++)
-          o << "  " << tt.idok[i] << " " << mezo(tt.nevek1[i], TOPTENNEVHOSSZ) << " "
-            << mezo(tt.nevek2[i], TOPTENNEVHOSSZ) << "\n";
+        for (int i = 0; i < tt.entries; i++)
+          o << "  " << tt.times[i] << " " << mezo(tt.names1[i], TOPTENNAMESIZE) << " "
+            << mezo(tt.names2[i], TOPTENNAMESIZE) << "\n";
         o << "end\n";
       }
     } else {
       o << "besttimes raw ";
-      const auto* b = reinterpret_cast<const std::uint8_t*>(&t.toptenek);
-      for (std::size_t i = 0; i < sizeof t.toptenek; i++) {
+      const auto* b = reinterpret_cast<const std::uint8_t*>(&t.besttimes);
+      for (std::size_t i = 0; i < sizeof t.besttimes; i++) {
         char h[4];
         std::snprintf(h, sizeof h, "%02x", b[i]);
         o << h;
@@ -241,14 +241,14 @@ bool level_from_text(const std::string& text, topol& t, bool& belso, bool& ponto
                      bool& vanseed, std::string& uzenet) {
   t.clear();
   std::memset(t.levelname, 0, sizeof t.levelname);
-  std::memset(t.lgrnev, 0, sizeof t.lgrnev);
+  std::memset(t.lgrname, 0, sizeof t.lgrname);
   std::memset(t.foregroundname, 0, sizeof t.foregroundname);
   std::memset(t.backgroundname, 0, sizeof t.backgroundname);
-  std::memset(&t.toptenek, 0, sizeof t.toptenek);
-  t.azonosito = t.hibas = t.lezart = t.toptenoffset = t.kerekekfejjellefele = 0;
-  t.fejlec = levfejlec{};
-  t.fejlec.verzio = LEV_VERZIO;
-  t.fejlec.toptenvolt = true;
+  std::memset(&t.besttimes, 0, sizeof t.besttimes);
+  t.identifier = t.hibas = t.locked = t.toptenoffset = t.kerekekfejjellefele = 0;
+  t.header = levheader{};
+  t.header.version = LEV_VERSION;
+  t.header.hadtopten = true;
   belso = false;
   vanseed = false;
   seed = 0;
@@ -295,14 +295,14 @@ bool level_from_text(const std::string& text, topol& t, bool& belso, bool& ponto
         if (pontok.size() < MINPONT || pontok.size() > MAXPONT)
           return rossz("a polygon needs 3 to 1000 vertices");
         gyuru* g = new (std::nothrow) gyuru(int(pontok.size()));
-        if (!g || !g->ponttomb) {
+        if (!g || !g->vertices) {
           delete g;
           return rossz("out of memory");
         }
         for (std::size_t i = 0; i < pontok.size(); i++)
-          g->ponttomb[i] = pontok[i];
+          g->vertices[i] = pontok[i];
         g->fu = fu;
-        t.ptomb[ngy++] = g;
+        t.polygons[ngy++] = g;
         gyuruben = false;
         continue;
       }
@@ -315,7 +315,7 @@ bool level_from_text(const std::string& text, topol& t, bool& belso, bool& ponto
       continue;
     }
     if (tabla >= 0) {
-      topten& tt = tabla ? t.toptenek.multi : t.toptenek.single;
+      topten& tt = tabla ? t.besttimes.multi : t.besttimes.single;
       if (w == "end") {
         tabla = -1;
         continue;
@@ -323,13 +323,13 @@ bool level_from_text(const std::string& text, topol& t, bool& belso, bool& ponto
       std::int32_t ido;
       if (n != 3 || !egesz(s.tok[0], ido) || ido < 0)
         return rossz("expected a best time \"hundredths \"name\" \"name\"\"");
-      if (tt.meretben >= MAXTOPTEN)
+      if (tt.entries >= MAXTOPTEN)
         return rossz("a best-times table holds 10 entries");
-      int i = tt.meretben;
-      if (!nev(s, 1, tt.nevek1[i], TOPTENNEVHOSSZ) || !nev(s, 2, tt.nevek2[i], TOPTENNEVHOSSZ))
+      int i = tt.entries;
+      if (!nev(s, 1, tt.names1[i], TOPTENNAMESIZE) || !nev(s, 2, tt.names2[i], TOPTENNAMESIZE))
         return false;
-      tt.idok[i] = ido;
-      tt.meretben++;
+      tt.times[i] = ido;
+      tt.entries++;
       continue;
     }
 
@@ -346,32 +346,32 @@ bool level_from_text(const std::string& text, topol& t, bool& belso, bool& ponto
     } else if (w == "name" || w == "lgr" || w == "ground" || w == "sky") {
       if (n != 2)
         return rossz("expected one quoted name");
-      bool ok = w == "name"     ? nev(s, 1, t.levelname, SZINTNEVHOSSZ)
-                : w == "lgr"    ? nev(s, 1, t.lgrnev, LGRNEVHOSSZ)
-                : w == "ground" ? nev(s, 1, t.foregroundname, TEXTURANEVHOSSZ)
-                                : nev(s, 1, t.backgroundname, TEXTURANEVHOSSZ);
+      bool ok = w == "name"     ? nev(s, 1, t.levelname, LEVELNAMESIZE)
+                : w == "lgr"    ? nev(s, 1, t.lgrname, LGRNAMESIZE)
+                : w == "ground" ? nev(s, 1, t.foregroundname, TEXTURENAMESIZE)
+                                : nev(s, 1, t.backgroundname, TEXTURENAMESIZE);
       if (!ok)
         return false;
     } else if (w == "locked") {
       if (n != 2 || (s.tok[1] != "0" && s.tok[1] != "1"))
         return rossz("locked is 0 or 1");
-      t.lezart = s.tok[1] == "1";
+      t.locked = s.tok[1] == "1";
     } else if (w == "seed") {
       if (n != 2 || !egesz(s.tok[1], seed))
         return rossz("seed is an unsigned number");
       vanseed = true;
     } else if (w == "identifier" || w == "id16") {
       fejlecsor = true;
-      bool ok = n == 2 && (w == "identifier" ? egesz(s.tok[1], t.azonosito) : egesz(s.tok[1], t.fejlec.azon16));
+      bool ok = n == 2 && (w == "identifier" ? egesz(s.tok[1], t.identifier) : egesz(s.tok[1], t.header.id16));
       if (!ok)
         return rossz(w + " needs an integer");
       fej[w == "identifier" ? ID : ID16] = true;
     } else if (w == "checksum" || w == "integrity" || w == "topologyvalue" || w == "lockedvalue") {
       fejlecsor = true;
-      double* cel = w == "checksum"    ? &t.fejlec.checksum
-                    : w == "integrity" ? &t.fejlec.integritas
-                    : w == "topologyvalue" ? &t.fejlec.topolertek
-                                           : &t.fejlec.zarertek;
+      double* cel = w == "checksum"    ? &t.header.checksum
+                    : w == "integrity" ? &t.header.integrity
+                    : w == "topologyvalue" ? &t.header.topolvalue
+                                           : &t.header.lockvalue;
       if (n != 2 || !valos(s.tok[1], *cel))
         return rossz(w + " needs a number");
       fej[w == "checksum" ? CS : w == "integrity" ? INTEG : w == "topologyvalue" ? TOPV : ZARV] = true;
@@ -393,7 +393,7 @@ bool level_from_text(const std::string& text, topol& t, bool& belso, bool& ponto
       if (n < 4)
         return rossz("expected \"object KIND x y [subtype N] [anim N]\"");
       int tipus = 0;
-      for (int k = KEREK_CEL; k <= KEREK_KEZDO; k++)
+      for (int k = KEREK_EXIT; k <= KEREK_START; k++)
         if (s.tok[1] == FAJTANEV[k])
           tipus = k;
       double x, y;
@@ -407,14 +407,14 @@ bool level_from_text(const std::string& text, topol& t, bool& belso, bool& ponto
         if (!cel || i + 1 >= n || !egesz(s.tok[i + 1], *cel))
           return rossz("expected \"subtype N\" or \"anim N\"");
       }
-      if (fajta < KAJA_NORMAL || fajta > KAJA_JOBBRA || anim < 0 || anim > MAXANIMACIO)
+      if (fajta < FOOD_NORMAL || fajta > FOOD_RIGHT || anim < 0 || anim > MAXANIMATION)
         return rossz("subtype is 0 to 4, anim 0 to 8");
       kerek* k = new (std::nothrow) kerek(x, y, tipus);
       if (!k)
         return rossz("out of memory");
-      k->kajafajta = fajta;
-      k->animacio = anim;
-      t.kerektomb[nk++] = k;
+      k->foodkind = fajta;
+      k->animation = anim;
+      t.objects[nk++] = k;
     } else if (w == "picture") {
       if (nsp >= MAXSPRITE)
         return rossz("more than 5000 pictures");
@@ -423,23 +423,23 @@ bool level_from_text(const std::string& text, topol& t, bool& belso, bool& ponto
       auto p = std::make_unique<sp>();
       if (!valos(s.tok[1], p->r.x) || !valos(s.tok[2], p->r.y))
         return rossz("bad picture position");
-      if (!nev(s, 3, p->kepnev, SPNEVHOSSZ) || !nev(s, 4, p->texturanev, SPNEVHOSSZ) ||
-          !nev(s, 5, p->maszknev, SPNEVHOSSZ))
+      if (!nev(s, 3, p->picturename, SPNAMESIZE) || !nev(s, 4, p->texturename, SPNAMESIZE) ||
+          !nev(s, 5, p->maskname, SPNAMESIZE))
         return false;
-      if (!egesz(s.tok[6], p->tavolsag) || p->tavolsag < 1 || p->tavolsag > 999)
+      if (!egesz(s.tok[6], p->distance) || p->distance < 1 || p->distance > 999)
         return rossz("distance is 1 to 999");
       const std::string& v = s.tok[7];
-      p->vagas = v == "U" ? VAGAS_NINCS : v == "G" ? VAGAS_FOLD : v == "S" ? VAGAS_EG : -1;
-      if (p->vagas < 0)
+      p->clipping = v == "U" ? CLIP_NONE : v == "G" ? CLIP_GROUND : v == "S" ? CLIP_SKY : -1;
+      if (p->clipping < 0)
         return rossz("clipping is U, G or S");
-      t.sptomb[nsp++] = p.release();
+      t.pictures[nsp++] = p.release();
     } else if (w == "besttimes") {
       if (n == 2 && (s.tok[1] == "single" || s.tok[1] == "multi")) {
         tabla = s.tok[1] == "multi";
-        if ((tabla ? t.toptenek.multi : t.toptenek.single).meretben)
+        if ((tabla ? t.besttimes.multi : t.besttimes.single).entries)
           return rossz("this best-times table was given already");
       } else if (n == 3 && s.tok[1] == "raw" && s.tok[2].size() == 2 * sizeof(toptenblokk)) {
-        auto* b = reinterpret_cast<std::uint8_t*>(&t.toptenek);
+        auto* b = reinterpret_cast<std::uint8_t*>(&t.besttimes);
         for (std::size_t i = 0; i < sizeof(toptenblokk); i++) {
           int hi = hexjegy(s.tok[2][2 * i]), lo = hexjegy(s.tok[2][2 * i + 1]);
           if (hi < 0 || lo < 0)
@@ -452,7 +452,7 @@ bool level_from_text(const std::string& text, topol& t, bool& belso, bool& ponto
     } else if (w == "trailer") {
       if (n != 2 || s.tok[1] != "none")
         return rossz("expected \"trailer none\"");
-      t.fejlec.toptenvolt = false;
+      t.header.hadtopten = false;
     } else {
       return rossz("unknown word \"" + w + "\"");
     }
@@ -472,8 +472,8 @@ bool level_from_text(const std::string& text, topol& t, bool& belso, bool& ponto
       if (!b)
         return rossz("give all of identifier, id16, checksum, integrity, topologyvalue and lockedvalue, or none");
     pontos = true;
-    t.hibas = t.fejlec.topolertek + t.fejlec.checksum > LEV_TOPOL_HATAR;
-    t.lezart = t.fejlec.zarertek + t.fejlec.checksum > LEV_ZAR_HATAR;
+    t.hibas = t.header.topolvalue + t.header.checksum > LEV_TOPOL_THRESHOLD;
+    t.locked = t.header.lockvalue + t.header.checksum > LEV_LOCK_THRESHOLD;
   }
   return true;
 }
@@ -486,15 +486,15 @@ bool level_text_image(const std::string& text, std::vector<std::uint8_t>& out, b
   if (!level_from_text(text, *t, belso, pontos, seed, vanseed, uzenet))
     return false;
   if (!pontos) {
-    toptenblokk idok = t->toptenek;
-    bool trailer = t->fejlec.toptenvolt;
+    toptenblokk times = t->besttimes;
+    bool trailer = t->header.hadtopten;
     if (!t->prepare_save(vanseed ? &seed : nullptr)) {
       uzenet = "a locked level with topology errors cannot be built";
       return false;
     }
     // Saving clears the best times; a text that gives some means them.
-    t->toptenek = idok;
-    t->fejlec.toptenvolt = trailer;
+    t->besttimes = times;
+    t->header.hadtopten = trailer;
   }
   out = t->image(belso);
   return true;

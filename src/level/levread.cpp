@@ -12,7 +12,7 @@
 #include "level/levformat.h"
 #include "level/topol.h"
 
-static_assert(LEV_MAXMERET >= 138 + MAXGYURU * (8 + 16 * MAXPONT) + 8 + MAXKEREK * 28 + 8 +
+static_assert(LEV_MAXSIZE >= 138 + MAXGYURU * (8 + 16 * MAXPONT) + 8 + MAXKEREK * 28 + 8 +
                                    MAXSPRITE * 54 + LEV_TRAILER,
               "the read cap must hold the largest valid file");
 
@@ -38,18 +38,18 @@ static bool tartomanyban(double v, double lo, double hi) { return v >= lo && v <
 static std::vector<std::uint8_t> beolvas(std::FILE* f) {
   std::vector<std::uint8_t> buf;
   std::uint8_t chunk[65536];
-  while (buf.size() < LEV_MAXMERET) {
+  while (buf.size() < LEV_MAXSIZE) {
     std::size_t k = std::fread(chunk, 1, sizeof chunk, f);
     if (k == 0)
       break;
     buf.insert(buf.end(), chunk, chunk + k);
   }
-  if (buf.size() > LEV_MAXMERET)
-    buf.resize(LEV_MAXMERET);
+  if (buf.size() > LEV_MAXSIZE)
+    buf.resize(LEV_MAXSIZE);
   return buf;
 }
 
-topol::topol(const char* name) : topol(ures_t{}) {
+topol::topol(const char* name) : topol(empty_t{}) {
   std::string path = std::string("lev/") + (name ? name : "");
   std::FILE* f = fopen_ci(path.c_str(), "rb");
   if (!f) {
@@ -61,7 +61,7 @@ topol::topol(const char* name) : topol(ures_t{}) {
   olvas(buf.data(), buf.size(), name, false);
 }
 
-topol::topol(const char* entry, bool belso) : topol(ures_t{}) {
+topol::topol(const char* entry, bool belso) : topol(empty_t{}) {
   if (!belso) {
     belsohiba("topol::topol: belso kell!");
     return;
@@ -77,7 +77,7 @@ topol::topol(const char* entry, bool belso) : topol(ures_t{}) {
 }
 
 topol::topol(const std::uint8_t* data, std::size_t size, const char* shown, bool belso)
-    : topol(ures_t{}) {
+    : topol(empty_t{}) {
   olvas(data, size, shown, belso);
 }
 
@@ -96,12 +96,12 @@ static bool olvas_gyuruk(topol& t, olvaso& in, int n, bool fuvel, const char* sh
       return false;
     }
     gyuru* g = new (std::nothrow) gyuru(pontszam);
-    if (!g || !g->ponttomb) {
+    if (!g || !g->vertices) {
       delete g;
       hiba("You do not have enough memory to load this level!", shown);
       return false;
     }
-    t.ptomb[i] = g;
+    t.polygons[i] = g;
     g->fu = fu;
     for (int k = 0; k < pontszam; k++) {
       double xy[2];
@@ -109,7 +109,7 @@ static bool olvas_gyuruk(topol& t, olvaso& in, int n, bool fuvel, const char* sh
         rossz("topol: short read in vertices!", shown);
         return false;
       }
-      g->ponttomb[k] = {xy[0], xy[1]};
+      g->vertices[k] = {xy[0], xy[1]};
     }
   }
   return true;
@@ -123,12 +123,12 @@ static bool olvas_kerekek(topol& t, olvaso& in, int n, bool teljes, const char* 
       rossz("topol: short read in objects!", shown);
       return false;
     }
-    if (anim < 0 || anim > MAXANIMACIO) {
+    if (anim < 0 || anim > MAXANIMATION) {
       rossz("topol: animation number out of range!", shown);
       return false;
     }
     // Kinds and subtypes index tables in play; an unknown one is a damaged file.
-    if (tipus < KEREK_CEL || tipus > KEREK_KEZDO || fajta < KAJA_NORMAL || fajta > KAJA_JOBBRA) {
+    if (tipus < KEREK_EXIT || tipus > KEREK_START || fajta < FOOD_NORMAL || fajta > FOOD_RIGHT) {
       rossz("topol: object kind out of range!", shown);
       return false;
     }
@@ -137,9 +137,9 @@ static bool olvas_kerekek(topol& t, olvaso& in, int n, bool teljes, const char* 
       hiba("You do not have enough memory to load this level!", shown);
       return false;
     }
-    k->kajafajta = fajta;
-    k->animacio = anim;
-    t.kerektomb[i] = k;
+    k->foodkind = fajta;
+    k->animation = anim;
+    t.objects[i] = k;
   }
   return true;
 }
@@ -151,23 +151,23 @@ static bool olvas_kepek(topol& t, olvaso& in, int n, const char* shown) {
       hiba("You do not have enough memory to load this level!", shown);
       return false;
     }
-    t.sptomb[i] = s;
+    t.pictures[i] = s;
     double xy[2];
-    std::int32_t tav, vagas;
-    if (!in.get(s->kepnev, SPNEVHOSSZ) || !in.get(s->texturanev, SPNEVHOSSZ) ||
-        !in.get(s->maszknev, SPNEVHOSSZ) || !in.get(xy, 16) || !in.get(&tav, 4) || !in.get(&vagas, 4)) {
+    std::int32_t tav, clipping;
+    if (!in.get(s->picturename, SPNAMESIZE) || !in.get(s->texturename, SPNAMESIZE) ||
+        !in.get(s->maskname, SPNAMESIZE) || !in.get(xy, 16) || !in.get(&tav, 4) || !in.get(&clipping, 4)) {
       rossz("topol: short read in pictures!", shown);
       return false;
     }
     // Names are compared and printed as C strings everywhere.
-    s->kepnev[SPNEVHOSSZ - 1] = s->texturanev[SPNEVHOSSZ - 1] = s->maszknev[SPNEVHOSSZ - 1] = 0;
-    if (tav < 1 || tav > 999 || vagas < VAGAS_NINCS || vagas > VAGAS_EG) {
+    s->picturename[SPNAMESIZE - 1] = s->texturename[SPNAMESIZE - 1] = s->maskname[SPNAMESIZE - 1] = 0;
+    if (tav < 1 || tav > 999 || clipping < CLIP_NONE || clipping > CLIP_SKY) {
       rossz("topol: picture distance or clipping out of range!", shown);
       return false;
     }
     s->r = {xy[0], xy[1]};
-    s->tavolsag = tav;
-    s->vagas = vagas;
+    s->distance = tav;
+    s->clipping = clipping;
   }
   return true;
 }
@@ -184,21 +184,21 @@ static bool szam(olvaso& in, int lo, int hi, int& out) {
 }
 
 static bool tabla_jo(topten& t) {
-  if (t.meretben < 0 || t.meretben > MAXTOPTEN)
+  if (t.entries < 0 || t.entries > MAXTOPTEN)
     return false;
-  for (int i = 0; i < t.meretben; i++)
-    if (t.idok[i] < 0)
+  for (int i = 0; i < t.entries; i++)
+    if (t.times[i] < 0)
       return false;
   for (int i = 0; i < MAXTOPTEN; i++)
-    t.nevek1[i][TOPTENNEVHOSSZ - 1] = t.nevek2[i][TOPTENNEVHOSSZ - 1] = 0;
+    t.names1[i][TOPTENNAMESIZE - 1] = t.names2[i][TOPTENNAMESIZE - 1] = 0;
   return true;
 }
 
 void topol::olvas(const std::uint8_t* data, std::size_t size, const char* shown, bool belso) {
   clear();
-  azonosito = hibas = lezart = toptenoffset = kerekekfejjellefele = 0;
-  std::memset(&toptenek, 0, sizeof toptenek);
-  fejlec = levfejlec{};
+  identifier = hibas = locked = toptenoffset = kerekekfejjellefele = 0;
+  std::memset(&besttimes, 0, sizeof besttimes);
+  header = levheader{};
   if (!shown)
     shown = "";
   olvaso in{data, size};
@@ -208,43 +208,43 @@ void topol::olvas(const std::uint8_t* data, std::size_t size, const char* shown,
     rossz("topol: short read in magic!", shown);
     return;
   }
-  int verzio = LEV_VERZIO;
+  int version = LEV_VERSION;
   if (belso) {
     if (std::memcmp(magic, LEB_MAGIC, 3) != 0) {
       rossz("topol: not an internal level!", shown);
       return;
     }
-    verzio = 0;
+    version = 0;
   } else {
     if (std::memcmp(magic, LEV_MAGIC, 3) != 0) {
       rossz("topol: no POT magic!", shown);
       return;
     }
-    verzio = (magic[3] - '0') * 10 + (magic[4] - '0');
-    if (verzio > LEV_VERZIO) {
+    version = (magic[3] - '0') * 10 + (magic[4] - '0');
+    if (version > LEV_VERSION) {
       hiba("Level file's version is too new!: ", shown);
       return;
     }
-    if (verzio != LEV_VERZIO && verzio != LEV_VERZIO_REGI) {
+    if (version != LEV_VERSION && version != LEV_VERSION_OLD) {
       hiba("Corrupt level file!: ", shown);
       return;
     }
   }
-  fejlec.verzio = verzio;
-  bool regi = verzio == LEV_VERZIO_REGI;
+  header.version = version;
+  bool regi = version == LEV_VERSION_OLD;
 
-  if (!regi && !in.get(&fejlec.azon16, 2)) {
+  if (!regi && !in.get(&header.id16, 2)) {
     rossz("topol: short read in header!", shown);
     return;
   }
-  if (!in.get(&azonosito, 4) || !in.get(&fejlec.checksum, 8) || !in.get(&fejlec.integritas, 8) ||
-      !in.get(&fejlec.topolertek, 8) || !in.get(&fejlec.zarertek, 8)) {
+  if (!in.get(&identifier, 4) || !in.get(&header.checksum, 8) || !in.get(&header.integrity, 8) ||
+      !in.get(&header.topolvalue, 8) || !in.get(&header.lockvalue, 8)) {
     rossz("topol: short read in header!", shown);
     return;
   }
-  double integ = fejlec.integritas + fejlec.checksum;
-  double top = fejlec.topolertek + fejlec.checksum;
-  double zar = fejlec.zarertek + fejlec.checksum;
+  double integ = header.integrity + header.checksum;
+  double top = header.topolvalue + header.checksum;
+  double zar = header.lockvalue + header.checksum;
   if (!tartomanyban(integ, LEV_INTEG_MIN, LEV_INTEG_MAX)) {
     rossz("topol: integrity value implausible!", shown);
     return;
@@ -253,36 +253,36 @@ void topol::olvas(const std::uint8_t* data, std::size_t size, const char* shown,
     rossz("topol: topology value implausible!", shown);
     return;
   }
-  if (!tartomanyban(zar, LEV_ZAR_MIN, LEV_ZAR_MAX)) {
+  if (!tartomanyban(zar, LEV_LOCK_MIN, LEV_LOCK_MAX)) {
     rossz("topol: locked value implausible!", shown);
     return;
   }
-  hibas = top > LEV_TOPOL_HATAR;
-  lezart = zar > LEV_ZAR_HATAR;
+  hibas = top > LEV_TOPOL_THRESHOLD;
+  locked = zar > LEV_LOCK_THRESHOLD;
 
   bool nevek_ok;
   if (regi) {
-    nevek_ok = in.get(levelname, LEV6_NEVHOSSZ);
-    levelname[LEV6_NEVHOSSZ - 1] = 0;
-    std::snprintf(lgrnev, sizeof lgrnev, "%s", "default");
+    nevek_ok = in.get(levelname, LEV6_NAMESIZE);
+    levelname[LEV6_NAMESIZE - 1] = 0;
+    std::snprintf(lgrname, sizeof lgrname, "%s", "default");
     std::snprintf(foregroundname, sizeof foregroundname, "%s", "ground");
     std::snprintf(backgroundname, sizeof backgroundname, "%s", "sky");
   } else {
-    nevek_ok = in.get(levelname, SZINTNEVHOSSZ) && in.get(lgrnev, LGRNEVHOSSZ) &&
-               in.get(foregroundname, TEXTURANEVHOSSZ) && in.get(backgroundname, TEXTURANEVHOSSZ);
-    levelname[SZINTNEVHOSSZ - 1] = lgrnev[LGRNEVHOSSZ - 1] = 0;
-    foregroundname[TEXTURANEVHOSSZ - 1] = backgroundname[TEXTURANEVHOSSZ - 1] = 0;
+    nevek_ok = in.get(levelname, LEVELNAMESIZE) && in.get(lgrname, LGRNAMESIZE) &&
+               in.get(foregroundname, TEXTURENAMESIZE) && in.get(backgroundname, TEXTURENAMESIZE);
+    levelname[LEVELNAMESIZE - 1] = lgrname[LGRNAMESIZE - 1] = 0;
+    foregroundname[TEXTURENAMESIZE - 1] = backgroundname[TEXTURENAMESIZE - 1] = 0;
   }
   if (!nevek_ok) {
     rossz("topol: short read in names!", shown);
     return;
   }
   if (regi) {
-    if (size < std::size_t(LEV6_GYURUOFFSET)) {
+    if (size < std::size_t(LEV6_POLYOFFSET)) {
       rossz("topol: version 6 file too short!", shown);
       return;
     }
-    in.pos = LEV6_GYURUOFFSET;
+    in.pos = LEV6_POLYOFFSET;
   }
 
   int ngy, nk, nsp = 0;
@@ -323,21 +323,21 @@ void topol::olvas(const std::uint8_t* data, std::size_t size, const char* shown,
       return;
     }
     std::int32_t jel;
-    if (in.get(&jel, 4) && jel == LEV_TOPTENKEZD) {
+    if (in.get(&jel, 4) && jel == LEV_TOPTENSTART) {
       toptenblokk b;
       std::int32_t veg;
-      if (in.get(&b, sizeof b) && in.get(&veg, 4) && veg == LEV_TOPTENVEG) {
+      if (in.get(&b, sizeof b) && in.get(&veg, 4) && veg == LEV_TOPTENEND) {
         lev_titkosit(reinterpret_cast<std::uint8_t*>(&b), sizeof b);
         if (tabla_jo(b.single) && tabla_jo(b.multi)) {
-          toptenek = b;
-          fejlec.toptenvolt = true;
+          besttimes = b;
+          header.hadtopten = true;
         }
       }
     }
   }
 
   double cs = checksum(!regi);
-  if (!(std::fabs(cs - fejlec.checksum) <= LEV_CHECKSUMTURES)) {
+  if (!(std::fabs(cs - header.checksum) <= LEV_CHECKSUMTOLERANCE)) {
     hiba("Corrupt .LEV file!: ", shown);
     return;
   }

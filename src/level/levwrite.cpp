@@ -41,8 +41,8 @@ static void ir_gyuru(iro& w, const gyuru& g) {
   w.i32(g.fu);
   w.i32(g.pontszam);
   for (int i = 0; i < g.pontszam; i++) {
-    w.f64(g.ponttomb[i].x);
-    w.f64(g.ponttomb[i].y);
+    w.f64(g.vertices[i].x);
+    w.f64(g.vertices[i].y);
   }
 }
 
@@ -50,61 +50,61 @@ static void ir_kerek(iro& w, const kerek& k) {
   w.f64(k.r.x);
   w.f64(k.r.y);
   w.i32(k.tipus);
-  w.i32(k.kajafajta);
-  w.i32(k.animacio);
+  w.i32(k.foodkind);
+  w.i32(k.animation);
 }
 
 static void ir_kep(iro& w, const sp& s) {
-  w.put(s.kepnev, SPNEVHOSSZ);
-  w.put(s.texturanev, SPNEVHOSSZ);
-  w.put(s.maszknev, SPNEVHOSSZ);
+  w.put(s.picturename, SPNAMESIZE);
+  w.put(s.texturename, SPNAMESIZE);
+  w.put(s.maskname, SPNAMESIZE);
   w.f64(s.r.x);
   w.f64(s.r.y);
-  w.i32(s.tavolsag);
-  w.i32(s.vagas);
+  w.i32(s.distance);
+  w.i32(s.clipping);
 }
 
 std::vector<std::uint8_t> topol::image(bool belso) const {
   iro w;
   w.put(belso ? LEB_MAGIC : LEV_MAGIC14, 5);
-  w.put(&fejlec.azon16, 2);
-  w.i32(azonosito);
-  w.f64(fejlec.checksum);
-  w.f64(fejlec.integritas);
-  w.f64(fejlec.topolertek);
-  w.f64(fejlec.zarertek);
-  w.put(levelname, SZINTNEVHOSSZ);
-  w.put(lgrnev, LGRNEVHOSSZ);
-  w.put(foregroundname, TEXTURANEVHOSSZ);
-  w.put(backgroundname, TEXTURANEVHOSSZ);
+  w.put(&header.id16, 2);
+  w.i32(identifier);
+  w.f64(header.checksum);
+  w.f64(header.integrity);
+  w.f64(header.topolvalue);
+  w.f64(header.lockvalue);
+  w.put(levelname, LEVELNAMESIZE);
+  w.put(lgrname, LGRNAMESIZE);
+  w.put(foregroundname, TEXTURENAMESIZE);
+  w.put(backgroundname, TEXTURENAMESIZE);
   int ngy = 0, nk = 0, nsp = 0;
-  for (const gyuru* g : ptomb)
+  for (const gyuru* g : polygons)
     ngy += g != nullptr;
-  for (const kerek* k : kerektomb)
+  for (const kerek* k : objects)
     nk += k != nullptr;
-  for (const sp* s : sptomb)
+  for (const sp* s : pictures)
     nsp += s != nullptr;
-  w.f64(ngy + LEV_GYURUTORT);
+  w.f64(ngy + LEV_POLYFRAC);
   if (belso)
-    w.f64(nk + LEV_KEREKTORT);
-  for (const gyuru* g : ptomb)
+    w.f64(nk + LEV_OBJECTFRAC);
+  for (const gyuru* g : polygons)
     if (g)
       ir_gyuru(w, *g);
   if (!belso)
-    w.f64(nk + LEV_KEREKTORT);
-  for (const kerek* k : kerektomb)
+    w.f64(nk + LEV_OBJECTFRAC);
+  for (const kerek* k : objects)
     if (k)
       ir_kerek(w, *k);
-  w.f64(nsp + LEV_SPTORT);
-  for (const sp* s : sptomb)
+  w.f64(nsp + LEV_PICTUREFRAC);
+  for (const sp* s : pictures)
     if (s)
       ir_kep(w, *s);
-  if (!belso && fejlec.toptenvolt) {
-    w.i32(LEV_TOPTENKEZD);
-    toptenblokk b = toptenek;
+  if (!belso && header.hadtopten) {
+    w.i32(LEV_TOPTENSTART);
+    toptenblokk b = besttimes;
     lev_titkosit(reinterpret_cast<std::uint8_t*>(&b), sizeof b);
     w.put(&b, sizeof b);
-    w.i32(LEV_TOPTENVEG);
+    w.i32(LEV_TOPTENEND);
   }
   return w.b;
 }
@@ -118,31 +118,31 @@ static int rand15() {
 static double sorsol(double lo, double hi) { return lo + (hi - lo) * (rand15() / 32767.0); }
 
 static void uzen(std::initializer_list<const char*> sorok) {
-  if (Szintuzenet)
-    Szintuzenet(sorok.begin(), int(sorok.size()), false);
+  if (Levelmessage)
+    Levelmessage(sorok.begin(), int(sorok.size()), false);
 }
 
 bool topol::prepare_save(const std::uint32_t* seed) {
-  std::memset(&toptenek, 0, sizeof toptenek);
-  Szintirva = true;
+  std::memset(&besttimes, 0, sizeof besttimes);
+  Levelwritten = true;
   if (kerekekfejjellefele) {
     belsohiba("topol::save: kerekekfejjellefele!");
     return false;
   }
-  hibas = topologia(*this, nullptr);
-  if (hibas && lezart) {
+  hibas = topolcheck(*this, nullptr);
+  if (hibas && locked) {
     uzen({"You cannot save this file as a locked file because there are",
           "some topology errors in the design and you could not play on it!"});
     return false;
   }
-  for (gyuru* g : ptomb) {
+  for (gyuru* g : polygons) {
     if (!g || g->fu)
       continue;
     // Air first: is_ccw may still nudge a vertex, and the order must not depend on the compiler.
     int levego = levegoben(g, nullptr);
     if (levego == g->is_ccw())
       for (int i = 0, j = g->pontszam - 1; i < j; i++, j--)
-        std::swap(g->ponttomb[i], g->ponttomb[j]);
+        std::swap(g->vertices[i], g->vertices[j]);
   }
 
   double cs = checksum(true);
@@ -154,17 +154,17 @@ bool topol::prepare_save(const std::uint32_t* seed) {
   std::uint32_t uj;
   do {
     uj = (std::uint32_t(rand15() ^ (rand15() << 1)) << 16) | also;
-  } while (std::int32_t(uj) == azonosito);
-  azonosito = std::int32_t(uj);
-  fejlec.verzio = LEV_VERZIO;
-  fejlec.azon16 = std::uint16_t(uj & 0xffff);
-  fejlec.checksum = cs;
-  fejlec.integritas = sorsol(LEV_INTEG_IRMIN, LEV_INTEG_IRMAX) - cs;
-  fejlec.topolertek = (hibas ? sorsol(LEV_TOPOL_FELSO_MIN, LEV_TOPOL_FELSO_MAX)
-                             : sorsol(LEV_TOPOL_ALSO_MIN, LEV_TOPOL_ALSO_MAX)) - cs;
-  fejlec.zarertek = (lezart ? sorsol(LEV_ZAR_FELSO_MIN, LEV_ZAR_FELSO_MAX)
-                            : sorsol(LEV_ZAR_ALSO_MIN, LEV_ZAR_ALSO_MAX)) - cs;
-  fejlec.toptenvolt = true;
+  } while (std::int32_t(uj) == identifier);
+  identifier = std::int32_t(uj);
+  header.version = LEV_VERSION;
+  header.id16 = std::uint16_t(uj & 0xffff);
+  header.checksum = cs;
+  header.integrity = sorsol(LEV_INTEG_WRITEMIN, LEV_INTEG_WRITEMAX) - cs;
+  header.topolvalue = (hibas ? sorsol(LEV_TOPOL_HIGH_MIN, LEV_TOPOL_HIGH_MAX)
+                             : sorsol(LEV_TOPOL_LOW_MIN, LEV_TOPOL_LOW_MAX)) - cs;
+  header.lockvalue = (locked ? sorsol(LEV_LOCK_HIGH_MIN, LEV_LOCK_HIGH_MAX)
+                            : sorsol(LEV_LOCK_LOW_MIN, LEV_LOCK_LOW_MAX)) - cs;
+  header.hadtopten = true;
   return true;
 }
 
@@ -198,7 +198,7 @@ void topol::save_topten(const char* name) {
   }
   std::vector<std::uint8_t> kep;
   std::uint8_t chunk[65536];
-  while (kep.size() < LEV_MAXMERET) {
+  while (kep.size() < LEV_MAXSIZE) {
     std::size_t k = std::fread(chunk, 1, sizeof chunk, f);
     if (k == 0)
       break;
@@ -213,8 +213,8 @@ void topol::save_topten(const char* name) {
   if (kep.size() < toptenoffset + LEV_TRAILER)
     kep.resize(toptenoffset + LEV_TRAILER);
   std::uint8_t* p = kep.data() + toptenoffset;
-  std::int32_t jel = LEV_TOPTENKEZD, veg = LEV_TOPTENVEG;
-  toptenblokk b = toptenek;
+  std::int32_t jel = LEV_TOPTENSTART, veg = LEV_TOPTENEND;
+  toptenblokk b = besttimes;
   lev_titkosit(reinterpret_cast<std::uint8_t*>(&b), sizeof b);
   std::memcpy(p, &jel, 4);
   std::memcpy(p + 4, &b, sizeof b);
@@ -224,5 +224,5 @@ void topol::save_topten(const char* name) {
     hiba("Could not write file:", path.c_str());
     return;
   }
-  fejlec.toptenvolt = true;
+  header.hadtopten = true;
 }

@@ -13,13 +13,13 @@
 #include "level/levformat.h"
 
 topol* Ptop = nullptr;
-const toptenblokk* (*Belsotopten)(int n) = nullptr;
-void (*Szintuzenet)(const char* const* lines, int count, bool nowait) = nullptr;
-bool Szintirva = false;
+const toptenblokk* (*Internaltopten)(int n) = nullptr;
+void (*Levelmessage)(const char* const* lines, int count, bool nowait) = nullptr;
+bool Levelwritten = false;
 
 kerek::kerek(double x, double y, int t) : r(x, y), tipus(t) {}
 
-static bool nevhossz_jo(const char* s) { return !s || std::strlen(s) <= SPMAXNEV; }
+static bool nevhossz_jo(const char* s) { return !s || std::strlen(s) <= SPMAXNAME; }
 
 sp::sp(double x, double y, const char* kep, const char* textura, const char* maszk) : r(x, y) {
   if (!nevhossz_jo(kep) || !nevhossz_jo(textura) || !nevhossz_jo(maszk)) {
@@ -30,9 +30,9 @@ sp::sp(double x, double y, const char* kep, const char* textura, const char* mas
     belsohiba("sp::sp: kep es textura egyszerre!");
     return;
   }
-  std::snprintf(kepnev, sizeof kepnev, "%s", kep ? kep : "");
-  std::snprintf(texturanev, sizeof texturanev, "%s", textura ? textura : "");
-  std::snprintf(maszknev, sizeof maszknev, "%s", maszk ? maszk : "");
+  std::snprintf(picturename, sizeof picturename, "%s", kep ? kep : "");
+  std::snprintf(texturename, sizeof texturename, "%s", textura ? textura : "");
+  std::snprintf(maskname, sizeof maskname, "%s", maszk ? maszk : "");
 }
 
 static kerek* ujkerek(double x, double y, int t) {
@@ -42,17 +42,17 @@ static kerek* ujkerek(double x, double y, int t) {
   return k;
 }
 
-topol::topol() : topol(ures_t{}) {
-  fejlec.verzio = LEV_VERZIO;
-  ptomb[0] = new (std::nothrow) gyuru();
-  if (!ptomb[0]) {
+topol::topol() : topol(empty_t{}) {
+  header.version = LEV_VERSION;
+  polygons[0] = new (std::nothrow) gyuru();
+  if (!polygons[0]) {
     hiba("topol: not enough memory!");
     return;
   }
-  kerektomb[0] = ujkerek(-2, 0.5, KEREK_CEL);
-  kerektomb[1] = ujkerek(2, 0.5, KEREK_KEZDO);
+  objects[0] = ujkerek(-2, 0.5, KEREK_EXIT);
+  objects[1] = ujkerek(2, 0.5, KEREK_START);
   std::snprintf(levelname, sizeof levelname, "%s", "Unnamed");
-  std::snprintf(lgrnev, sizeof lgrnev, "%s", "DEFAULT");
+  std::snprintf(lgrname, sizeof lgrname, "%s", "DEFAULT");
   std::snprintf(foregroundname, sizeof foregroundname, "%s", "ground");
   std::snprintf(backgroundname, sizeof backgroundname, "%s", "sky");
 }
@@ -60,15 +60,15 @@ topol::topol() : topol(ures_t{}) {
 topol::~topol() { clear(); }
 
 void topol::clear() {
-  for (auto& g : ptomb) {
+  for (auto& g : polygons) {
     delete g;
     g = nullptr;
   }
-  for (auto& k : kerektomb) {
+  for (auto& k : objects) {
     delete k;
     k = nullptr;
   }
-  for (auto& s : sptomb) {
+  for (auto& s : pictures) {
     delete s;
     s = nullptr;
   }
@@ -76,7 +76,7 @@ void topol::clear() {
 
 int topol::vertexcount() const {
   int n = 0;
-  for (const gyuru* g : ptomb)
+  for (const gyuru* g : polygons)
     if (g)
       n += g->pontszam;
   return n;
@@ -84,18 +84,18 @@ int topol::vertexcount() const {
 
 double topol::checksum(bool kepekkel) const {
   double sum = 0;
-  for (const gyuru* g : ptomb)
+  for (const gyuru* g : polygons)
     if (g)
       for (int i = 0; i < g->pontszam; i++)
-        sum += g->ponttomb[i].x + g->ponttomb[i].y;
-  for (const kerek* k : kerektomb)
+        sum += g->vertices[i].x + g->vertices[i].y;
+  for (const kerek* k : objects)
     if (k)
       sum += k->r.x + k->r.y + k->tipus;
   if (kepekkel)
-    for (const sp* s : sptomb)
+    for (const sp* s : pictures)
       if (s)
         sum += s->r.x + s->r.y;
-  return sum * LEV_CHECKSUMSZORZO;
+  return sum * LEV_CHECKSUMSCALE;
 }
 
 void topol::bounds(bool targyakkal, double& minx, double& miny, double& maxx, double& maxy) const {
@@ -107,16 +107,16 @@ void topol::bounds(bool targyakkal, double& minx, double& miny, double& maxx, do
     maxx = std::fmax(maxx, p.x);
     maxy = std::fmax(maxy, p.y);
   };
-  for (const gyuru* g : ptomb)
+  for (const gyuru* g : polygons)
     if (g)
       for (int i = 0; i < g->pontszam; i++)
-        vesz(g->ponttomb[i]);
+        vesz(g->vertices[i]);
   if (!targyakkal)
     return;
-  for (const kerek* k : kerektomb)
+  for (const kerek* k : objects)
     if (k)
       vesz(k->r);
-  for (const sp* s : sptomb)
+  for (const sp* s : pictures)
     if (s)
       vesz(s->r);
 }
@@ -126,11 +126,11 @@ int topol::levegoben(const gyuru* kihagy, const vekt2* pont) const {
     belsohiba("topol::levegoben: pontosan egy parameter kell!");
     return 0;
   }
-  vekt2 p = pont ? *pont : kihagy->ponttomb[0];
+  vekt2 p = pont ? *pont : kihagy->vertices[0];
   // A direction no level edge is likely to run along.
   const vekt2 d{27654.475374565576, 37850.5364775};
   int n = 0;
-  for (const gyuru* g : ptomb)
+  for (const gyuru* g : polygons)
     if (g && g != kihagy && !g->fu)
       n += g->crossings(p, d);
   return n % 2;
@@ -139,15 +139,15 @@ int topol::levegoben(const gyuru* kihagy, const vekt2* pont) const {
 int topol::setallaktiv(vekt2& test, vekt2& balkerek, vekt2& jobbkerek, vekt2& fej, vekt2& startoffset) {
   int kaja = 0;
   const kerek* start = nullptr;
-  for (kerek* k : kerektomb) {
+  for (kerek* k : objects) {
     if (!k)
       continue;
-    k->fazisszam = veletlen(1000);
-    k->fazisszog = k->fazisszam * PI_SZINT * 0.002;
+    k->phasenum = veletlen(1000);
+    k->phaseangle = k->phasenum * PI_LEVEL * 0.002;
     k->aktiv = 1;
-    if (k->tipus == KEREK_KAJA)
+    if (k->tipus == KEREK_FOOD)
       kaja++;
-    if (k->tipus == KEREK_KEZDO) {
+    if (k->tipus == KEREK_START) {
       if (start) {
         belsohiba("topol::setallaktiv: ket kezdo kerek!");
         return kaja;
@@ -170,19 +170,19 @@ int topol::setallaktiv(vekt2& test, vekt2& balkerek, vekt2& jobbkerek, vekt2& fe
 
 static int sorrend(int tipus) {
   switch (tipus) {
-  case KEREK_HALAL: return 1;
-  case KEREK_KAJA: return 2;
-  case KEREK_CEL: return 3;
+  case KEREK_KILLER: return 1;
+  case KEREK_FOOD: return 2;
+  case KEREK_EXIT: return 3;
   default: return 10;
   }
 }
 
 void topol::killerekelore() {
   int n = 0;
-  while (n < MAXKEREK && kerektomb[n])
+  while (n < MAXKEREK && objects[n])
     n++;
   for (int i = n; i < MAXKEREK; i++)
-    if (kerektomb[i]) {
+    if (objects[i]) {
       belsohiba("topol::killerekelore: lyuk a kerekek kozott!");
       return;
     }
@@ -192,28 +192,28 @@ void topol::killerekelore() {
   }
   for (int pass = 0; pass < n + 4; pass++)
     for (int i = 1; i < n; i++)
-      if (sorrend(kerektomb[i - 1]->tipus) > sorrend(kerektomb[i]->tipus))
-        std::swap(*kerektomb[i - 1], *kerektomb[i]);
+      if (sorrend(objects[i - 1]->tipus) > sorrend(objects[i]->tipus))
+        std::swap(*objects[i - 1], *objects[i]);
 }
 
 void topol::reset_play_marks() {
-  for (kerek* k : kerektomb)
-    if (k && (k->tipus == KEREK_CEL || k->tipus == KEREK_KAJA || k->tipus == KEREK_HALAL))
-      k->jelzes = 0;
+  for (kerek* k : objects)
+    if (k && (k->tipus == KEREK_EXIT || k->tipus == KEREK_FOOD || k->tipus == KEREK_KILLER))
+      k->mark = 0;
 }
 
 kerek* topol::getptrkerek(int index) const {
-  if (index < 0 || index >= MAXKEREK || !kerektomb[index]) {
+  if (index < 0 || index >= MAXKEREK || !objects[index]) {
     belsohiba("topol::getptrkerek: rossz index!");
     return nullptr;
   }
-  return kerektomb[index];
+  return objects[index];
 }
 
 void topol::flip_objects() {
   if (kerekekfejjellefele)
     return;
-  for (kerek* k : kerektomb)
+  for (kerek* k : objects)
     if (k)
       k->r.y = -k->r.y;
   kerekekfejjellefele = 1;
@@ -222,22 +222,22 @@ void topol::flip_objects() {
 void topol::unflip_objects() {
   if (!kerekekfejjellefele)
     return;
-  for (kerek* k : kerektomb)
+  for (kerek* k : objects)
     if (k)
       k->r.y = -k->r.y;
   kerekekfejjellefele = 0;
 }
 
-gyuru* topol::nearest_vertex(vekt2 p, double r, bool polygonok, bool fuvek, int& index,
+gyuru* topol::nearest_vertex(vekt2 p, double r, bool polygonok, bool grasses, int& index,
                              double& tav) const {
   gyuru* best = nullptr;
   double bt = 1000000;
   int bi = 0;
-  for (gyuru* g : ptomb) {
-    if (!g || (g->fu && !fuvek) || (!g->fu && !polygonok))
+  for (gyuru* g : polygons) {
+    if (!g || (g->fu && !grasses) || (!g->fu && !polygonok))
       continue;
     int i;
-    double t = g->legkozelebbi(p, i);
+    double t = g->nearest(p, i);
     if (t < bt) {
       bt = t;
       bi = i;
@@ -256,7 +256,7 @@ gyuru* topol::nearest_vertex(vekt2 p, double r, bool polygonok, bool fuvek, int&
 kerek* topol::nearest_object(vekt2 p, double r, double& tav) const {
   kerek* best = nullptr;
   double bt = 1000000;
-  for (kerek* k : kerektomb) {
+  for (kerek* k : objects) {
     if (!k)
       continue;
     double t = hossz(k->r - p);
@@ -274,7 +274,7 @@ sp* topol::nearest_picture(vekt2 p, double r, bool kepek, double& tav) const {
   if (!kepek)
     return nullptr;
   sp* best = nullptr;
-  for (sp* s : sptomb) {
+  for (sp* s : pictures) {
     if (!s)
       continue;
     double t = hossz(s->r - p);
@@ -312,7 +312,7 @@ int level_internal_number(const char* name) {
       return 0;
     n = n * 10 + (name[i] - '0');
   }
-  return n >= 1 && n <= BELSOSZINTSZAM ? n : 0;
+  return n >= 1 && n <= INTERNALLEVELS ? n : 0;
 }
 
 int level_access(const char* name) {
@@ -325,7 +325,7 @@ int level_access(const char* name) {
 }
 
 const char* topten_first_time_text(const char* name, int single) {
-  static char szoveg[IDO2STRINGHOSSZ];
+  static char szoveg[IDO2STRINGSIZE];
   szoveg[0] = 0;
   if (!name || std::strlen(name) > 20) {
     belsohiba("topten_first_time_text: nev tul hosszu!");
@@ -333,18 +333,18 @@ const char* topten_first_time_text(const char* name, int single) {
   }
   const toptenblokk* blokk = nullptr;
   if (int n = level_internal_number(name)) {
-    blokk = Belsotopten ? Belsotopten(n) : nullptr;
+    blokk = Internaltopten ? Internaltopten(n) : nullptr;
   } else {
     if (!Ptop) {
       belsohiba("topten_first_time_text: nincs palya!");
       return szoveg;
     }
-    blokk = &Ptop->toptenek;
+    blokk = &Ptop->besttimes;
   }
   if (!blokk)
     return szoveg;
   const topten& t = single ? blokk->single : blokk->multi;
-  if (t.meretben > 0)
-    ido2string(t.idok[0], szoveg, false);
+  if (t.entries > 0)
+    ido2string(t.times[0], szoveg, false);
   return szoveg;
 }

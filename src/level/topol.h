@@ -13,58 +13,58 @@ constexpr int MAXPONT = 1000;   // vertices of one polygon
 constexpr int MINPONT = 3;
 constexpr int MAXKEREK = 52;    // object slots of a level
 constexpr int MAXSPRITE = 5000; // picture slots of a level
-constexpr int GYURUTARTALEK = 10; // spare vertex slots; arrays grow by this step
+constexpr int SPAREVERTICES = 10; // spare vertex slots; arrays grow by this step
 
-constexpr int SZINTNEVHOSSZ = 51; // level name bytes, terminator included
-constexpr int LGRNEVHOSSZ = 16;
-constexpr int TEXTURANEVHOSSZ = 10; // ground and sky texture names
-constexpr int SPNEVHOSSZ = 10;      // picture, texture and mask names of a placed picture
-constexpr int SPMAXNEV = 8;         // characters a name of a placed picture may hold
-static_assert(MINPONT <= MAXPONT && GYURUTARTALEK > 0);
-static_assert(SPMAXNEV < SPNEVHOSSZ, "a picture name keeps its terminator");
-static_assert(LGRNEVHOSSZ > 8, "graphics-set names are 8.3 names");
+constexpr int LEVELNAMESIZE = 51; // level name bytes, terminator included
+constexpr int LGRNAMESIZE = 16;
+constexpr int TEXTURENAMESIZE = 10; // ground and sky texture names
+constexpr int SPNAMESIZE = 10;      // picture, texture and mask names of a placed picture
+constexpr int SPMAXNAME = 8;         // characters a name of a placed picture may hold
+static_assert(MINPONT <= MAXPONT && SPAREVERTICES > 0);
+static_assert(SPMAXNAME < SPNAMESIZE, "a picture name keeps its terminator");
+static_assert(LGRNAMESIZE > 8, "graphics-set names are 8.3 names");
 
 // Object kinds.
-constexpr int KEREK_CEL = 1;    // the exit (flower)
-constexpr int KEREK_KAJA = 2;   // food
-constexpr int KEREK_HALAL = 3;  // killer
-constexpr int KEREK_KEZDO = 4;  // start
+constexpr int KEREK_EXIT = 1;    // the exit (flower)
+constexpr int KEREK_FOOD = 2;   // food
+constexpr int KEREK_KILLER = 3;  // killer
+constexpr int KEREK_START = 4;  // start
 // Food subtypes.
-constexpr int KAJA_NORMAL = 0, KAJA_FEL = 1, KAJA_LE = 2, KAJA_BALRA = 3, KAJA_JOBBRA = 4;
-constexpr int MAXANIMACIO = 8;  // animation numbers run 0 to 8
+constexpr int FOOD_NORMAL = 0, FOOD_UP = 1, FOOD_DOWN = 2, FOOD_LEFT = 3, FOOD_RIGHT = 4;
+constexpr int MAXANIMATION = 8;  // animation numbers run 0 to 8
 
 // Clipping of a placed picture.
-constexpr int VAGAS_NINCS = 0, VAGAS_FOLD = 1, VAGAS_EG = 2;
-constexpr int SP_ALAPTAVOLSAG = 100; // distance of a new picture
+constexpr int CLIP_NONE = 0, CLIP_GROUND = 1, CLIP_SKY = 2;
+constexpr int SP_DEFAULTDISTANCE = 100; // distance of a new picture
 
 // The level model's value of pi (the geometry of the files depends on it).
-constexpr double PI_SZINT = 3.141592;
+constexpr double PI_LEVEL = 3.141592;
 
 class topol;
 
 // A closed polygon: vertex i joins vertex i+1, the last joins the first.
 class gyuru {
 public:
-  int kapacitas = 0;          // vertex slots allocated
+  int capacity = 0;          // vertex slots allocated
   int pontszam = 0;           // vertices in use, 3 to MAXPONT
-  vekt2* ponttomb = nullptr;  // the vertices
+  vekt2* vertices = nullptr;  // the vertices
   int fu = 0;                 // nonzero: grass polygon (no collisions, no topology)
 
   // The default rectangle from (-24, -8) to (24, 2).
   gyuru();
-  // n vertices (MINPONT..MAXPONT) with capacity n + GYURUTARTALEK, all zero.
+  // n vertices (MINPONT..MAXPONT) with capacity n + SPAREVERTICES, all zero.
   explicit gyuru(int n);
   ~gyuru();
   gyuru(const gyuru&) = delete;
   gyuru& operator=(const gyuru&) = delete;
 
-  void ujkoord(int k, double x, double y);
+  void ujkoord(int k, double x, double y);  // new coordinates for vertex k
   // Inserts a copy of vertex k after it; false (with a message) at MAXPONT vertices.
   bool beszur(int k);
   // Deletes vertex k unless only three are left.
   void torol(int k);
   // Distance to the nearest vertex and its index; ties go to the lower index.
-  double legkozelebbi(vekt2 p, int& index) const;
+  double nearest(vekt2 p, int& index) const;
 
   void separate_vertices();
   int is_ccw();
@@ -83,12 +83,12 @@ struct kerek {
   vekt2 r;              // centre
   vekt2 v;              // zero after reading
   int tipus = 0;        // KEREK_*
-  int kajafajta = 0;    // food subtype KAJA_*
-  int animacio = 0;     // 0 to MAXANIMACIO: the picture "qfood%d.pcx" with this + 1
+  int foodkind = 0;    // food subtype KAJA_*
+  int animation = 0;     // 0 to MAXANIMATION: the picture "qfood%d.pcx" with this + 1
   int aktiv = 0;        // play-time: still takes part in the ride
-  int jelzes = 0;       // play-time mark owned by the ride's object handling
-  int fazisszam = 0;    // play-time: random 0 to 999
-  double fazisszog = 0; // play-time: fazisszam * pi * 0.002
+  int mark = 0;       // play-time mark owned by the ride's object handling
+  int phasenum = 0;    // play-time: random 0 to 999
+  double phaseangle = 0; // play-time: phasenum * pi * 0.002
 
   kerek() = default;
   kerek(double x, double y, int tipus);
@@ -97,14 +97,14 @@ static_assert(sizeof(kerek) == 64);
 
 // A picture placed in the level: a picture, or a texture through a mask.
 struct sp {
-  char kepnev[SPNEVHOSSZ] = {};     // picture name, or empty
-  char texturanev[SPNEVHOSSZ] = {}; // texture name, or empty (set with the mask)
-  char maszknev[SPNEVHOSSZ] = {};   // mask name, or empty
-  char nulla = 0;
+  char picturename[SPNAMESIZE] = {};     // picture name, or empty
+  char texturename[SPNAMESIZE] = {}; // texture name, or empty (set with the mask)
+  char maskname[SPNAMESIZE] = {};   // mask name, or empty
+  char pad = 0;
   vekt2 r;                          // upper-left corner in level units
   double szel = 0, mag = 0;         // size in level units, from the graphics set
-  int tavolsag = SP_ALAPTAVOLSAG;   // 1 to 999: which pictures hide others
-  int vagas = VAGAS_NINCS;          // VAGAS_*
+  int distance = SP_DEFAULTDISTANCE;   // 1 to 999: which pictures hide others
+  int clipping = CLIP_NONE;          // VAGAS_*
 
   sp() = default;
   // Corner and names only; distance, clipping and size are the graphics set's
@@ -116,32 +116,32 @@ static_assert(sizeof(sp) == 72);
 
 // The values a level file held beyond the model, kept so that a level can be
 // written back exactly as it was read (levtool). topol::save makes new ones.
-struct levfejlec {
-  int verzio = 0;            // 14, 6, or 0 for an internal level
-  std::uint16_t azon16 = 0;  // the 2-byte field before the identifier
+struct levheader {
+  int version = 0;            // 14, 6, or 0 for an internal level
+  std::uint16_t id16 = 0;  // the 2-byte field before the identifier
   double checksum = 0;       // as stored
-  double integritas = 0, topolertek = 0, zarertek = 0; // the three values as stored
-  bool toptenvolt = false;   // a valid best-times trailer was present
+  double integrity = 0, topolvalue = 0, lockvalue = 0; // the three values as stored
+  bool hadtopten = false;   // a valid best-times trailer was present
 };
 
 constexpr double BOUNDS_START = 1e11;
 
-class topol {
+class topol {  // the level (topology): polygons, objects, pictures
 public:
-  std::int32_t azonosito = 0;   // random identifier, renewed at every save
+  std::int32_t identifier = 0;   // random identifier, renewed at every save
   std::int32_t hibas = 0;       // saved with topology errors: cannot be played
-  std::int32_t lezart = 0;      // saved locked: cannot be edited
-  gyuru* ptomb[MAXGYURU] = {};      // polygons; null = empty slot
-  kerek* kerektomb[MAXKEREK] = {};  // objects; contiguous from 0 for a ride
-  sp* sptomb[MAXSPRITE] = {};       // pictures
-  char levelname[SZINTNEVHOSSZ] = {};
-  char lgrnev[LGRNEVHOSSZ] = {};
-  char foregroundname[TEXTURANEVHOSSZ] = {}; // ground texture
-  char backgroundname[TEXTURANEVHOSSZ] = {}; // sky texture
-  toptenblokk toptenek = {};
+  std::int32_t locked = 0;      // saved locked: cannot be edited
+  gyuru* polygons[MAXGYURU] = {};      // polygons; null = empty slot
+  kerek* objects[MAXKEREK] = {};  // objects; contiguous from 0 for a ride
+  sp* pictures[MAXSPRITE] = {};       // pictures
+  char levelname[LEVELNAMESIZE] = {};
+  char lgrname[LGRNAMESIZE] = {};
+  char foregroundname[TEXTURENAMESIZE] = {}; // ground texture
+  char backgroundname[TEXTURENAMESIZE] = {}; // sky texture
+  toptenblokk besttimes = {};
   std::int32_t toptenoffset = 0; // file offset of the best-times trailer
   std::int32_t kerekekfejjellefele = 0; // object y coordinates negated for a ride
-  levfejlec fejlec;              // as read; see levfejlec
+  levheader header;              // as read; see levheader
 
   // The default new level: a rectangle, the exit and the start.
   topol();
@@ -169,7 +169,7 @@ public:
   // Rewrites only the best-times trailer of "lev/" + name at toptenoffset.
   void save_topten(const char* name);
 
-  // The level file image exactly as the fields and fejlec stand (no check,
+  // The level file image exactly as the fields and header stand (no check,
   // no new identifier, no reorientation). belso: the internal variant.
   std::vector<std::uint8_t> image(bool belso) const;
 
@@ -183,14 +183,14 @@ public:
   // Prepares the objects for a ride and moves the four bike points by the offset
   // from the left wheel to the start object (returned in startoffset). Returns the food count.
   int setallaktiv(vekt2& test, vekt2& balkerek, vekt2& jobbkerek, vekt2& fej, vekt2& startoffset);
-  void killerekelore();
+  void killerekelore();  // killers first: killer objects move to the front slots
   void reset_play_marks();
-  kerek* getptrkerek(int index) const;
+  kerek* getptrkerek(int index) const;  // the object of a slot
   void flip_objects();
   void unflip_objects();
 
   // Hit tests of the editor within radius r; view flags choose the polygons.
-  gyuru* nearest_vertex(vekt2 p, double r, bool polygonok, bool fuvek, int& index, double& tav) const;
+  gyuru* nearest_vertex(vekt2 p, double r, bool polygonok, bool grasses, int& index, double& tav) const;
   kerek* nearest_object(vekt2 p, double r, double& tav) const;
   sp* nearest_picture(vekt2 p, double r, bool kepek, double& tav) const;
 
@@ -199,9 +199,9 @@ public:
 private:
   // Empty; the reading constructors delegate to it, so a stop that unwinds
   // (the test backend's) still frees what was read.
-  struct ures_t {};
-  explicit topol(ures_t) {}
-  void olvas(const std::uint8_t* data, std::size_t size, const char* shown, bool belso);
+  struct empty_t {};
+  explicit topol(empty_t) {}
+  void olvas(const std::uint8_t* data, std::size_t size, const char* shown, bool belso);  // read: parses a level image
 };
 
 // The current level, replaced by level loading.
@@ -214,15 +214,15 @@ int level_access(const char* name);
 const char* topten_first_time_text(const char* name, int single);
 
 // Internal level number of a name ("QWQUU" nnn ".lev", 1..55, any case), else 0.
-constexpr int BELSOSZINTSZAM = 55;
+constexpr int INTERNALLEVELS = 55;
 int level_internal_number(const char* name);
 // The best-times tables of internal level n (1..55), kept in the player state;
 // set by the module that owns it. Null: no table known.
-extern const toptenblokk* (*Belsotopten)(int n);
+extern const toptenblokk* (*Internaltopten)(int n);
 
 // Messages of the level model go to the in-game dialog box, which lives above it.
 // nowait: show and return at once. Null: the message is not shown.
-extern void (*Szintuzenet)(const char* const* lines, int count, bool nowait);
+extern void (*Levelmessage)(const char* const* lines, int count, bool nowait);
 
 // Set by topol::save: the next load reads the file again.
-extern bool Szintirva;
+extern bool Levelwritten;

@@ -13,7 +13,7 @@
 bool Bufflocked = false;
 bool Lockyup = false;
 bool Flipmode = true;
-bool Kijelzofent = false;
+bool Displayup = false;
 unsigned char* Pddsback = nullptr;
 
 // Two surfaces form the flipping chain; the flip swaps their roles.
@@ -47,10 +47,10 @@ static void palettaszemle() {
     megmutat();
 }
 
-static bool kepernyofent() { return Kijelzofent; }
+static bool kepernyofent() { return Displayup; }
 
-void kijelzoproba() {
-  Kepernyofent = kepernyofent;
+void display_probe() {
+  Displayquery = kepernyofent;
   std::string reason;
   if (!Platform->video_probe(reason))
     hiba("Could not start the display:", reason.c_str());
@@ -61,7 +61,7 @@ void setresdd() {
     belsohiba("setresdd-ben mar kesz!");
     return;
   }
-  Kepernyofent = kepernyofent;
+  Displayquery = kepernyofent;
   std::string reason;
   // The flag goes up only once the screen exists, so a failure here is still
   // shown in the message box rather than on a screen that is not there.
@@ -73,17 +73,17 @@ void setresdd() {
   Frontindex = 0;
   Pddsback = Surface[1];
   Letrehozva = true;
-  Kijelzofent = true;
+  Displayup = true;
   palette_mark_changed();
-  Palettaszemle = palettaszemle;
-  Framehooks.kijelzoelenged = kijelzoelenged;
+  Palettewatch = palettaszemle;
+  Framehooks.display_release = display_release;
 }
 
-void kijelzoelenged() {
+void display_release() {
   if (!Letrehozva)
     return;
   Letrehozva = false;
-  Kijelzofent = false;
+  Displayup = false;
   Pddsback = nullptr;
   Platform->video_stop();
 }
@@ -126,7 +126,7 @@ static void kepernyosor(unsigned char** sor) {
   if (!Pkepernyo)
     return;
   Pkepernyo->sor = sor;
-  Pkepernyo->fizikai = sor ? 0 : 1;
+  Pkepernyo->physical = sor ? 0 : 1;
 }
 
 static pic8* kepernyokep() {
@@ -136,8 +136,8 @@ static pic8* kepernyokep() {
       hiba("memory");
       return nullptr;
     }
-    Pkepernyo->fizikai = 1;
-    Pkepernyo->kolcsonzott = 1;
+    Pkepernyo->physical = 1;
+    Pkepernyo->borrowed = 1;
     Pkepernyo->xsize = SCREENW;
     Pkepernyo->ysize = SCREENH;
     Pkepernyo->ok = 1;
@@ -235,12 +235,12 @@ void lockreset() {
 const std::uint8_t* frontsurface() { return primary(); }
 
 void display_reset() {
-  if (Framehooks.kijelzoelenged == kijelzoelenged)
-    Framehooks.kijelzoelenged = nullptr;
-  Kepernyofent = nullptr;
+  if (Framehooks.display_release == display_release)
+    Framehooks.display_release = nullptr;
+  Displayquery = nullptr;
   Bufflocked = Lockyup = false;
   Flipmode = true;
-  Kijelzofent = Letrehozva = false;
+  Displayup = Letrehozva = false;
   Pddsback = nullptr;
   Backpiclocked = Frontpiclocked = false;
   Frontindex = 0;

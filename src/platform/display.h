@@ -15,16 +15,16 @@ constexpr int SURFACEPITCH = SCREENW;
 extern bool Bufflocked;   // a surface (front or back) is locked
 extern bool Lockyup;      // the next lock fills the row table bottom to top
 extern bool Flipmode;     // frames go through the back buffer and a flip
-extern bool Kijelzofent;  // the display mode is set
+extern bool Displayup;  // the display mode is set
 extern unsigned char* Pddsback; // the back buffer's memory
 
 // Called once before anything else of the display: does the video start at all?
 // Its failure is the error stop "Could not start the display:" with the reason.
-void kijelzoproba();
+void display_probe();
 // Sets up the display (after the keyboard); start-up sets Flipmode before.
 void setresdd();
 // Releases the display; nothing happens when it was never set up.
-void kijelzoelenged();
+void display_release();
 
 // Low-level surface locks; each returns the row table filled at this moment.
 unsigned char** lockbackbuffer();
@@ -34,9 +34,9 @@ void unlockfrontbuffer(); // and shows the front surface
 
 // Picture-level locks: the screen picture (or the memory back picture).
 pic8* lbb_p();
-void ulbb_p();
-pic8* lfb_pw();
-void ulfb_pw();
+void ulbb_p();  // unlocks the back picture
+pic8* lfb_pw();  // locks the front buffer as a picture
+void ulfb_pw();  // unlocks the front picture
 
 // Copies a picture (whole, or the rectangle x1,y1-x2,y2 to the same place) onto the screen.
 void showpic(pic8* p);

@@ -36,7 +36,7 @@ static void betutabla() {
     Betutabla[betuk[i]] = 'a' + i;
 }
 
-static void billfrissites(int nincsbetu) {
+static void refresh_keys(int nincsbetu) {
   mkw_getDIstate();
   if (!nincsbetu)
     mk_collect();
@@ -53,8 +53,8 @@ void mk_init() {
   Mostani = 0;
   Bufferszam = 0;
   betutabla();
-  Framehooks.billfrissites = billfrissites;
-  Framehooks.billelenged = mk_release;
+  Framehooks.refresh_keys = refresh_keys;
+  Framehooks.release_keys = mk_release;
 }
 
 void mk_release() { Eszkozvan = false; }
@@ -138,19 +138,19 @@ void mk_setmouse(int x, int y) { Platform->set_mouse_pos(x, y); }
 
 int mk_leftbutton() {
   uzenetek(0);
-  return Balgomb;
+  return Leftbutton;
 }
 
 int mk_rightbutton() {
   uzenetek(0);
-  return Jobbgomb;
+  return Rightbutton;
 }
 
 void keyboard_reset() {
-  if (Framehooks.billfrissites == billfrissites)
-    Framehooks.billfrissites = nullptr;
-  if (Framehooks.billelenged == mk_release)
-    Framehooks.billelenged = nullptr;
+  if (Framehooks.refresh_keys == refresh_keys)
+    Framehooks.refresh_keys = nullptr;
+  if (Framehooks.release_keys == mk_release)
+    Framehooks.release_keys = nullptr;
   Kesz = Eszkozvan = false;
   std::memset(Allapot, 0, sizeof Allapot);
   Mostani = 0;

@@ -12,31 +12,31 @@
 #include "render/terrain/ecset.h"
 #include "sim/motor.h"
 
-nezetelrendezes Nezet;
-double Kepernyomeret = NEZETMAX;
-int Ujrarajzolas = 0;
-bool Kepernyokepkeres = false;
+viewlayout Layout;
+double Screensize = VIEWMAX;
+int Redrawcount = 0;
+bool Screenshotasked = false;
 
-void nagyobbnezet() {
-  Kepernyomeret *= NEZETLEPES;
-  if (Kepernyomeret > NEZETMAX)
-    Kepernyomeret = NEZETMAX;
-  Ujrarajzolas = UJRARAJZOLAS;
+void viewlarger() {
+  Screensize *= VIEWSTEP;
+  if (Screensize > VIEWMAX)
+    Screensize = VIEWMAX;
+  Redrawcount = REDRAWFRAMES;
 }
 
-void kisebbnezet() {
-  Kepernyomeret /= NEZETLEPES;
-  if (Kepernyomeret < NEZETMIN)
-    Kepernyomeret = NEZETMIN;
-  Ujrarajzolas = UJRARAJZOLAS;
+void viewsmaller() {
+  Screensize /= VIEWSTEP;
+  if (Screensize < VIEWMIN)
+    Screensize = VIEWMIN;
+  Redrawcount = REDRAWFRAMES;
 }
 
-void kepernyokepkeres() { Kepernyokepkeres = true; }
+void askscreenshot() { Screenshotasked = true; }
 
-void elrendezes(bool osztott) {
-  nezetelrendezes& n = Nezet;
+void makelayout(bool osztott) {
+  viewlayout& n = Layout;
   n.kesz = true;
-  n.S = Kepernyomeret;
+  n.S = Screensize;
   n.osztott = osztott;
   double b = n.S * 1.001;
   n.W = (int)(b * SCREENW);
@@ -46,11 +46,11 @@ void elrendezes(bool osztott) {
   n.y1 = (SCREENH - n.H) / 2;
   n.y2 = n.y1 + n.H - 1;
   if (osztott) {
-    n.H = OSZTOTTMAG;
-    n.y1 = OSZTOTTFELSO;
+    n.H = SPLITHEIGHT;
+    n.y1 = SPLITUPPER;
     n.y2 = SCREENH - 1;
     n.by1 = 0;
-    n.by2 = OSZTOTTMAG - 1;
+    n.by2 = SPLITHEIGHT - 1;
   } else {
     n.by1 = n.y1;
     n.by2 = n.y2;
@@ -61,19 +61,19 @@ void elrendezes(bool osztott) {
   n.m1 = n.W / zoom - 2 * n.m0;
   n.h0 = n.H / zoom * 0.5;
   double q = std::sqrt(n.H / 480.0);
-  n.nw = (int)(q * NAVSZEL);
-  n.nh = (int)(q * NAVMAG);
+  n.nw = (int)(q * NAVWIDTH);
+  n.nh = (int)(q * NAVHEIGHT);
   n.nm = (int)((n.S - 0.6) * 100);
   n.nt = n.W - 2 * n.nm - n.nw;
 }
 
-pic8* nezetkep(pic8* kepernyo, int x1, int y1, int x2, int y2) {
+pic8* viewpicture(pic8* kepernyo, int x1, int y1, int x2, int y2) {
   // One header for the whole run; its rows point into the screen.
   static pic8* v = nullptr;
   static unsigned char* sorok[SCREENH];
   if (!v) {
     v = new pic8();
-    v->kolcsonzott = 1;
+    v->borrowed = 1;
     v->ok = 1;
     v->sor = sorok;
   }
@@ -85,8 +85,8 @@ pic8* nezetkep(pic8* kepernyo, int x1, int y1, int x2, int y2) {
 }
 
 static void hangtaplal() {
-  if (Framehooks.hangtaplalas)
-    Framehooks.hangtaplalas();
+  if (Framehooks.feed_sound)
+    Framehooks.feed_sound();
 }
 
 static void pont(pic8* v, int x, int y, unsigned char c) {
@@ -112,13 +112,13 @@ static vekt2 targyhely(const kerek& k) {
 // Brush pixels come from the object itself (the terrain's own formulas): the
 // ride's set-up reorders the objects (killers first) after the brushes were built.
 static void targysarok(const kerek& k, int& X, int& Y) {
-  const kerekpixel p = kerekpixele(targyhely(k));
+  const objectpixel p = objectpixelof(targyhely(k));
   X = p.ax;
   Y = p.ay;
 }
 
 static void targynav(const kerek& k, int& X, int& Y) {
-  const kerekpixel p = kerekpixele(targyhely(k));
+  const objectpixel p = objectpixelof(targyhely(k));
   X = p.nx;
   Y = p.ny;
 }
@@ -126,17 +126,17 @@ static void targynav(const kerek& k, int& X, int& Y) {
 static void targyak(const nezetbemenet& be, pic8* v, vekt2 kamera) {
   if (!Ptop || !Pecsetalso || !Plgr)
     return;
-  const int Vx = Pecsetalso->oszlop(kamera.x), Vy = Pecsetalso->sor(kamera.y);
-  const bool zaszlotag = be.ketjatekos && be.zaszlos;
+  const int Vx = Pecsetalso->column(kamera.x), Vy = Pecsetalso->sor(kamera.y);
+  const bool flagtagride = be.ketjatekos && be.zaszlos;
   for (int i = 0; i < MAXKEREK; i++) {
-    const kerek* k = Ptop->kerektomb[i];
+    const kerek* k = Ptop->objects[i];
     if (!k)
       break;
-    if (k->tipus == KEREK_KEZDO)
+    if (k->tipus == KEREK_START)
       continue;
-    if (k->tipus == KEREK_KAJA && !k->aktiv)
+    if (k->tipus == KEREK_FOOD && !k->aktiv)
       continue;
-    if (k->tipus == KEREK_CEL && zaszlotag)
+    if (k->tipus == KEREK_EXIT && flagtagride)
       continue;
     int X, Y;
     targysarok(*k, X, Y);
@@ -145,13 +145,13 @@ static void targyak(const nezetbemenet& be, pic8* v, vekt2 kamera) {
     const anim* a = nullptr;
     bool lebeg = true;
     switch (k->tipus) {
-    case KEREK_CEL:
+    case KEREK_EXIT:
       a = Plgr->exit;
       break;
-    case KEREK_KAJA:
-      a = Plgr->foodszam > 0 ? Plgr->food[(k->animacio < 0 ? 0 : k->animacio) % Plgr->foodszam] : nullptr;
+    case KEREK_FOOD:
+      a = Plgr->foodcount > 0 ? Plgr->food[(k->animation < 0 ? 0 : k->animation) % Plgr->foodcount] : nullptr;
       break;
-    case KEREK_HALAL:
+    case KEREK_KILLER:
       a = Plgr->killer;
       lebeg = false;
       break;
@@ -166,7 +166,7 @@ static void targyak(const nezetbemenet& be, pic8* v, vekt2 kamera) {
     if (be.animalt) {
       f = a->frame_at(be.t);
       if (lebeg)
-        dy = (int)(5.0 * std::sin(15.5 * be.t + k->fazisszog));
+        dy = (int)(5.0 * std::sin(15.5 * be.t + k->phaseangle));
     } else {
       f = a->frame(0);
     }
@@ -175,30 +175,30 @@ static void targyak(const nezetbemenet& be, pic8* v, vekt2 kamera) {
   }
 }
 
-static void navigator(const nezetbemenet& be, int p, pic8* v, vekt2 poz, double elol, const unsigned char szin[2]) {
-  const nezetelrendezes& n = Nezet;
+static void navigator(const nezetbemenet& be, int p, pic8* v, vekt2 poz, double lead, const unsigned char szin[2]) {
+  const viewlayout& n = Layout;
   if (!Pecsetview || !Plgr || n.nw < 1 || n.nh < 1)
     return;
   const double N = Navigatorszorzo;
-  const int px = (int)(elol * n.nt + n.nm);
+  const int px = (int)(lead * n.nt + n.nm);
   const double ww = n.nw * N / zoom, wh = n.nh * N / zoom;
-  const vekt2 ablak = poz - vekt2(ww * (0.6 * elol + 0.2), wh * 0.5);
+  const vekt2 ablak = poz - vekt2(ww * (0.6 * lead + 0.2), wh * 0.5);
   if (px < 1 || px + n.nw >= v->xsize || n.nh + 1 >= v->ysize)
     return; // the box would not fit this view
   Pecsetview->kitesz_nav(p == 1, v, ablak, px, 1, px + n.nw - 1, n.nh);
 
-  const bool zaszlotag = be.ketjatekos && be.zaszlos;
-  const int Vx = Pecsetview->oszlop(ablak.x), Vy = Pecsetview->sor(ablak.y);
+  const bool flagtagride = be.ketjatekos && be.zaszlos;
+  const int Vx = Pecsetview->column(ablak.x), Vy = Pecsetview->sor(ablak.y);
   if (Ptop) {
     for (int i = 0; i < MAXKEREK; i++) {
-      const kerek* k = Ptop->kerektomb[i];
+      const kerek* k = Ptop->objects[i];
       if (!k)
         break;
       unsigned char c;
-      if (k->tipus == KEREK_KAJA && k->aktiv)
-        c = Plgr->szinek[SZIN_FOOD];
-      else if (k->tipus == KEREK_CEL && !zaszlotag)
-        c = Plgr->szinek[SZIN_EXIT];
+      if (k->tipus == KEREK_FOOD && k->aktiv)
+        c = Plgr->uicolors[COLOR_FOOD];
+      else if (k->tipus == KEREK_EXIT && !flagtagride)
+        c = Plgr->uicolors[COLOR_EXIT];
       else
         continue;
       int X, Y;
@@ -230,7 +230,7 @@ static void navigator(const nezetbemenet& be, int p, pic8* v, vekt2 poz, double 
   vekt2 o = poz - ablak;
   jel(px + (int)(o.x * zoom / N), (int)(o.y * zoom / N) + 1, szin[p]);
 
-  const unsigned char kc = Plgr->szinek[SZIN_NAVFRAME];
+  const unsigned char kc = Plgr->uicolors[COLOR_NAVFRAME];
   for (int y = 0; y <= n.nh + 1; y++) {
     pont(v, px - 1, y, kc);
     pont(v, px + n.nw, y, kc);
@@ -241,49 +241,49 @@ static void navigator(const nezetbemenet& be, int p, pic8* v, vekt2 poz, double 
   }
 }
 
-void egynezet(const nezetbemenet& be, int p, pic8* v) {
-  const nezetelrendezes& n = Nezet;
-  const jatekosnezet& P = be.j[p];
+void drawoneview(const nezetbemenet& be, int p, pic8* v) {
+  const viewlayout& n = Layout;
+  const playerview& P = be.j[p];
   if (!P.m || !Plgr)
     return;
   const motor& m = *P.m;
-  const vekt2 kamera(m.test.r.x - (n.m0 + n.m1 * P.elol), m.test.r.y - n.h0);
-  const bool kurzorB = p == 1;
+  const vekt2 kamera(m.test.r.x - (n.m0 + n.m1 * P.lead), m.test.r.y - n.h0);
+  const bool cursorB = p == 1;
   if (Pecsetalso)
-    Pecsetalso->kitesz(kurzorB, v, kamera, 0, 0, n.W - 1, n.H - 1);
+    Pecsetalso->kitesz(cursorB, v, kamera, 0, 0, n.W - 1, n.H - 1);
   hangtaplal();
   targyak(be, v, kamera);
 
   // Picture sets and marker colours follow the player, unless the bikes are swapped.
   const int kepA = be.csere ? 1 : 0;
   const int keszlet[2] = {kepA, 1 - kepA};
-  const unsigned char szin[2] = {Plgr->szinek[keszlet[0] == 0 ? SZIN_BIKEA : SZIN_BIKEB],
-                                 Plgr->szinek[keszlet[1] == 0 ? SZIN_BIKEA : SZIN_BIKEB]};
+  const unsigned char szin[2] = {Plgr->uicolors[keszlet[0] == 0 ? COLOR_BIKEA : COLOR_BIKEB],
+                                 Plgr->uicolors[keszlet[1] == 0 ? COLOR_BIKEA : COLOR_BIKEB]};
   if (be.ketjatekos) {
-    const jatekosnezet& Q = be.j[1 - p];
+    const playerview& Q = be.j[1 - p];
     if (Q.m) {
       vekt2 C = kamera + vekt2(320.0 / zoom, 240.0 / zoom);
       vekt2 d = Q.m->test.r - C;
       if (d.x * d.x + d.y * d.y < (540.0 / zoom) * (540.0 / zoom))
-        motorrajz(v, kamera, zoom, *Q.m, Q.rajz, Plgr->bikes[keszlet[1 - p]], Plgr->flag);
+        drawbike(v, kamera, zoom, *Q.m, Q.rajz, Plgr->bikes[keszlet[1 - p]], Plgr->flag);
     }
   }
-  motorrajz(v, kamera, zoom, m, P.rajz, Plgr->bikes[keszlet[p]], Plgr->flag);
+  drawbike(v, kamera, zoom, m, P.rajz, Plgr->bikes[keszlet[p]], Plgr->flag);
   if (Pecsetfelso)
-    Pecsetfelso->kitesz(kurzorB, v, kamera, 0, 0, n.W - 1, n.H - 1);
+    Pecsetfelso->kitesz(cursorB, v, kamera, 0, 0, n.W - 1, n.H - 1);
   if (P.navigator)
-    navigator(be, p, v, m.test.r, P.elol, szin);
+    navigator(be, p, v, m.test.r, P.lead, szin);
   if (P.ora) {
     const double d = n.H / 480.0;
     const int sv = (int)(16 * d), g = (int)(24 * d), e = (int)(28.0 * n.W / 640);
     char s[32];
     if (be.legjobb && be.legjobb[0])
-      orakiir(v, be.legjobb, e, n.H, Plgr->idonegtomb);
-    idoszoveg(be.t, s);
-    orakiir(v, s, n.W - 3 * sv - 3 * g - e, n.H, Plgr->idonegtomb);
+      drawclock(v, be.legjobb, e, n.H, Plgr->idonegtomb);
+    clocktext(be.t, s);
+    drawclock(v, s, n.W - 3 * sv - 3 * g - e, n.H, Plgr->idonegtomb);
     if (be.ketjatekos && be.zaszlos) {
-      idoszoveg(P.zaszloido, s);
-      orakiir(v, s, (n.W - 3 * sv - 3 * g) / 2, n.H, Plgr->idonegtomb);
+      clocktext(P.flagtime, s);
+      drawclock(v, s, (n.W - 3 * sv - 3 * g) / 2, n.H, Plgr->idonegtomb);
     }
   }
 }
@@ -299,7 +299,7 @@ static void keretcsempe(pic8* scr) {
       blt8(scr, f, x, y);
 }
 
-void nezetrajz(const nezetbemenet& be) {
+void drawview(const nezetbemenet& be) {
   const bool latA = be.j[0].latszik != 0, latB = be.j[1].latszik != 0;
   if (be.ketjatekos && !latA && !latB) {
     belsohiba("nezetrajz: egyik nezet sem latszik!");
@@ -310,22 +310,22 @@ void nezetrajz(const nezetbemenet& be) {
   pic8* scr = lbb_p();
   Lockyup = false;
   // A caller that forgot the counter still gets camera margins and a border.
-  if (Ujrarajzolas > 0 || !Nezet.kesz || Nezet.osztott != osztott || Nezet.S != Kepernyomeret) {
-    if (Ujrarajzolas > 0)
-      Ujrarajzolas--;
-    elrendezes(osztott);
+  if (Redrawcount > 0 || !Layout.kesz || Layout.osztott != osztott || Layout.S != Screensize) {
+    if (Redrawcount > 0)
+      Redrawcount--;
+    makelayout(osztott);
     keretcsempe(scr);
   }
-  const nezetelrendezes& n = Nezet;
-  pic8* v = nezetkep(scr, n.x1, n.y1, n.x2, n.y2);
+  const viewlayout& n = Layout;
+  pic8* v = viewpicture(scr, n.x1, n.y1, n.x2, n.y2);
   if (osztott) {
-    egynezet(be, 0, v);
-    v = nezetkep(scr, n.bx1, n.by1, n.bx2, n.by2);
-    egynezet(be, 1, v);
+    drawoneview(be, 0, v);
+    v = viewpicture(scr, n.bx1, n.by1, n.bx2, n.by2);
+    drawoneview(be, 1, v);
   } else {
-    egynezet(be, (!be.ketjatekos || latA) ? 0 : 1, v);
+    drawoneview(be, (!be.ketjatekos || latA) ? 0 : 1, v);
   }
-  if (Kepernyokepkeres)
+  if (Screenshotasked)
     kepernyokep(scr);
   hangtaplal();
   Lockyup = true;

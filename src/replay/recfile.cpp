@@ -17,7 +17,7 @@ namespace {
 
 // Whole-file writes are built here and then replaced atomically: a file of two
 // full recordings at most.
-constexpr long RECPUFFER = 2 * recmeret(Darabszam, Hangdarabszam);
+constexpr long RECPUFFER = 2 * recsize(Darabszam, Hangdarabszam);
 unsigned char Puffer[RECPUFFER];
 
 // Writes either to a stream or into the buffer.
@@ -53,29 +53,29 @@ bool recut(const char* nev, char* ut, std::size_t meret) {
 static void kiir(recorder& r, iro& w, std::int32_t szintazon) {
   int n = r.betoltve;
   w.ir32(n);
-  w.ir32(RECVERZIO);
+  w.ir32(RECVERSION);
   w.ir32(ketmotoros);
   w.ir32(r.zaszlos);
   w.ir32(szintazon);
-  char nev[RECNEVMEZO] = {};
-  std::memcpy(nev, r.szintnev, std::strlen(r.szintnev)); // at most RECNEVMAX characters
-  w.ir(nev, 1, RECNEVMEZO);
-  w.ir(r.testx, 4, n);
-  w.ir(r.testy, 4, n);
-  w.ir(r.elsodx, 2, n);
-  w.ir(r.elsody, 2, n);
-  w.ir(r.hatsodx, 2, n);
-  w.ir(r.hatsody, 2, n);
-  w.ir(r.lovasdx, 2, n);
-  w.ir(r.lovasdy, 2, n);
-  w.ir(r.testszog, 2, n);
-  w.ir(r.elsoszog, 1, n);
-  w.ir(r.hatsoszog, 1, n);
+  char nev[RECNAMEFIELD] = {};
+  std::memcpy(nev, r.szintnev, std::strlen(r.szintnev)); // at most RECMAXNAME characters
+  w.ir(nev, 1, RECNAMEFIELD);
+  w.ir(r.bodyx, 4, n);
+  w.ir(r.bodyy, 4, n);
+  w.ir(r.frontdx, 2, n);
+  w.ir(r.frontdy, 2, n);
+  w.ir(r.reardx, 2, n);
+  w.ir(r.reardy, 2, n);
+  w.ir(r.riderdx, 2, n);
+  w.ir(r.riderdy, 2, n);
+  w.ir(r.bodyangle, 2, n);
+  w.ir(r.frontangle, 1, n);
+  w.ir(r.rearangle, 1, n);
   w.ir(r.jelzok, 1, n);
   w.ir(r.motorhang, 1, n);
   w.ir(r.utes, 1, n);
   w.ir32(r.hangbetoltve);
-  w.ir(r.esemenyek, RECESEMENYMERET, r.hangbetoltve);
+  w.ir(r.events, RECEVENTSIZE, r.hangbetoltve);
   w.ir32(MAGICNUMBER);
 }
 
@@ -102,7 +102,7 @@ void recorder::save(const char* nev, std::FILE* f, std::int32_t szintazon, int f
 }
 
 void saverec(const char* nev, std::int32_t szintazon, int flagtag) {
-  recorderek_letrehozasa();
+  make_recorders();
   if (!ketmotoros) {
     Preca->save(nev, nullptr, szintazon, flagtag);
     return;
@@ -159,11 +159,11 @@ bool olvas(std::FILE* f, void* p, std::size_t meret, std::size_t db) {
 
 // The version texts are shown to the user as they stand.
 bool verzio_jo(std::int32_t v, const char* nev) {
-  if (v < RECVERZIO) {
+  if (v < RECVERSION) {
     hiba("Recorded file version is too old!", nev);
     return false;
   }
-  if (v > RECVERZIO) {
+  if (v > RECVERSION) {
     hiba("Recorded file version is too new!", nev);
     return false;
   }
@@ -180,7 +180,7 @@ std::int32_t recorder::load(const char* nev, std::FILE* f, bool archivbol) {
     f = sajat.f;
   }
   // Whatever went wrong, the recorder is left empty rather than half filled.
-  betoltve = hangbetoltve = vege = esemenymutato = rogzitett = 0;
+  betoltve = hangbetoltve = vege = eventcursor = stored = 0;
   auto rossz = [&] { betoltve = hangbetoltve = 0; };
   auto rovid = [&] {
     rossz();
@@ -203,15 +203,15 @@ std::int32_t recorder::load(const char* nev, std::FILE* f, bool archivbol) {
     return rovid();
   if (!verzio_jo(v, nev))
     return 0;
-  char nevmezo[RECNEVMEZO];
+  char nevmezo[RECNAMEFIELD];
   if (!olvas(f, &ketto, 4, 1) || !olvas(f, &zaszlo, 4, 1) || !olvas(f, &azon, 4, 1) ||
-      !olvas(f, nevmezo, 1, RECNEVMEZO))
+      !olvas(f, nevmezo, 1, RECNAMEFIELD))
     return rovid();
 
-  bool jo = olvas(f, testx, 4, n) && olvas(f, testy, 4, n) && olvas(f, elsodx, 2, n) &&
-            olvas(f, elsody, 2, n) && olvas(f, hatsodx, 2, n) && olvas(f, hatsody, 2, n) &&
-            olvas(f, lovasdx, 2, n) && olvas(f, lovasdy, 2, n) && olvas(f, testszog, 2, n) &&
-            olvas(f, elsoszog, 1, n) && olvas(f, hatsoszog, 1, n) && olvas(f, jelzok, 1, n) &&
+  bool jo = olvas(f, bodyx, 4, n) && olvas(f, bodyy, 4, n) && olvas(f, frontdx, 2, n) &&
+            olvas(f, frontdy, 2, n) && olvas(f, reardx, 2, n) && olvas(f, reardy, 2, n) &&
+            olvas(f, riderdx, 2, n) && olvas(f, riderdy, 2, n) && olvas(f, bodyangle, 2, n) &&
+            olvas(f, frontangle, 1, n) && olvas(f, rearangle, 1, n) && olvas(f, jelzok, 1, n) &&
             olvas(f, motorhang, 1, n) && olvas(f, utes, 1, n);
   std::int32_t m = 0;
   if (!jo || !olvas(f, &m, 4, 1))
@@ -225,7 +225,7 @@ std::int32_t recorder::load(const char* nev, std::FILE* f, bool archivbol) {
     return 0;
   }
   std::int32_t magic = 0;
-  if (!olvas(f, esemenyek, RECESEMENYMERET, m) || !olvas(f, &magic, 4, 1))
+  if (!olvas(f, events, RECEVENTSIZE, m) || !olvas(f, &magic, 4, 1))
     return rovid();
   if (magic != MAGICNUMBER) {
     belsohiba("magic != MAGICNUMBER");
@@ -234,12 +234,12 @@ std::int32_t recorder::load(const char* nev, std::FILE* f, bool archivbol) {
   // A damaged file may hold numbers that no ride produces; playback and
   // drawing must never meet them.
   for (int i = 0; i < n; i++)
-    if (!std::isfinite(testx[i]) || !std::isfinite(testy[i])) {
+    if (!std::isfinite(bodyx[i]) || !std::isfinite(bodyy[i])) {
       belsohiba("rec load-ban nem veges pozicio!", nev);
       return 0;
     }
   for (int i = 0; i < m; i++)
-    if (!std::isfinite(esemenyek[i].ido) || !std::isfinite(esemenyek[i].hangero)) {
+    if (!std::isfinite(events[i].ido) || !std::isfinite(events[i].hangero)) {
       belsohiba("rec load-ban nem veges esemeny!", nev);
       return 0;
     }
@@ -249,8 +249,8 @@ std::int32_t recorder::load(const char* nev, std::FILE* f, bool archivbol) {
   zaszlos = zaszlo;
   // A name that is not a plain name within the field stands for no level at all.
   std::memset(szintnev, 0, sizeof szintnev);
-  std::size_t hossz = strnlen(nevmezo, RECNEVMEZO);
-  if (hossz <= RECNEVMAX) {
+  std::size_t hossz = strnlen(nevmezo, RECNAMEFIELD);
+  if (hossz <= RECMAXNAME) {
     std::memcpy(szintnev, nevmezo, hossz);
     if (!plain_name(szintnev))
       std::memset(szintnev, 0, sizeof szintnev);
@@ -259,7 +259,7 @@ std::int32_t recorder::load(const char* nev, std::FILE* f, bool archivbol) {
 }
 
 std::int32_t loadrec(const char* nev, bool archivbol) {
-  recorderek_letrehozasa();
+  make_recorders();
   {
     recforras fr;
     if (!megnyit(fr, nev, archivbol, hiba, "Could not open for reading record file!: !: "))

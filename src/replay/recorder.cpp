@@ -13,9 +13,9 @@
 recorder* Preca = nullptr;
 recorder* Precb = nullptr;
 int ketmotoros = 0;
-void (*Rogzitesidoforras)(std::uint32_t ido[3]) = nullptr;
+void (*Recordclock)(std::uint32_t ido[3]) = nullptr;
 
-void recorderek_letrehozasa() {
+void make_recorders() {
   if (!Preca)
     Preca = new (std::nothrow) recorder;
   if (!Precb)
@@ -52,14 +52,14 @@ static void orarol(std::uint32_t ido[3]) {
 static int Jelpozicio = 0;
 static std::uint32_t Jelido[3];
 
-static std::uint8_t jelbajt(int pozicio) {
+static std::uint8_t jelbajt(int position) {
   // The simulation's identity: its main constants in thousandths.
   static const std::uint32_t azonossag[4] = {
       (std::uint32_t)(GRAVITACIO * 1000), (std::uint32_t)(RUGOERO * 1000),
       (std::uint32_t)(NYOMATEK * 1000), (std::uint32_t)(FEJSUGAR * 1000)};
   std::uint32_t ertek =
-      pozicio < JELIDOKEZDET ? azonossag[pozicio / 4] : Jelido[(pozicio - JELIDOKEZDET) / 4];
-  return (std::uint8_t)(ertek >> (8 * (pozicio % 4)));
+      position < MARKTIMESTART ? azonossag[position / 4] : Jelido[(position - MARKTIMESTART) / 4];
+  return (std::uint8_t)(ertek >> (8 * (position % 4)));
 }
 
 static float jelolt(float v, unsigned negybit) {
@@ -68,13 +68,13 @@ static float jelolt(float v, unsigned negybit) {
 }
 
 void recorder::setlevelname(const char* nev) {
-  if (!nev || std::strlen(nev) > RECNEVMAX) {
+  if (!nev || std::strlen(nev) > RECMAXNAME) {
     belsohiba("875h8uyf");
     return;
   }
   std::memset(szintnev, 0, sizeof szintnev);
   std::memcpy(szintnev, nev, std::strlen(nev));
-  betoltve = hangbetoltve = vege = esemenymutato = rogzitett = 0;
+  betoltve = hangbetoltve = vege = eventcursor = stored = 0;
 }
 
 static int testszogegyseg(double szog) {
@@ -82,108 +82,108 @@ static int testszogegyseg(double szog) {
   // short; an infinite angle would never leave them and counts as 0.
   if (!std::isfinite(szog))
     szog = 0.0;
-  else if (std::fabs(szog) > 1000 * KETPI)
-    szog = std::fmod(szog, KETPI);
+  else if (std::fabs(szog) > 1000 * TWOPI)
+    szog = std::fmod(szog, TWOPI);
   while (szog <= 0)
-    szog += KETPI;
-  while (szog > KETPI)
-    szog -= KETPI;
-  return csonkit(szog * TESTSZOGSKALA / KETPI);
+    szog += TWOPI;
+  while (szog > TWOPI)
+    szog -= TWOPI;
+  return csonkit(szog * BODYANGLESCALE / TWOPI);
 }
 
 static std::uint8_t kerekszogegyseg(double a) {
-  return (std::uint8_t)csonkit((a <= 0 ? a + KETPI : a) * KEREKSZOGSKALA / KETPI);
+  return (std::uint8_t)csonkit((a <= 0 ? a + TWOPI : a) * WHEELANGLESCALE / TWOPI);
 }
 
 void recorder::store(const motor& m, double t, const menetallapot& s) {
-  if (rogzitett == 0) {
-    utolsor = m.test.r;
-    utolsoido = -1e-11;
-    kovetkezoido = 0.0;
+  if (stored == 0) {
+    lastpos = m.test.r;
+    lasttime = -1e-11;
+    nexttime = 0.0;
   }
-  if (t < kovetkezoido) {
-    utolsor = m.test.r;
-    utolsoido = t;
+  if (t < nexttime) {
+    lastpos = m.test.r;
+    lasttime = t;
     return;
   }
-  while (t >= kovetkezoido) {
-    vekt2 p = utolsor + (m.test.r - utolsor) * ((kovetkezoido - utolsoido) / (t - utolsoido));
-    if (rogzitett >= Darabszam) {
+  while (t >= nexttime) {
+    vekt2 p = lastpos + (m.test.r - lastpos) * ((nexttime - lasttime) / (t - lasttime));
+    if (stored >= Darabszam) {
       // The frames stored before the cap in this same call must still count.
-      betoltve = rogzitett;
+      betoltve = stored;
       return;
     }
-    int i = rogzitett;
+    int i = stored;
     if (i == 0)
       Jelpozicio = 0;
-    if (Jelpozicio == JELIDOKEZDET)
-      (Rogzitesidoforras ? Rogzitesidoforras : orarol)(Jelido);
+    if (Jelpozicio == MARKTIMESTART)
+      (Recordclock ? Recordclock : orarol)(Jelido);
     std::uint8_t jel = jelbajt(Jelpozicio);
-    Jelpozicio = Jelpozicio + 1 < JELPOZICIOK ? Jelpozicio + 1 : JELIDOKEZDET;
-    testx[i] = jelolt((float)p.x, (jel & 0xfu) ^ (unsigned)(i & 0xf));
-    testy[i] = jelolt((float)p.y, (jel >> 4) ^ (unsigned)(i & 0xf));
+    Jelpozicio = Jelpozicio + 1 < MARKPOSITIONS ? Jelpozicio + 1 : MARKTIMESTART;
+    bodyx[i] = jelolt((float)p.x, (jel & 0xfu) ^ (unsigned)(i & 0xf));
+    bodyy[i] = jelolt((float)p.y, (jel >> 4) ^ (unsigned)(i & 0xf));
 
     vekt2 b = m.test.r;
-    elsodx[i] = (std::int16_t)csonkit((m.elso.r.x - b.x) * ELTOLASSKALA);
-    elsody[i] = (std::int16_t)csonkit((m.elso.r.y - b.y) * ELTOLASSKALA);
-    hatsodx[i] = (std::int16_t)csonkit((m.hatso.r.x - b.x) * ELTOLASSKALA);
-    hatsody[i] = (std::int16_t)csonkit((m.hatso.r.y - b.y) * ELTOLASSKALA);
-    lovasdx[i] = (std::int16_t)csonkit((m.lovasr.x - b.x) * ELTOLASSKALA);
-    lovasdy[i] = (std::int16_t)csonkit((m.lovasr.y - b.y) * ELTOLASSKALA);
-    testszog[i] = (std::int16_t)testszogegyseg(m.test.szog);
-    elsoszog[i] = kerekszogegyseg(m.elso.szog);
-    hatsoszog[i] = kerekszogegyseg(m.hatso.szog);
+    frontdx[i] = (std::int16_t)csonkit((m.elso.r.x - b.x) * OFFSETSCALE);
+    frontdy[i] = (std::int16_t)csonkit((m.elso.r.y - b.y) * OFFSETSCALE);
+    reardx[i] = (std::int16_t)csonkit((m.hatso.r.x - b.x) * OFFSETSCALE);
+    reardy[i] = (std::int16_t)csonkit((m.hatso.r.y - b.y) * OFFSETSCALE);
+    riderdx[i] = (std::int16_t)csonkit((m.lovasr.x - b.x) * OFFSETSCALE);
+    riderdy[i] = (std::int16_t)csonkit((m.lovasr.y - b.y) * OFFSETSCALE);
+    bodyangle[i] = (std::int16_t)testszogegyseg(m.test.szog);
+    frontangle[i] = kerekszogegyseg(m.elso.szog);
+    rearangle[i] = kerekszogegyseg(m.hatso.szog);
 
     std::uint8_t j = 0;
     if (s.gazallapot)
-      j |= JELZO_GAZ;
+      j |= FLAG_THROTTLE;
     if (m.fordulva)
-      j |= JELZO_FORDULVA;
+      j |= FLAG_TURNED;
     if (Zaszlo.birtokos)
-      j |= JELZO_ZASZLOA;
+      j |= FLAG_TAGHOLDERA;
     if (Zaszlo.erintes)
-      j |= JELZO_ERINTES;
+      j |= FLAG_TAGLATCH;
     jelzok[i] = j;
     double hang = s.motorhang < 1.0 ? 1.0 : s.motorhang;
-    motorhang[i] = (std::uint8_t)csonkit((hang - 1.0) * MOTORHANGSKALA);
-    utes[i] = (std::uint8_t)csonkit(s.utes * UTESSKALA);
+    motorhang[i] = (std::uint8_t)csonkit((hang - 1.0) * PITCHSCALE);
+    utes[i] = (std::uint8_t)csonkit(s.utes * IMPACTSCALE);
 
-    rogzitett = i + 1;
-    kovetkezoido += 1.0 / KEPKOCKASEBESSEG;
+    stored = i + 1;
+    nexttime += 1.0 / FRAMERATE;
   }
-  utolsor = m.test.r;
-  utolsoido = t;
-  betoltve = rogzitett;
+  lastpos = m.test.r;
+  lasttime = t;
+  betoltve = stored;
 }
 
 void recorder::storeevent(double t, int tipus, double hangero, int targy) {
   if (hangbetoltve >= Hangdarabszam)
     return;
-  if (hangbetoltve > 0 && t + 0.00001 < esemenyek[hangbetoltve - 1].ido) {
+  if (hangbetoltve > 0 && t + 0.00001 < events[hangbetoltve - 1].ido) {
     char szoveg[80];
-    std::snprintf(szoveg, sizeof szoveg, "t1: kulonbseg: %f\n", t - esemenyek[hangbetoltve - 1].ido);
+    std::snprintf(szoveg, sizeof szoveg, "t1: kulonbseg: %f\n", t - events[hangbetoltve - 1].ido);
     belsohiba(szoveg);
     return;
   }
-  recesemeny& e = esemenyek[hangbetoltve];
+  recevent& e = events[hangbetoltve];
   e.ido = t;
   e.targy = (std::int16_t)targy;
   e.tipus = (std::uint8_t)tipus;
-  e.tartalek = 0;
+  e.reserved = 0;
   e.hangero = (float)hangero;
   hangbetoltve++;
 }
 
 void recorder::finish() {
-  if (betoltve < SZAMJELHATAR)
+  if (betoltve < COUNTMARKMIN)
     return;
-  for (int k = 0; k < SZAMJELBITEK; k++) {
-    std::uint8_t& j = jelzok[SZAMJELELSO + k];
-    j = (std::uint8_t)((j & ~JELZO_SZAMJEL) | ((((std::uint32_t)betoltve >> k) & 1u) << 7));
+  for (int k = 0; k < COUNTMARKBITS; k++) {
+    std::uint8_t& j = jelzok[COUNTMARKFIRST + k];
+    j = (std::uint8_t)((j & ~FLAG_COUNTMARK) | ((((std::uint32_t)betoltve >> k) & 1u) << 7));
   }
 }
 
-void recorder::rewind() { vege = esemenymutato = rogzitett = 0; }
+void recorder::rewind() { vege = eventcursor = stored = 0; }
 
 // Unwraps two stored angles over the wrap-around point, then interpolates.
 static double szogkozott(double o, double m, double egyseg, double kuszob, double c, double a) {
@@ -196,12 +196,12 @@ static double szogkozott(double o, double m, double egyseg, double kuszob, doubl
   return c * o + a * m;
 }
 
-int recorder::recall(motor& m, double t, motorkimenet& ki) {
+int recorder::recall(motor& m, double t, motorout& ki) {
   if (betoltve < 1) {
     belsohiba("recall-ban betoltve <= 0!");
     return 0;
   }
-  double x = t * KEPKOCKASEBESSEG;
+  double x = t * FRAMERATE;
   // Keeps the integer conversion defined for any time; the limits below clamp anyway.
   if (!(x > -1.0))
     x = -1.0;
@@ -219,7 +219,7 @@ int recorder::recall(motor& m, double t, motorkimenet& ki) {
   if (j < 0)
     j = 0;
   if (vege) {
-    ki = motorkimenet{};
+    ki = motorout{};
     return 0;
   }
   if (i >= betoltve - 1) {
@@ -231,40 +231,40 @@ int recorder::recall(motor& m, double t, motorkimenet& ki) {
 
   double c = 1.0 - a;
   auto koz = [&](auto* tomb) { return c * tomb[i] + a * tomb[j]; };
-  vekt2 p{koz(testx), koz(testy)};
+  vekt2 p{koz(bodyx), koz(bodyy)};
   m.test.r = p;
-  m.elso.r = p + vekt2{koz(elsodx), koz(elsody)} * 0.001;
-  m.hatso.r = p + vekt2{koz(hatsodx), koz(hatsody)} * 0.001;
-  m.lovasr = p + vekt2{koz(lovasdx), koz(lovasdy)} * 0.001;
+  m.elso.r = p + vekt2{koz(frontdx), koz(frontdy)} * 0.001;
+  m.hatso.r = p + vekt2{koz(reardx), koz(reardy)} * 0.001;
+  m.lovasr = p + vekt2{koz(riderdx), koz(riderdy)} * 0.001;
 
   double ts, es, hs;
   if (i < 2) {
-    ts = testszog[j];
-    es = elsoszog[j];
-    hs = hatsoszog[j];
+    ts = bodyangle[j];
+    es = frontangle[j];
+    hs = rearangle[j];
   } else {
-    ts = szogkozott(testszog[i], testszog[j], TESTSZOGSKALA, 9000, c, a);
-    es = szogkozott(elsoszog[i], elsoszog[j], KEREKSZOGSKALA, 220, c, a);
-    hs = szogkozott(hatsoszog[i], hatsoszog[j], KEREKSZOGSKALA, 220, c, a);
+    ts = szogkozott(bodyangle[i], bodyangle[j], BODYANGLESCALE, 9000, c, a);
+    es = szogkozott(frontangle[i], frontangle[j], WHEELANGLESCALE, 220, c, a);
+    hs = szogkozott(rearangle[i], rearangle[j], WHEELANGLESCALE, 220, c, a);
   }
-  m.test.szog = ts * KETPI / TESTSZOGSKALA;
-  m.elso.szog = es * KETPI / KEREKSZOGSKALA;
-  m.hatso.szog = hs * KETPI / KEREKSZOGSKALA;
+  m.test.szog = ts * TWOPI / BODYANGLESCALE;
+  m.elso.szog = es * TWOPI / WHEELANGLESCALE;
+  m.hatso.szog = hs * TWOPI / WHEELANGLESCALE;
 
   std::uint8_t jl = jelzok[i];
-  ki.gaz = jl & JELZO_GAZ ? 1 : 0;
-  m.fordulva = jl & JELZO_FORDULVA ? 1 : 0;
-  Zaszlo.birtokos = jl & JELZO_ZASZLOA ? 1 : 0;
-  Zaszlo.erintes = jl & JELZO_ERINTES ? 1 : 0;
-  ki.motorhang = 1.0 + motorhang[i] / MOTORHANGSKALA;
-  ki.utes = utes[i] / UTESSKALA;
+  ki.gaz = jl & FLAG_THROTTLE ? 1 : 0;
+  m.fordulva = jl & FLAG_TURNED ? 1 : 0;
+  Zaszlo.birtokos = jl & FLAG_TAGHOLDERA ? 1 : 0;
+  Zaszlo.erintes = jl & FLAG_TAGLATCH ? 1 : 0;
+  ki.motorhang = 1.0 + motorhang[i] / PITCHSCALE;
+  ki.utes = utes[i] / IMPACTSCALE;
   return 1;
 }
 
 int recorder::nextevent(double t, int& tipus, double& hangero, int& targy) {
-  if (esemenymutato >= hangbetoltve || esemenyek[esemenymutato].ido > t)
+  if (eventcursor >= hangbetoltve || events[eventcursor].ido > t)
     return 0;
-  const recesemeny& e = esemenyek[esemenymutato++];
+  const recevent& e = events[eventcursor++];
   tipus = e.tipus;
   hangero = e.hangero;
   targy = e.targy;

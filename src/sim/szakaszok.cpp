@@ -13,7 +13,7 @@ szakaszok::szakaszok(const topol* t) {
     return;
   }
   for (int k = 0; k < MAXGYURU; k++) {
-    const gyuru* g = t->ptomb[k];
+    const gyuru* g = t->polygons[k];
     if (!g || g->fu)
       continue;
     int n = g->pontszam;
@@ -22,8 +22,8 @@ szakaszok::szakaszok(const topol* t) {
         belsohiba("szakaszok::szakaszok-ban tul sok szakasz!");
         return;
       }
-      vekt2 a = g->ponttomb[i];
-      vekt2 b = g->ponttomb[i + 1 < n ? i + 1 : 0];
+      vekt2 a = g->vertices[i];
+      vekt2 b = g->vertices[i + 1 < n ? i + 1 : 0];
       szakasz& s = tomb_[szam_++];
       s.r = vekt2(a.x, -a.y);
       s.v = vekt2(b.x - a.x, -(b.y - a.y));

@@ -26,12 +26,12 @@ int targyelokeszites(world& w) {
 
 int kerekerintes(world& w, vekt2 p, double r) {
   for (int i = 0; i < MAXKEREK; i++) {
-    const kerek* k = w.level->kerektomb[i];
+    const kerek* k = w.level->objects[i];
     if (!k)
       break;
     if (!k->aktiv)
       continue;
-    if (k->tipus == KEREK_CEL && w.twoplayers && w.flagtag)
+    if (k->tipus == KEREK_EXIT && w.twoplayers && w.flagtag)
       continue;
     vekt2 d = p - k->r;
     double h = TARGYSUGAR + r;
@@ -52,8 +52,8 @@ int utkozesek(world& w, motor& m) {
     for (int i : talalat) {
       if (i < 0)
         continue;
-      kerek* k = w.level->kerektomb[i];
-      if (k->tipus == KEREK_KAJA) {
+      kerek* k = w.level->objects[i];
+      if (k->tipus == KEREK_FOOD) {
         // Two circles of one pass may report the same food; it is eaten once.
         if (!k->aktiv)
           continue;
@@ -71,25 +71,25 @@ int spritefeldolgoz(world& w, int sorszam, int& eteldb, motor& m) {
     belsohiba("spritefeldolgoz-ban sorszam < 0 || sorszam >= MAXKEREK!");
     return 2;
   }
-  kerek* k = w.level->kerektomb[sorszam];
+  kerek* k = w.level->objects[sorszam];
   if (!k) {
     belsohiba("spritefeldolgoz-ban !kerektomb[sorszam]!");
     return 2;
   }
   switch (k->tipus) {
-    case KEREK_HALAL:
+    case KEREK_KILLER:
       return 0;
-    case KEREK_CEL:
+    case KEREK_EXIT:
       return w.bikes[0].eteldb + w.bikes[1].eteldb >= w.foodcount ? 1 : 2;
-    case KEREK_KAJA:
+    case KEREK_FOOD:
       k->aktiv = 0;
       eteldb++;
       esemeny(w.events, ESEMENY_EVES, 0.99, -1);
-      switch (k->kajafajta) {
-        case KAJA_FEL: m.gravitacio = 0; break;
-        case KAJA_LE: m.gravitacio = 1; break;
-        case KAJA_BALRA: m.gravitacio = 2; break;
-        case KAJA_JOBBRA: m.gravitacio = 3; break;
+      switch (k->foodkind) {
+        case FOOD_UP: m.gravitacio = 0; break;
+        case FOOD_DOWN: m.gravitacio = 1; break;
+        case FOOD_LEFT: m.gravitacio = 2; break;
+        case FOOD_RIGHT: m.gravitacio = 3; break;
         default: break;
       }
       return 2;

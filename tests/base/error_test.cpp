@@ -70,8 +70,8 @@ TEST(errorstop, second_report_goes_to_error_b_and_returns) {
 }
 
 TEST(errorstop, on_screen_join_of_third_detail) {
-  Hibakepernyo = grab;
-  Kepernyofent = up;
+  Errorscreen = grab;
+  Displayquery = up;
   EXPECT_EQ(expect_stop([] { hibajelentes("t", "d1", "d2", "d3"); }), "t\r\nd1\r\nd2\r\nd3\r\n");
   EXPECT_STREQ(T1, "t");
   EXPECT_STREQ(T2, "d1");
@@ -80,6 +80,6 @@ TEST(errorstop, on_screen_join_of_third_detail) {
   std::string big(489, 'y');
   EXPECT_EQ(expect_stop([&] { hibajelentes("t", "d1", big.c_str(), "z"); }), "t\r\nd1\r\n" + big + "\r\nz\r\n");
   EXPECT_EQ(T3, big); // 489 + 1 is not below 490: the third stays in the file only
-  Hibakepernyo = nullptr;
-  Kepernyofent = nullptr;
+  Errorscreen = nullptr;
+  Displayquery = nullptr;
 }

@@ -83,7 +83,7 @@ TEST(abc8, drawing_and_centred_writing) {
   EXPECT_EQ(p.gpixel(17, 6), 12);
 
   pic8 q(40, 10);
-  f.writekozep(&q, 20, 2, "AB", 5); // centred by the own spacing: width 12
+  f.writecentred(&q, 20, 2, "AB", 5); // centred by the own spacing: width 12
   EXPECT_EQ(q.gpixel(13, 2), 0);
   EXPECT_EQ(q.gpixel(15, 2), 11);
   EXPECT_EQ(q.gpixel(19, 2), 0);

@@ -102,6 +102,6 @@ TEST(blt8, misuse_stops) {
   EXPECT_EQ(stop_text([&] { blt8(&s, &b); }), internal_stop("blt8: a cel sprite!"));
   EXPECT_EQ(stop_text([&] { blt8(nullptr, &b); }), internal_stop("blt8: null kep!"));
   EXPECT_EQ(stop_text([&] { blt8(&a, nullptr); }), internal_stop("blt8: null kep!"));
-  b.fizikai = 1;
+  b.physical = 1;
   EXPECT_EQ(stop_text([&] { blt8(&a, &b); }), internal_stop("blt8: fizikai kep!"));
 }

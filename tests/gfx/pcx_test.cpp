@@ -127,8 +127,8 @@ TEST(spr, round_trip_and_damage) {
   auto q = load("a.spr");
   ASSERT_TRUE(q->ok);
   EXPECT_EQ(pixels(*q), pixels(p));
-  ASSERT_EQ(q->spritehossz, p.spritehossz);
-  EXPECT_EQ(std::memcmp(q->sprite, p.sprite, p.spritehossz), 0);
+  ASSERT_EQ(q->spritelength, p.spritelength);
+  EXPECT_EQ(std::memcmp(q->sprite, p.sprite, p.spritelength), 0);
 
   EXPECT_EQ(expect_stop([&] {
               spit("b.spr", "+" + s.substr(1));
@@ -186,7 +186,7 @@ TEST(spr, transparency_runs) {
   c.ppixel(0, 0, 5);
   c.ppixel(2, 0, 6);
   makesprite_topleft(&c); // colour 5 is transparent
-  EXPECT_EQ(std::string((const char*)c.sprite, c.spritehossz), "N\x01K\x02");
+  EXPECT_EQ(std::string((const char*)c.sprite, c.spritelength), "N\x01K\x02");
   // Alternating pixels give one command per pixel: 20000 bytes are never reached.
   pic8 d(100, 100);
   for (int y = 0; y < 100; ++y)

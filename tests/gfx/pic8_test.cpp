@@ -8,7 +8,7 @@ namespace {
 struct reset {
   reset() {
     on_test_reset([] {
-      Sorshift = false;
+      Rowshift = false;
       qopen_reset();
     });
   }
@@ -22,7 +22,7 @@ TEST(pic8, stride_and_row_shift) {
     int stride;
   } cases[] = {{1, false, 4}, {1, true, 4}, {4, false, 4}, {4, true, 8}, {5, false, 8}, {7, true, 8}};
   for (auto k : cases) {
-    Sorshift = k.shift;
+    Rowshift = k.shift;
     pic8 p(k.w, 3);
     EXPECT_EQ(p.stride(), k.stride) << k.w << " " << k.shift;
     EXPECT_EQ(p.sor[1] - p.sor[0], k.stride + (k.shift ? 1 : 0));
@@ -39,18 +39,18 @@ TEST(pic8, stride_and_row_shift) {
 TEST(pic8, rows_are_grouped_in_blocks) {
   {
     pic8 p(640, 480); // 102 rows of 640 per block
-    EXPECT_EQ(p.blokkszam, 5);
-    EXPECT_EQ(p.sor[102], p.blokkok[1]);
+    EXPECT_EQ(p.blockcount, 5);
+    EXPECT_EQ(p.sor[102], p.blocks[1]);
     EXPECT_EQ(p.sor[101] - p.sor[0], 101 * 640);
   }
   pic8 w(65280, 3);
-  EXPECT_EQ(w.blokkszam, 3);
+  EXPECT_EQ(w.blockcount, 3);
   for (int y = 0; y < 3; ++y)
-    EXPECT_EQ(w.sor[y], w.blokkok[y]);
+    EXPECT_EQ(w.sor[y], w.blocks[y]);
   w.fillbox(0, 0, 65279, 2, 9);
   EXPECT_EQ(w.gpixel(65279, 2), 9);
   pic8 wider(65535, 2); // a row wider than a block keeps a block of its own
-  EXPECT_EQ(wider.blokkszam, 2);
+  EXPECT_EQ(wider.blockcount, 2);
 }
 
 TEST(pic8, bad_sizes_and_misuse_stop) {
@@ -69,7 +69,7 @@ TEST(pic8, bad_sizes_and_misuse_stop) {
             internal_stop("pic8::ppixel", "nincs kep!"));
   EXPECT_EQ(stop_text([] {
               pic8 p(2, 2);
-              p.fizikai = 1;
+              p.physical = 1;
               p.gpixel(0, 0);
             }),
             internal_stop("pic8::gpixel", "fizikai kep!"));

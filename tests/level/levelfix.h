@@ -15,10 +15,10 @@ using image_t = std::vector<std::uint8_t>;
 // A square polygon around c with half side h, counter-clockwise (y up).
 inline gyuru* negyzet(vekt2 c, double h) {
   gyuru* g = new gyuru(4);
-  g->ponttomb[0] = {c.x - h, c.y - h};
-  g->ponttomb[1] = {c.x + h, c.y - h};
-  g->ponttomb[2] = {c.x + h, c.y + h};
-  g->ponttomb[3] = {c.x - h, c.y + h};
+  g->vertices[0] = {c.x - h, c.y - h};
+  g->vertices[1] = {c.x + h, c.y - h};
+  g->vertices[2] = {c.x + h, c.y + h};
+  g->vertices[3] = {c.x - h, c.y + h};
   return g;
 }
 
@@ -32,20 +32,20 @@ inline std::unique_ptr<topol> ures_szint() {
 // A playable level: one ground box (as an air hole in nothing), the start and an exit.
 inline std::unique_ptr<topol> kis_szint() {
   auto t = ures_szint();
-  t->ptomb[0] = negyzet({0, 0}, 10);
-  t->kerektomb[0] = new kerek(-5, 0, KEREK_KEZDO);
-  t->kerektomb[1] = new kerek(5, 0, KEREK_CEL);
-  t->kerektomb[2] = new kerek(0, 2, KEREK_KAJA);
+  t->polygons[0] = negyzet({0, 0}, 10);
+  t->objects[0] = new kerek(-5, 0, KEREK_START);
+  t->objects[1] = new kerek(5, 0, KEREK_EXIT);
+  t->objects[2] = new kerek(0, 2, KEREK_FOOD);
   return t;
 }
 
 // Header values a reader accepts, for images made straight from the model.
-inline void ervenyes(topol& t, bool hibas = false, bool lezart = false) {
+inline void ervenyes(topol& t, bool hibas = false, bool locked = false) {
   double cs = t.checksum(true);
-  t.fejlec.checksum = cs;
-  t.fejlec.integritas = 20000 - cs;
-  t.fejlec.topolertek = (hibas ? 30000 : 10000) - cs;
-  t.fejlec.zarertek = (lezart ? 35000 : 10000) - cs;
+  t.header.checksum = cs;
+  t.header.integrity = 20000 - cs;
+  t.header.topolvalue = (hibas ? 30000 : 10000) - cs;
+  t.header.lockvalue = (locked ? 35000 : 10000) - cs;
 }
 
 inline void ir(const std::string& path, const image_t& k) {

@@ -22,17 +22,17 @@ static image_t epit(const std::string& text, bool* belso = nullptr) {
 
 static std::unique_ptr<topol> gazdag() {
   auto t = kis_szint();
-  t->ptomb[1] = negyzet({0, 5}, 0.5);
-  t->ptomb[2] = negyzet({-3, -3}, 1);
-  t->ptomb[2]->fu = 1;
-  t->ptomb[0]->ponttomb[1] = {0.1, -1.0 / 3};
-  t->kerektomb[2]->kajafajta = KAJA_FEL;
-  t->kerektomb[2]->animacio = 3;
-  t->kerektomb[3] = new kerek(2, 2, KEREK_HALAL);
-  t->sptomb[0] = new sp(1.25, 2, "tree", "", "");
-  t->sptomb[1] = new sp(-1, 3, "", "stone", "maskbig");
-  t->sptomb[1]->vagas = VAGAS_FOLD;
-  t->sptomb[1]->tavolsag = 999;
+  t->polygons[1] = negyzet({0, 5}, 0.5);
+  t->polygons[2] = negyzet({-3, -3}, 1);
+  t->polygons[2]->fu = 1;
+  t->polygons[0]->vertices[1] = {0.1, -1.0 / 3};
+  t->objects[2]->foodkind = FOOD_UP;
+  t->objects[2]->animation = 3;
+  t->objects[3] = new kerek(2, 2, KEREK_KILLER);
+  t->pictures[0] = new sp(1.25, 2, "tree", "", "");
+  t->pictures[1] = new sp(-1, 3, "", "stone", "maskbig");
+  t->pictures[1]->clipping = CLIP_GROUND;
+  t->pictures[1]->distance = 999;
   std::snprintf(t->levelname, sizeof t->levelname, "%s", "Quote \" back\\slash \x01");
   return t;
 }
@@ -42,15 +42,15 @@ TEST(leveltext, saved_file_round_trips_byte_for_byte) {
   auto t = gazdag();
   t->save("g.lev");
   // Best times with a multiplayer entry, through the trailer writer.
-  t->toptenek.single.meretben = 2;
-  t->toptenek.single.idok[0] = 1500;
-  t->toptenek.single.idok[1] = 2500;
-  std::snprintf(t->toptenek.single.nevek1[0], TOPTENNEVHOSSZ, "%s", "Anna");
-  std::snprintf(t->toptenek.single.nevek1[1], TOPTENNEVHOSSZ, "%s", "Bela");
-  t->toptenek.multi.meretben = 1;
-  t->toptenek.multi.idok[0] = 7;
-  std::snprintf(t->toptenek.multi.nevek1[0], TOPTENNEVHOSSZ, "%s", "Cili");
-  std::snprintf(t->toptenek.multi.nevek2[0], TOPTENNEVHOSSZ, "%s", "Dani");
+  t->besttimes.single.entries = 2;
+  t->besttimes.single.times[0] = 1500;
+  t->besttimes.single.times[1] = 2500;
+  std::snprintf(t->besttimes.single.names1[0], TOPTENNAMESIZE, "%s", "Anna");
+  std::snprintf(t->besttimes.single.names1[1], TOPTENNAMESIZE, "%s", "Bela");
+  t->besttimes.multi.entries = 1;
+  t->besttimes.multi.times[0] = 7;
+  std::snprintf(t->besttimes.multi.names1[0], TOPTENNAMESIZE, "%s", "Cili");
+  std::snprintf(t->besttimes.multi.names2[0], TOPTENNAMESIZE, "%s", "Dani");
   t->save_topten("g.lev");
   image_t f = olvas("lev/g.lev");
   topol u("g.lev");
@@ -67,19 +67,19 @@ TEST(leveltext, saved_file_round_trips_byte_for_byte) {
 TEST(leveltext, odd_files_round_trip_too) {
   auto t = gazdag();
   ervenyes(*t, true, true);
-  t->fejlec.azon16 = 65535;
-  t->azonosito = -5;
-  t->ptomb[2]->fu = -7;
+  t->header.id16 = 65535;
+  t->identifier = -5;
+  t->polygons[2]->fu = -7;
   // Bytes the lines cannot tell: garbage behind a name and in an unused table entry.
-  t->lgrnev[10] = 'z';
-  t->fejlec.toptenvolt = true;
-  t->toptenek.single.nevek2[9][3] = 'q';
+  t->lgrname[10] = 'z';
+  t->header.hadtopten = true;
+  t->besttimes.single.names2[9][3] = 'q';
   for (bool trailer : {true, false}) {
-    t->fejlec.toptenvolt = trailer;
+    t->header.hadtopten = trailer;
     image_t k = t->image(false);
     topol u(k.data(), k.size(), "o", false);
     EXPECT_EQ(u.hibas, 1);
-    EXPECT_EQ(u.lezart, 1);
+    EXPECT_EQ(u.locked, 1);
     std::string text = level_to_text(u, false);
     EXPECT_EQ(text.find("besttimes raw") != std::string::npos, trailer);
     EXPECT_EQ(text.find("trailer none") != std::string::npos, !trailer);
@@ -121,13 +121,13 @@ picture 1 2 "tree" "" "" 100 G
   EXPECT_EQ(a, b); // the seed makes it reproducible
   topol t(a.data(), a.size(), "s", false);
   EXPECT_EQ(t.hibas, 0);
-  EXPECT_EQ(t.ptomb[1]->ponttomb[0].y, 5);
-  EXPECT_EQ(t.kerektomb[2]->kajafajta, KAJA_LE);
-  EXPECT_EQ(t.sptomb[0]->vagas, VAGAS_FOLD);
-  EXPECT_TRUE(t.fejlec.toptenvolt);
+  EXPECT_EQ(t.polygons[1]->vertices[0].y, 5);
+  EXPECT_EQ(t.objects[2]->foodkind, FOOD_DOWN);
+  EXPECT_EQ(t.pictures[0]->clipping, CLIP_GROUND);
+  EXPECT_TRUE(t.header.hadtopten);
   std::string other = std::string(text);
   other.replace(other.find("seed 77"), 7, "seed 78");
-  EXPECT_NE(topol(epit(other).data(), a.size(), "s", false).azonosito, t.azonosito);
+  EXPECT_NE(topol(epit(other).data(), a.size(), "s", false).identifier, t.identifier);
 }
 
 TEST(leveltext, faults_name_the_line) {

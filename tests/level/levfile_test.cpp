@@ -20,34 +20,34 @@ static void elment(const image_t& k, const char* name = "t.lev") {
 TEST(levfile, save_and_load_keep_everything) {
   fs::create_directories("lev");
   auto t = kis_szint();
-  t->ptomb[1] = negyzet({0, 0}, 2);
-  t->ptomb[1]->fu = 1;
-  t->kerektomb[2]->kajafajta = KAJA_BALRA;
-  t->kerektomb[2]->animacio = 8;
-  t->sptomb[0] = new sp(1.5, -2.25, "tree", "", "");
-  t->sptomb[0]->tavolsag = 600;
-  t->sptomb[0]->vagas = VAGAS_EG;
+  t->polygons[1] = negyzet({0, 0}, 2);
+  t->polygons[1]->fu = 1;
+  t->objects[2]->foodkind = FOOD_LEFT;
+  t->objects[2]->animation = 8;
+  t->pictures[0] = new sp(1.5, -2.25, "tree", "", "");
+  t->pictures[0]->distance = 600;
+  t->pictures[0]->clipping = CLIP_SKY;
   std::snprintf(t->levelname, sizeof t->levelname, "%s", "Hills");
-  std::snprintf(t->lgrnev, sizeof t->lgrnev, "%s", "mixed");
+  std::snprintf(t->lgrname, sizeof t->lgrname, "%s", "mixed");
   t->save("hills.lev");
-  EXPECT_TRUE(Szintirva);
+  EXPECT_TRUE(Levelwritten);
 
   auto u = betolt("HILLS.LEV"); // names are matched without regard to case
-  EXPECT_EQ(u->azonosito, t->azonosito);
+  EXPECT_EQ(u->identifier, t->identifier);
   EXPECT_EQ(u->hibas, 0);
-  EXPECT_EQ(u->lezart, 0);
+  EXPECT_EQ(u->locked, 0);
   EXPECT_STREQ(u->levelname, "Hills");
-  EXPECT_STREQ(u->lgrnev, "mixed");
-  ASSERT_TRUE(u->ptomb[1]);
-  EXPECT_EQ(u->ptomb[1]->fu, 1);
-  EXPECT_EQ(u->ptomb[0]->kapacitas, 4 + GYURUTARTALEK);
-  EXPECT_EQ(u->kerektomb[2]->kajafajta, KAJA_BALRA);
-  EXPECT_EQ(u->kerektomb[2]->animacio, 8);
-  ASSERT_TRUE(u->sptomb[0]);
-  EXPECT_STREQ(u->sptomb[0]->kepnev, "tree");
-  EXPECT_EQ(u->sptomb[0]->r.y, -2.25);
-  EXPECT_EQ(u->sptomb[0]->tavolsag, 600);
-  EXPECT_EQ(u->sptomb[0]->vagas, VAGAS_EG);
+  EXPECT_STREQ(u->lgrname, "mixed");
+  ASSERT_TRUE(u->polygons[1]);
+  EXPECT_EQ(u->polygons[1]->fu, 1);
+  EXPECT_EQ(u->polygons[0]->capacity, 4 + SPAREVERTICES);
+  EXPECT_EQ(u->objects[2]->foodkind, FOOD_LEFT);
+  EXPECT_EQ(u->objects[2]->animation, 8);
+  ASSERT_TRUE(u->pictures[0]);
+  EXPECT_STREQ(u->pictures[0]->picturename, "tree");
+  EXPECT_EQ(u->pictures[0]->r.y, -2.25);
+  EXPECT_EQ(u->pictures[0]->distance, 600);
+  EXPECT_EQ(u->pictures[0]->clipping, CLIP_SKY);
   EXPECT_EQ(u->checksum(true), t->checksum(true));
   EXPECT_EQ(size_t(u->toptenoffset), olvas("lev/hills.lev").size() - LEV_TRAILER);
   // The file holds the scrambled form of an empty best-times block.
@@ -55,7 +55,7 @@ TEST(levfile, save_and_load_keep_everything) {
   toptenblokk zero{};
   lev_titkosit(reinterpret_cast<std::uint8_t*>(&zero), sizeof zero);
   EXPECT_EQ(std::memcmp(f.data() + u->toptenoffset + 4, &zero, sizeof zero), 0);
-  EXPECT_EQ(vesz<std::int32_t>(f, f.size() - 4), LEV_TOPTENVEG);
+  EXPECT_EQ(vesz<std::int32_t>(f, f.size() - 4), LEV_TOPTENEND);
 }
 
 TEST(levfile, two_saves_new_identifier_same_checksum) {
@@ -74,12 +74,12 @@ TEST(levfile, two_saves_new_identifier_same_checksum) {
 TEST(levfile, saving_erases_best_times_and_locks) {
   fs::create_directories("lev");
   auto t = kis_szint();
-  t->toptenek.single.meretben = 1;
-  t->lezart = 1;
+  t->besttimes.single.entries = 1;
+  t->locked = 1;
   t->save("l.lev");
-  EXPECT_EQ(t->toptenek.single.meretben, 0);
+  EXPECT_EQ(t->besttimes.single.entries, 0);
   auto u = betolt("l.lev");
-  EXPECT_EQ(u->lezart, 1);
+  EXPECT_EQ(u->locked, 1);
   EXPECT_EQ(u->hibas, 0);
 }
 
@@ -88,9 +88,9 @@ TEST(levfile, topology_faults_mark_the_file_and_refuse_a_locked_save) {
   std::vector<std::string> shown;
   static std::vector<std::string>* S;
   S = &shown;
-  Szintuzenet = [](const char* const* l, int n, bool nowait) { S->push_back(l[0]); };
+  Levelmessage = [](const char* const* l, int n, bool nowait) { S->push_back(l[0]); };
   auto t = kis_szint();
-  t->kerektomb[3] = new kerek(50, 0, KEREK_KAJA); // far outside
+  t->objects[3] = new kerek(50, 0, KEREK_FOOD); // far outside
   t->save("bad.lev");
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0], "Checking Topology, please wait!");
@@ -98,51 +98,51 @@ TEST(levfile, topology_faults_mark_the_file_and_refuse_a_locked_save) {
   EXPECT_EQ(betolt("bad.lev")->hibas, 1);
 
   shown.clear();
-  t->lezart = 1;
+  t->locked = 1;
   t->save("locked.lev");
   EXPECT_FALSE(fs::exists("lev/locked.lev"));
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1].substr(0, 20), "You cannot save this");
-  Szintuzenet = nullptr;
+  Levelmessage = nullptr;
 }
 
 TEST(levfile, air_polygon_drawn_ccw_is_stored_reversed) {
   fs::create_directories("lev");
   auto t = kis_szint();
-  t->ptomb[1] = negyzet({0, 6}, 1); // an island inside the air, counter-clockwise
-  vekt2 first = t->ptomb[1]->ponttomb[0], last = t->ptomb[1]->ponttomb[3];
+  t->polygons[1] = negyzet({0, 6}, 1); // an island inside the air, counter-clockwise
+  vekt2 first = t->polygons[1]->vertices[0], last = t->polygons[1]->vertices[3];
   t->save("r.lev");
   auto u = betolt("r.lev");
-  EXPECT_EQ(u->ptomb[1]->ponttomb[0].x, last.x);
-  EXPECT_EQ(u->ptomb[1]->ponttomb[3].y, first.y);
-  EXPECT_EQ(u->ptomb[1]->is_ccw(), 0);
-  EXPECT_EQ(u->ptomb[0]->is_ccw(), 1); // the outer ground polygon stays as drawn
+  EXPECT_EQ(u->polygons[1]->vertices[0].x, last.x);
+  EXPECT_EQ(u->polygons[1]->vertices[3].y, first.y);
+  EXPECT_EQ(u->polygons[1]->is_ccw(), 0);
+  EXPECT_EQ(u->polygons[0]->is_ccw(), 1); // the outer ground polygon stays as drawn
   u->save("r2.lev");
   auto v = betolt("r2.lev");
-  EXPECT_EQ(v->ptomb[1]->ponttomb[0].x, last.x);
+  EXPECT_EQ(v->polygons[1]->vertices[0].x, last.x);
 }
 
 TEST(levfile, exact_limits_are_read_and_written) {
   auto t = ures_szint();
   for (int i = 0; i < MAXGYURU; i++)
-    t->ptomb[i] = negyzet({i * 3.0, 0}, 1);
-  delete t->ptomb[0];
-  t->ptomb[0] = new gyuru(MAXPONT);
+    t->polygons[i] = negyzet({i * 3.0, 0}, 1);
+  delete t->polygons[0];
+  t->polygons[0] = new gyuru(MAXPONT);
   for (int i = 0; i < MAXPONT; i++)
-    t->ptomb[0]->ponttomb[i] = {std::cos(i * 0.00628), std::sin(i * 0.00628)};
+    t->polygons[0]->vertices[i] = {std::cos(i * 0.00628), std::sin(i * 0.00628)};
   for (int i = 0; i < MAXKEREK; i++)
-    t->kerektomb[i] = new kerek(i, 0, KEREK_KAJA);
+    t->objects[i] = new kerek(i, 0, KEREK_FOOD);
   for (int i = 0; i < MAXSPRITE; i++)
-    t->sptomb[i] = new sp(i, 1, "p", "", "");
+    t->pictures[i] = new sp(i, 1, "p", "", "");
   ervenyes(*t);
-  t->fejlec.toptenvolt = true;
+  t->header.hadtopten = true;
   image_t k = t->image(false);
   elment(k);
   auto u = betolt("t.lev");
-  EXPECT_TRUE(u->ptomb[MAXGYURU - 1]);
-  EXPECT_EQ(u->ptomb[0]->pontszam, MAXPONT);
-  EXPECT_TRUE(u->kerektomb[MAXKEREK - 1]);
-  EXPECT_TRUE(u->sptomb[MAXSPRITE - 1]);
+  EXPECT_TRUE(u->polygons[MAXGYURU - 1]);
+  EXPECT_EQ(u->polygons[0]->pontszam, MAXPONT);
+  EXPECT_TRUE(u->objects[MAXKEREK - 1]);
+  EXPECT_TRUE(u->pictures[MAXSPRITE - 1]);
   EXPECT_EQ(u->image(false), k);
 
   // One past each limit, by patching the stored count.
@@ -163,8 +163,8 @@ TEST(levfile, exact_limits_are_read_and_written) {
       {130, true, 0.4643643, "polygon count"},
       {130, true, std::nan(""), "polygon count"},
   };
-  ASSERT_EQ(vesz<double>(k, kerekszam), MAXKEREK + LEV_KEREKTORT);
-  ASSERT_EQ(vesz<double>(k, spszam), MAXSPRITE + LEV_SPTORT);
+  ASSERT_EQ(vesz<double>(k, kerekszam), MAXKEREK + LEV_OBJECTFRAC);
+  ASSERT_EQ(vesz<double>(k, spszam), MAXSPRITE + LEV_PICTUREFRAC);
   for (auto& e : cases) {
     image_t b = k;
     if (e.dbl)
@@ -183,8 +183,8 @@ TEST(levfile, exact_limits_are_read_and_written) {
 static image_t regi_fajl(bool trailer) {
   image_t k(100, 0);
   std::memcpy(k.data(), "POT06", 5);
-  double cs = ((0 + 0) + (4 + 0) + (4 + 4) + (0 + 4) + (1 + 1 + KEREK_KEZDO) + (3 + 1 + KEREK_CEL)) *
-              LEV_CHECKSUMSZORZO;
+  double cs = ((0 + 0) + (4 + 0) + (4 + 4) + (0 + 4) + (1 + 1 + KEREK_START) + (3 + 1 + KEREK_EXIT)) *
+              LEV_CHECKSUMSCALE;
   tesz(k, 5, std::int32_t(4711));
   tesz(k, 9, cs);
   tesz(k, 17, 20000 - cs);
@@ -206,19 +206,19 @@ static image_t regi_fajl(bool trailer) {
   for (double v : {0., 0., 4., 0., 4., 4., 0., 4.})
     d(v);
   d(2.4643643);
-  d(1), d(1), i(KEREK_KEZDO);
-  d(3), d(1), i(KEREK_CEL);
+  d(1), d(1), i(KEREK_START);
+  d(3), d(1), i(KEREK_EXIT);
   if (trailer) {
-    i(LEV_TOPTENKEZD);
+    i(LEV_TOPTENSTART);
     toptenblokk b{};
-    b.single.meretben = 1;
-    b.single.idok[0] = 1234;
-    std::snprintf(b.single.nevek1[0], TOPTENNEVHOSSZ, "%s", "Ann");
+    b.single.entries = 1;
+    b.single.times[0] = 1234;
+    std::snprintf(b.single.names1[0], TOPTENNAMESIZE, "%s", "Ann");
     lev_titkosit(reinterpret_cast<std::uint8_t*>(&b), sizeof b);
     std::size_t o = k.size();
     k.resize(o + sizeof b);
     std::memcpy(k.data() + o, &b, sizeof b);
-    i(LEV_TOPTENVEG);
+    i(LEV_TOPTENEND);
   }
   return k;
 }
@@ -226,47 +226,47 @@ static image_t regi_fajl(bool trailer) {
 TEST(levfile, version6_loads_and_is_written_back_as_14) {
   elment(regi_fajl(true), "old.lev");
   auto t = betolt("old.lev");
-  EXPECT_EQ(t->fejlec.verzio, 6);
-  EXPECT_EQ(t->azonosito, 4711);
+  EXPECT_EQ(t->header.version, 6);
+  EXPECT_EQ(t->identifier, 4711);
   EXPECT_STREQ(t->levelname, "Old level name");
-  EXPECT_STREQ(t->lgrnev, "default");
+  EXPECT_STREQ(t->lgrname, "default");
   EXPECT_STREQ(t->foregroundname, "ground");
   EXPECT_STREQ(t->backgroundname, "sky");
-  EXPECT_EQ(t->ptomb[0]->fu, 0);
-  EXPECT_EQ(t->sptomb[0], nullptr);
-  EXPECT_EQ(t->kerektomb[1]->tipus, KEREK_CEL);
-  EXPECT_EQ(t->toptenek.single.idok[0], 1234);
-  EXPECT_STREQ(t->toptenek.single.nevek1[0], "Ann");
+  EXPECT_EQ(t->polygons[0]->fu, 0);
+  EXPECT_EQ(t->pictures[0], nullptr);
+  EXPECT_EQ(t->objects[1]->tipus, KEREK_EXIT);
+  EXPECT_EQ(t->besttimes.single.times[0], 1234);
+  EXPECT_STREQ(t->besttimes.single.names1[0], "Ann");
   t->save("old.lev");
   image_t k = olvas("lev/old.lev");
   EXPECT_EQ(std::string(k.begin(), k.begin() + 5), "POT14");
   auto u = betolt("old.lev");
-  EXPECT_EQ(u->fejlec.verzio, 14);
-  EXPECT_EQ(u->ptomb[0]->ponttomb[2].x, 4);
-  EXPECT_EQ(u->toptenek.single.meretben, 0);
+  EXPECT_EQ(u->header.version, 14);
+  EXPECT_EQ(u->polygons[0]->vertices[2].x, 4);
+  EXPECT_EQ(u->besttimes.single.entries, 0);
 }
 
 TEST(levfile, missing_trailer_then_save_topten_appends_it) {
   auto t = kis_szint();
   ervenyes(*t);
-  t->fejlec.toptenvolt = false;
+  t->header.hadtopten = false;
   image_t k = t->image(false);
   elment(k);
   auto u = betolt("t.lev");
-  EXPECT_EQ(u->toptenek.single.meretben, 0);
+  EXPECT_EQ(u->besttimes.single.entries, 0);
   EXPECT_EQ(std::size_t(u->toptenoffset), k.size());
-  u->toptenek.multi.meretben = 1;
-  u->toptenek.multi.idok[0] = 99;
-  std::snprintf(u->toptenek.multi.nevek2[0], TOPTENNEVHOSSZ, "%s", "Bo");
+  u->besttimes.multi.entries = 1;
+  u->besttimes.multi.times[0] = 99;
+  std::snprintf(u->besttimes.multi.names2[0], TOPTENNAMESIZE, "%s", "Bo");
   u->save_topten("t.lev");
   EXPECT_EQ(olvas("lev/t.lev").size(), k.size() + LEV_TRAILER);
   auto v = betolt("t.lev");
-  EXPECT_EQ(v->toptenek.multi.idok[0], 99);
-  EXPECT_STREQ(v->toptenek.multi.nevek2[0], "Bo");
+  EXPECT_EQ(v->besttimes.multi.times[0], 99);
+  EXPECT_STREQ(v->besttimes.multi.names2[0], "Bo");
   // Again, over the trailer that is now there.
-  v->toptenek.multi.idok[0] = 98;
+  v->besttimes.multi.times[0] = 98;
   v->save_topten("t.lev");
-  EXPECT_EQ(betolt("t.lev")->toptenek.multi.idok[0], 98);
+  EXPECT_EQ(betolt("t.lev")->besttimes.multi.times[0], 98);
   EXPECT_EQ(olvas("lev/t.lev").size(), k.size() + LEV_TRAILER);
 }
 
@@ -295,18 +295,18 @@ TEST(levfile, damaged_trailer_leaves_best_times_empty) {
       tesz(b, b.size() - 4, e.endmark);
     elment(b, "d.lev");
     auto t = betolt("d.lev");
-    EXPECT_EQ(t->toptenek.single.meretben, 0) << e.cut;
-    EXPECT_FALSE(t->fejlec.toptenvolt);
+    EXPECT_EQ(t->besttimes.single.entries, 0) << e.cut;
+    EXPECT_FALSE(t->header.hadtopten);
   }
   // A count beyond ten would index past the table in the menus: the block is dropped.
   toptenblokk b{};
-  b.multi.meretben = 11;
+  b.multi.entries = 11;
   auto t = kis_szint();
   ervenyes(*t);
-  t->fejlec.toptenvolt = true;
-  t->toptenek = b;
+  t->header.hadtopten = true;
+  t->besttimes = b;
   elment(t->image(false), "e.lev");
-  EXPECT_EQ(betolt("e.lev")->toptenek.multi.meretben, 0);
+  EXPECT_EQ(betolt("e.lev")->besttimes.multi.entries, 0);
 }
 
 TEST(levfile, header_stops) {
@@ -339,17 +339,17 @@ TEST(levfile, moved_coordinate_breaks_the_checksum) {
   image_t k = olvas("lev/t.lev");
   std::size_t x0 = 138 + 8;
   double x = vesz<double>(k, x0);
-  tesz(k, x0, x + 0.002 / LEV_CHECKSUMSZORZO); // scaled, inside the tolerance
+  tesz(k, x0, x + 0.002 / LEV_CHECKSUMSCALE); // scaled, inside the tolerance
   elment(k);
   EXPECT_EQ(expect_stop([] { betolt("t.lev"); }), "<no stop>");
-  tesz(k, x0, x + 0.02 / LEV_CHECKSUMSZORZO);
+  tesz(k, x0, x + 0.02 / LEV_CHECKSUMSCALE);
   elment(k);
   EXPECT_EQ(expect_stop([] { betolt("t.lev"); }), "Corrupt .LEV file!: \r\nt.lev\r\n");
 }
 
 TEST(levfile, implausible_values_and_every_truncation_stop_cleanly) {
   auto t = kis_szint();
-  t->sptomb[0] = new sp(0, 0, "a", "", "");
+  t->pictures[0] = new sp(0, 0, "a", "", "");
   ervenyes(*t);
   image_t k = t->image(false);
   for (std::size_t off : {19u, 27u, 35u}) {
@@ -380,26 +380,26 @@ TEST(levfile, names_are_cut_at_their_width) {
   elment(k);
   auto u = betolt("t.lev");
   EXPECT_EQ(std::string(u->levelname), n50);
-  EXPECT_EQ(std::string(u->lgrnev), std::string(15, 'L'));
+  EXPECT_EQ(std::string(u->lgrname), std::string(15, 'L'));
 }
 
 TEST(levfile, internal_variant_from_the_archive_directory) {
   auto t = kis_szint();
-  std::snprintf(t->lgrnev, sizeof t->lgrnev, "%s", "default");
-  t->sptomb[0] = new sp(3, 4, "", "ground", "maskbig");
+  std::snprintf(t->lgrname, sizeof t->lgrname, "%s", "default");
+  t->pictures[0] = new sp(3, 4, "", "ground", "maskbig");
   ervenyes(*t);
   image_t k = t->image(true);
   EXPECT_EQ(std::string(k.begin(), k.begin() + 5), "@@^!@");
   // Both counts come before the records.
-  EXPECT_EQ(vesz<double>(k, 138), 3 + LEV_KEREKTORT);
+  EXPECT_EQ(vesz<double>(k, 138), 3 + LEV_OBJECTFRAC);
   fs::create_directories("../files");
   ir("../files/lev01.leb", k);
   spit("files.inf", "");
   initqopen();
   topol u("lev01.leb", true);
   fs::remove("../files/lev01.leb");
-  EXPECT_EQ(u.kerektomb[2]->tipus, KEREK_KAJA);
-  EXPECT_STREQ(u.sptomb[0]->maszknev, "maskbig");
+  EXPECT_EQ(u.objects[2]->tipus, KEREK_FOOD);
+  EXPECT_STREQ(u.pictures[0]->maskname, "maskbig");
   EXPECT_EQ(u.toptenoffset, 0);
   EXPECT_EQ(u.image(true), k);
   // A lev file is no internal level.

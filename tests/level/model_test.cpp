@@ -16,9 +16,9 @@ static void fogd(const char* const* l, int n, bool) {
 }
 
 static int Reset = (on_test_reset([] {
-                      Szintuzenet = nullptr;
-                      Belsotopten = nullptr;
-                      Szintirva = false;
+                      Levelmessage = nullptr;
+                      Internaltopten = nullptr;
+                      Levelwritten = false;
                       Ptop = nullptr;
                       Shown.clear();
                     }),
@@ -26,33 +26,33 @@ static int Reset = (on_test_reset([] {
 
 TEST(model, new_level) {
   topol t;
-  ASSERT_TRUE(t.ptomb[0]);
-  EXPECT_EQ(t.ptomb[0]->pontszam, 4);
-  EXPECT_EQ(t.ptomb[0]->kapacitas, 10);
-  EXPECT_EQ(t.ptomb[0]->ponttomb[0].x, -24);
-  EXPECT_EQ(t.ptomb[0]->ponttomb[2].y, 2);
-  EXPECT_EQ(t.kerektomb[0]->tipus, KEREK_CEL);
-  EXPECT_EQ(t.kerektomb[0]->r.x, -2);
-  EXPECT_EQ(t.kerektomb[1]->tipus, KEREK_KEZDO);
-  EXPECT_EQ(t.kerektomb[1]->r.y, 0.5);
+  ASSERT_TRUE(t.polygons[0]);
+  EXPECT_EQ(t.polygons[0]->pontszam, 4);
+  EXPECT_EQ(t.polygons[0]->capacity, 10);
+  EXPECT_EQ(t.polygons[0]->vertices[0].x, -24);
+  EXPECT_EQ(t.polygons[0]->vertices[2].y, 2);
+  EXPECT_EQ(t.objects[0]->tipus, KEREK_EXIT);
+  EXPECT_EQ(t.objects[0]->r.x, -2);
+  EXPECT_EQ(t.objects[1]->tipus, KEREK_START);
+  EXPECT_EQ(t.objects[1]->r.y, 0.5);
   EXPECT_STREQ(t.levelname, "Unnamed");
-  EXPECT_STREQ(t.lgrnev, "DEFAULT");
+  EXPECT_STREQ(t.lgrname, "DEFAULT");
   EXPECT_STREQ(t.foregroundname, "ground");
   EXPECT_STREQ(t.backgroundname, "sky");
-  EXPECT_EQ(t.azonosito, 0);
+  EXPECT_EQ(t.identifier, 0);
   t.clear();
-  EXPECT_EQ(t.ptomb[0], nullptr);
-  EXPECT_EQ(t.kerektomb[1], nullptr);
+  EXPECT_EQ(t.polygons[0], nullptr);
+  EXPECT_EQ(t.objects[1], nullptr);
 }
 
 TEST(model, insert_and_delete_vertices) {
   gyuru g(MAXPONT - 1);
-  EXPECT_EQ(g.kapacitas, MAXPONT - 1 + GYURUTARTALEK);
-  Szintuzenet = fogd;
-  g.ponttomb[5] = {7, 8};
+  EXPECT_EQ(g.capacity, MAXPONT - 1 + SPAREVERTICES);
+  Levelmessage = fogd;
+  g.vertices[5] = {7, 8};
   EXPECT_TRUE(g.beszur(5));
   EXPECT_EQ(g.pontszam, MAXPONT);
-  EXPECT_EQ(g.ponttomb[6].x, 7);
+  EXPECT_EQ(g.vertices[6].x, 7);
   EXPECT_FALSE(g.beszur(5));
   EXPECT_EQ(g.pontszam, MAXPONT);
   ASSERT_EQ(Shown.size(), 1u);
@@ -63,14 +63,14 @@ TEST(model, insert_and_delete_vertices) {
   for (int i = 0; i < 6; i++)
     EXPECT_TRUE(h.beszur(3));
   EXPECT_EQ(h.pontszam, 10);
-  EXPECT_EQ(h.kapacitas, 10);
+  EXPECT_EQ(h.capacity, 10);
   EXPECT_TRUE(h.beszur(0));
-  EXPECT_EQ(h.kapacitas, 20);
-  EXPECT_EQ(h.ponttomb[1].x, -24);
-  EXPECT_EQ(h.ponttomb[10].y, 2);
+  EXPECT_EQ(h.capacity, 20);
+  EXPECT_EQ(h.vertices[1].x, -24);
+  EXPECT_EQ(h.vertices[10].y, 2);
   h.ujkoord(1, 5, 6);
   h.torol(0);
-  EXPECT_EQ(h.ponttomb[0].x, 5);
+  EXPECT_EQ(h.vertices[0].x, 5);
   EXPECT_EQ(h.pontszam, 10);
 
   gyuru tri(3);
@@ -85,41 +85,41 @@ TEST(model, insert_and_delete_vertices) {
 
 TEST(model, nearest_hits_and_their_ties) {
   auto t = ures_szint();
-  t->ptomb[3] = negyzet({0, 0}, 1);   // vertices (-1,-1) (1,-1) (1,1) (-1,1)
-  t->ptomb[1] = negyzet({4, 0}, 1);   // (3,-1) ...
-  t->ptomb[2] = negyzet({0, 10}, 1);
-  t->ptomb[2]->fu = 1;
+  t->polygons[3] = negyzet({0, 0}, 1);   // vertices (-1,-1) (1,-1) (1,1) (-1,1)
+  t->polygons[1] = negyzet({4, 0}, 1);   // (3,-1) ...
+  t->polygons[2] = negyzet({0, 10}, 1);
+  t->polygons[2]->fu = 1;
   int i;
   double d;
   // Between two vertices of one polygon: the lower index.
-  EXPECT_EQ(t->ptomb[3]->legkozelebbi({0, -1}, i), 1.0);
+  EXPECT_EQ(t->polygons[3]->nearest({0, -1}, i), 1.0);
   EXPECT_EQ(i, 0);
   // Between two polygons: the lower slot.
-  EXPECT_EQ(t->nearest_vertex({2, -1}, 5, true, true, i, d), t->ptomb[1]);
+  EXPECT_EQ(t->nearest_vertex({2, -1}, 5, true, true, i, d), t->polygons[1]);
   EXPECT_EQ(i, 0);
   EXPECT_EQ(d, 1.0);
   EXPECT_EQ(t->nearest_vertex({2, -1}, 0.5, true, true, i, d), nullptr);
   // Grass only when asked; normal polygons only when asked.
-  EXPECT_EQ(t->nearest_vertex({0, 9}, 10, true, false, i, d), t->ptomb[3]);
-  EXPECT_EQ(t->nearest_vertex({0, 9}, 10, true, true, i, d), t->ptomb[2]);
+  EXPECT_EQ(t->nearest_vertex({0, 9}, 10, true, false, i, d), t->polygons[3]);
+  EXPECT_EQ(t->nearest_vertex({0, 9}, 10, true, true, i, d), t->polygons[2]);
   EXPECT_EQ(t->nearest_vertex({0, 0}, 5, false, false, i, d), nullptr);
 
-  t->kerektomb[4] = new kerek(1, 1, KEREK_KAJA);
-  t->kerektomb[7] = new kerek(3, 1, KEREK_KAJA);
-  EXPECT_EQ(t->nearest_object({2, 1}, 2, d), t->kerektomb[4]);
+  t->objects[4] = new kerek(1, 1, KEREK_FOOD);
+  t->objects[7] = new kerek(3, 1, KEREK_FOOD);
+  EXPECT_EQ(t->nearest_object({2, 1}, 2, d), t->objects[4]);
   EXPECT_EQ(t->nearest_object({2, 1}, 0.9, d), nullptr);
-  t->sptomb[9] = new sp(5, 5, "a", "", "");
-  EXPECT_EQ(t->nearest_picture({5, 6}, 2, true, d), t->sptomb[9]);
+  t->pictures[9] = new sp(5, 5, "a", "", "");
+  EXPECT_EQ(t->nearest_picture({5, 6}, 2, true, d), t->pictures[9]);
   EXPECT_EQ(t->nearest_picture({5, 6}, 2, false, d), nullptr);
 }
 
 TEST(model, picture_constructor_checks) {
   sp s(1, 2, "tree", "", "");
-  EXPECT_STREQ(s.kepnev, "tree");
-  EXPECT_EQ(s.tavolsag, SP_ALAPTAVOLSAG);
-  EXPECT_EQ(s.vagas, VAGAS_NINCS);
+  EXPECT_STREQ(s.picturename, "tree");
+  EXPECT_EQ(s.distance, SP_DEFAULTDISTANCE);
+  EXPECT_EQ(s.clipping, CLIP_NONE);
   sp m(1, 2, nullptr, "ground", "maskhor");
-  EXPECT_STREQ(m.maszknev, "maskhor");
+  EXPECT_STREQ(m.maskname, "maskhor");
   EXPECT_EQ(expect_stop([] { sp x(0, 0, "ninechars", "", ""); }), "Sorry, internal error.\r\n");
   hibavolt = false;
   EXPECT_EQ(expect_stop([] { sp x(0, 0, "tree", "ground", ""); }), "Sorry, internal error.\r\n");
@@ -127,55 +127,55 @@ TEST(model, picture_constructor_checks) {
 
 TEST(model, ride_preparation) {
   auto t = kis_szint();
-  t->kerektomb[3] = new kerek(1, 1, KEREK_HALAL);
-  t->kerektomb[4] = new kerek(2, 1, KEREK_KAJA);
+  t->objects[3] = new kerek(1, 1, KEREK_KILLER);
+  t->objects[4] = new kerek(2, 1, KEREK_FOOD);
   vekt2 test{1, 1}, bal{0, 0}, jobb{2, 0}, fej{1, 2}, off;
   EXPECT_EQ(t->setallaktiv(test, bal, jobb, fej, off), 2);
   EXPECT_EQ(off.x, -5);
   EXPECT_EQ(bal.x, -5);
   EXPECT_EQ(jobb.x, -3);
   EXPECT_EQ(fej.y, 2);
-  EXPECT_EQ(t->kerektomb[0]->aktiv, 0); // the start
-  EXPECT_EQ(t->kerektomb[1]->aktiv, 1);
+  EXPECT_EQ(t->objects[0]->aktiv, 0); // the start
+  EXPECT_EQ(t->objects[1]->aktiv, 1);
   for (int i = 0; i < 5; i++) {
-    EXPECT_GE(t->kerektomb[i]->fazisszam, 0);
-    EXPECT_LT(t->kerektomb[i]->fazisszam, 1000);
-    EXPECT_DOUBLE_EQ(t->kerektomb[i]->fazisszog, t->kerektomb[i]->fazisszam * PI_SZINT * 0.002);
+    EXPECT_GE(t->objects[i]->phasenum, 0);
+    EXPECT_LT(t->objects[i]->phasenum, 1000);
+    EXPECT_DOUBLE_EQ(t->objects[i]->phaseangle, t->objects[i]->phasenum * PI_LEVEL * 0.002);
   }
 
-  t->kerektomb[1]->jelzes = 5;
-  t->kerektomb[0]->jelzes = 5;
+  t->objects[1]->mark = 5;
+  t->objects[0]->mark = 5;
   t->reset_play_marks();
-  EXPECT_EQ(t->kerektomb[1]->jelzes, 0);
-  EXPECT_EQ(t->kerektomb[0]->jelzes, 5); // the start keeps its mark
+  EXPECT_EQ(t->objects[1]->mark, 0);
+  EXPECT_EQ(t->objects[0]->mark, 5); // the start keeps its mark
 
   // start, exit, food, killer, food -> killer, food, food, exit, start (stable)
   t->killerekelore();
-  int want[] = {KEREK_HALAL, KEREK_KAJA, KEREK_KAJA, KEREK_CEL, KEREK_KEZDO};
+  int want[] = {KEREK_KILLER, KEREK_FOOD, KEREK_FOOD, KEREK_EXIT, KEREK_START};
   for (int i = 0; i < 5; i++)
-    EXPECT_EQ(t->kerektomb[i]->tipus, want[i]) << i;
-  EXPECT_EQ(t->kerektomb[1]->r.x, 0);
-  EXPECT_EQ(t->kerektomb[2]->r.x, 2);
+    EXPECT_EQ(t->objects[i]->tipus, want[i]) << i;
+  EXPECT_EQ(t->objects[1]->r.x, 0);
+  EXPECT_EQ(t->objects[2]->r.x, 2);
 
   t->flip_objects();
   t->flip_objects();
-  EXPECT_EQ(t->kerektomb[0]->r.y, -1);
+  EXPECT_EQ(t->objects[0]->r.y, -1);
   EXPECT_EQ(t->kerekekfejjellefele, 1);
   t->unflip_objects();
   t->unflip_objects();
-  EXPECT_EQ(t->kerektomb[0]->r.y, 1);
-  EXPECT_EQ(t->getptrkerek(4), t->kerektomb[4]);
+  EXPECT_EQ(t->objects[0]->r.y, 1);
+  EXPECT_EQ(t->getptrkerek(4), t->objects[4]);
 }
 
 TEST(model, ride_preparation_stops) {
   auto two = [] {
     auto t = kis_szint();
-    t->kerektomb[5] = new kerek(0, 0, KEREK_KEZDO);
+    t->objects[5] = new kerek(0, 0, KEREK_START);
     return t;
   };
   auto gap = [] {
     auto t = kis_szint();
-    t->kerektomb[9] = new kerek(0, 0, KEREK_KAJA);
+    t->objects[9] = new kerek(0, 0, KEREK_FOOD);
     return t;
   };
   vekt2 a, b, c, d, e;
@@ -183,13 +183,13 @@ TEST(model, ride_preparation_stops) {
       [&] { two()->setallaktiv(a, b, c, d, e); },
       [&] {
         auto t = kis_szint();
-        t->kerektomb[0]->tipus = KEREK_KAJA;
+        t->objects[0]->tipus = KEREK_FOOD;
         t->setallaktiv(a, b, c, d, e);
       },
       [&] { gap()->killerekelore(); },
       [&] {
         auto t = ures_szint();
-        t->kerektomb[0] = new kerek(0, 0, KEREK_KEZDO);
+        t->objects[0] = new kerek(0, 0, KEREK_START);
         t->killerekelore();
       },
       [&] { kis_szint()->getptrkerek(3); },
@@ -234,7 +234,7 @@ TEST(model, time_texts) {
       {6543, false, "01:05:43"},   {359999, false, "59:59:99"}, {360000, false, "59:59:99"},
       {360000, true, "01:00:00:00"}, {6543, true, "01:05:43"},  {123456789, true, "342:56:07:89"},
   };
-  char b[IDO2STRINGHOSSZ];
+  char b[IDO2STRINGSIZE];
   for (auto& k : cases) {
     ido2string(k.t, b, k.hours);
     EXPECT_STREQ(b, k.want) << k.t;
@@ -244,15 +244,15 @@ TEST(model, time_texts) {
 
 TEST(model, first_time_text) {
   static toptenblokk belso{};
-  belso.multi.meretben = 1;
-  belso.multi.idok[0] = 400000;
-  Belsotopten = [](int n) -> const toptenblokk* { return n == 3 ? &belso : nullptr; };
+  belso.multi.entries = 1;
+  belso.multi.times[0] = 400000;
+  Internaltopten = [](int n) -> const toptenblokk* { return n == 3 ? &belso : nullptr; };
   EXPECT_STREQ(topten_first_time_text("QWQUU003.LEV", 0), "59:59:99");
   EXPECT_STREQ(topten_first_time_text("QWQUU003.LEV", 1), "");
   EXPECT_STREQ(topten_first_time_text("QWQUU004.LEV", 1), "");
   auto t = kis_szint();
-  t->toptenek.single.meretben = 2;
-  t->toptenek.single.idok[0] = 1234;
+  t->besttimes.single.entries = 2;
+  t->besttimes.single.times[0] = 1234;
   Ptop = t.get();
   EXPECT_STREQ(topten_first_time_text("mine.lev", 1), "00:12:34");
   EXPECT_STREQ(topten_first_time_text("mine.lev", 0), "");
@@ -265,7 +265,7 @@ TEST(model, first_time_text) {
 
 TEST(model, bounds_and_checksum) {
   auto t = kis_szint();
-  t->sptomb[0] = new sp(30, -40, "a", "", "");
+  t->pictures[0] = new sp(30, -40, "a", "", "");
   double a, b, c, d;
   t->bounds(false, a, b, c, d);
   EXPECT_EQ(a, -10);
@@ -278,6 +278,6 @@ TEST(model, bounds_and_checksum) {
   EXPECT_EQ(a, 1e11);
   EXPECT_EQ(c, -1e11);
   // Vertices 0, objects (-5+0+4) + (5+0+1) + (0+2+2), the picture -10.
-  EXPECT_DOUBLE_EQ(t->checksum(false), 9 * LEV_CHECKSUMSZORZO);
-  EXPECT_DOUBLE_EQ(t->checksum(true), -1 * LEV_CHECKSUMSZORZO);
+  EXPECT_DOUBLE_EQ(t->checksum(false), 9 * LEV_CHECKSUMSCALE);
+  EXPECT_DOUBLE_EQ(t->checksum(true), -1 * LEV_CHECKSUMSCALE);
 }

@@ -6,10 +6,10 @@
 #include "level/topology.h"
 #include "support/testsupport.h"
 
-static topolhibafajta ellenoriz(topol& t, topolhiba* h = nullptr) {
-  topolhiba x;
-  int r = topologia(t, nullptr, &x);
-  EXPECT_EQ(r, x.fajta == topolhibafajta::nincs ? 0 : 1);
+static topolfaultkind ellenoriz(topol& t, topolfault* h = nullptr) {
+  topolfault x;
+  int r = topolcheck(t, nullptr, &x);
+  EXPECT_EQ(r, x.fajta == topolfaultkind::nincs ? 0 : 1);
   if (h)
     *h = x;
   return x.fajta;
@@ -19,47 +19,47 @@ static topolhibafajta ellenoriz(topol& t, topolhiba* h = nullptr) {
 static gyuru* kor(vekt2 c, double r, int n) {
   gyuru* g = new gyuru(n);
   for (int i = 0; i < n; i++)
-    g->ponttomb[i] = {c.x + r * std::cos(i * 6.283185307 / n), c.y + r * std::sin(i * 6.283185307 / n)};
+    g->vertices[i] = {c.x + r * std::cos(i * 6.283185307 / n), c.y + r * std::sin(i * 6.283185307 / n)};
   return g;
 }
 
 TEST(topology, a_good_level_passes_and_the_reporter_hears_it) {
-  struct ful : topolriport {
+  struct ful : topolreporter {
     int n = 0;
-    topolhibafajta f = topolhibafajta::metszes;
-    void jelent(const topolhiba& h) override {
+    topolfaultkind f = topolfaultkind::metszes;
+    void jelent(const topolfault& h) override {
       n++;
       f = h.fajta;
     }
   } r;
   auto t = kis_szint();
-  EXPECT_EQ(topologia(*t, &r), 0);
+  EXPECT_EQ(topolcheck(*t, &r), 0);
   EXPECT_EQ(r.n, 1);
-  EXPECT_EQ(r.f, topolhibafajta::nincs);
+  EXPECT_EQ(r.f, topolfaultkind::nincs);
 }
 
 TEST(topology, vertex_count_limit) {
   for (int extra : {0, 1}) {
     auto t = ures_szint();
     for (int i = 0; i < 5; i++)
-      t->ptomb[i] = kor({i * 10.0, 0}, 4, MAXPONT);
+      t->polygons[i] = kor({i * 10.0, 0}, 4, MAXPONT);
     // Grass counts as well.
-    t->ptomb[5] = kor({0, 20}, 4, MINPONT);
-    t->ptomb[5]->fu = 1;
-    t->ptomb[0]->torol(0);
-    t->ptomb[0]->torol(0);
-    t->ptomb[0]->torol(0);
+    t->polygons[5] = kor({0, 20}, 4, MINPONT);
+    t->polygons[5]->fu = 1;
+    t->polygons[0]->torol(0);
+    t->polygons[0]->torol(0);
+    t->polygons[0]->torol(0);
     if (extra)
-      t->ptomb[0]->beszur(0);
-    t->kerektomb[0] = new kerek(0, 0, KEREK_KEZDO);
-    topolhiba h;
+      t->polygons[0]->beszur(0);
+    t->objects[0] = new kerek(0, 0, KEREK_START);
+    topolfault h;
     auto f = ellenoriz(*t, &h);
     if (extra) {
-      EXPECT_EQ(f, topolhibafajta::sokcsucs);
-      EXPECT_EQ(h.csucsszam, 5001);
+      EXPECT_EQ(f, topolfaultkind::manyvertices);
+      EXPECT_EQ(h.vertexcount, 5001);
     } else {
       EXPECT_EQ(t->vertexcount(), 5000);
-      EXPECT_EQ(f, topolhibafajta::nincs);
+      EXPECT_EQ(f, topolfaultkind::nincs);
     }
   }
 }
@@ -68,14 +68,14 @@ TEST(topology, crossing_and_adjacent_edges) {
   // A bow tie: edges 0 and 2 cross.
   auto t = ures_szint();
   gyuru* g = new gyuru(4);
-  g->ponttomb[0] = {0, 0};
-  g->ponttomb[1] = {4, 4};
-  g->ponttomb[2] = {4, 0};
-  g->ponttomb[3] = {0, 4};
-  t->ptomb[2] = g;
-  t->kerektomb[0] = new kerek(3, 2, KEREK_KEZDO);
-  topolhiba h;
-  EXPECT_EQ(ellenoriz(*t, &h), topolhibafajta::metszes);
+  g->vertices[0] = {0, 0};
+  g->vertices[1] = {4, 4};
+  g->vertices[2] = {4, 0};
+  g->vertices[3] = {0, 4};
+  t->polygons[2] = g;
+  t->objects[0] = new kerek(3, 2, KEREK_START);
+  topolfault h;
+  EXPECT_EQ(ellenoriz(*t, &h), topolfaultkind::metszes);
   EXPECT_NEAR(h.hely.x, 2, 1e-9);
   EXPECT_NEAR(h.hely.y, 2, 1e-9);
   EXPECT_EQ(h.gyuru, 2);
@@ -83,38 +83,38 @@ TEST(topology, crossing_and_adjacent_edges) {
 
   // Two separate polygons whose edges cross; a grass polygon crossing is ignored.
   auto u = kis_szint();
-  u->ptomb[1] = negyzet({3, 3}, 1);
-  u->ptomb[1]->fu = 1;
-  u->ptomb[2] = negyzet({10, 0}, 1);
-  EXPECT_EQ(ellenoriz(*u, &h), topolhibafajta::metszes);
+  u->polygons[1] = negyzet({3, 3}, 1);
+  u->polygons[1]->fu = 1;
+  u->polygons[2] = negyzet({10, 0}, 1);
+  EXPECT_EQ(ellenoriz(*u, &h), topolfaultkind::metszes);
   EXPECT_EQ(h.gyuru, 0);
   EXPECT_EQ(h.masik, 2);
-  delete u->ptomb[2];
-  u->ptomb[2] = nullptr;
-  EXPECT_EQ(ellenoriz(*u), topolhibafajta::nincs);
+  delete u->polygons[2];
+  u->polygons[2] = nullptr;
+  EXPECT_EQ(ellenoriz(*u), topolfaultkind::nincs);
 
   // A triangle and a concave polygon: edges meeting only at a shared vertex pass.
   auto v = ures_szint();
   gyuru* c = new gyuru(5);
   vekt2 p[] = {{0, 0}, {10, 0}, {10, 10}, {5, 2}, {0, 10}};
   for (int i = 0; i < 5; i++)
-    c->ponttomb[i] = p[i];
-  v->ptomb[0] = c;
-  v->kerektomb[0] = new kerek(5, 1, KEREK_KEZDO);
-  EXPECT_EQ(ellenoriz(*v), topolhibafajta::nincs);
+    c->vertices[i] = p[i];
+  v->polygons[0] = c;
+  v->objects[0] = new kerek(5, 1, KEREK_START);
+  EXPECT_EQ(ellenoriz(*v), topolfaultkind::nincs);
 }
 
 TEST(topology, objects_outside_the_box) {
   struct c {
     double x;
-    topolhibafajta want;
-  } cases[] = {{11.0, topolhibafajta::nincs}, {11.0001, topolhibafajta::kivul}, {-11.0, topolhibafajta::nincs}};
+    topolfaultkind want;
+  } cases[] = {{11.0, topolfaultkind::nincs}, {11.0001, topolfaultkind::kivul}, {-11.0, topolfaultkind::nincs}};
   for (auto& k : cases) {
     auto t = kis_szint();
-    t->kerektomb[2]->r = {k.x, 0};
-    topolhiba h;
+    t->objects[2]->r = {k.x, 0};
+    topolfault h;
     EXPECT_EQ(ellenoriz(*t, &h), k.want) << k.x;
-    if (k.want == topolhibafajta::kivul) {
+    if (k.want == topolfaultkind::kivul) {
       EXPECT_EQ(h.kerek, 2);
     }
   }
@@ -122,33 +122,33 @@ TEST(topology, objects_outside_the_box) {
 
 TEST(topology, start_inside_an_island_is_in_the_ground) {
   auto t = kis_szint();
-  t->ptomb[1] = negyzet({-5, 0}, 1); // an island around the start
-  topolhiba h;
-  EXPECT_EQ(ellenoriz(*t, &h), topolhibafajta::kezdofoldben);
+  t->polygons[1] = negyzet({-5, 0}, 1); // an island around the start
+  topolfault h;
+  EXPECT_EQ(ellenoriz(*t, &h), topolfaultkind::startinground);
   EXPECT_EQ(h.kerek, 0);
   // Outside the outer polygon is ground as well (while inside the box).
   auto u = kis_szint();
-  u->kerektomb[0]->r = {10.5, 0};
-  EXPECT_EQ(ellenoriz(*u), topolhibafajta::kezdofoldben);
+  u->objects[0]->r = {10.5, 0};
+  EXPECT_EQ(ellenoriz(*u), topolfaultkind::startinground);
 }
 
 TEST(topology, repairs_close_vertices_and_spikes) {
   auto t = kis_szint();
-  gyuru* g = t->ptomb[0];
+  gyuru* g = t->polygons[0];
   ASSERT_TRUE(g->beszur(0));
-  g->ponttomb[1].x += 1e-7; // two consecutive vertices 1e-7 apart
-  EXPECT_EQ(ellenoriz(*t), topolhibafajta::nincs);
-  EXPECT_GT(std::fabs(g->ponttomb[0].x - g->ponttomb[1].x), 1.9e-4);
-  EXPECT_GT(std::fabs(g->ponttomb[0].y - g->ponttomb[1].y), 1.9e-4);
+  g->vertices[1].x += 1e-7; // two consecutive vertices 1e-7 apart
+  EXPECT_EQ(ellenoriz(*t), topolfaultkind::nincs);
+  EXPECT_GT(std::fabs(g->vertices[0].x - g->vertices[1].x), 1.9e-4);
+  EXPECT_GT(std::fabs(g->vertices[0].y - g->vertices[1].y), 1.9e-4);
 
   // A spike: the edge 1->2 turns back exactly onto 0->1.
   gyuru s(4);
-  s.ponttomb[0] = {0, 0};
-  s.ponttomb[1] = {4, 0};
-  s.ponttomb[2] = {2, 0};
-  s.ponttomb[3] = {2, 3};
-  vekt2 a = s.ponttomb[0];
-  double w = balszog(a, s.ponttomb[1], s.ponttomb[2]);
+  s.vertices[0] = {0, 0};
+  s.vertices[1] = {4, 0};
+  s.vertices[2] = {2, 0};
+  s.vertices[3] = {2, 3};
+  vekt2 a = s.vertices[0];
+  double w = balszog(a, s.vertices[1], s.vertices[2]);
   EXPECT_GE(w, 2e-7);
   EXPECT_NE(a.y, 0.0);
   EXPECT_NEAR(hossz(a - vekt2{0, 0}), 0, 1e-3);
@@ -162,9 +162,9 @@ TEST(topology, repairs_close_vertices_and_spikes) {
 TEST(topology, polygon_helpers) {
   gyuru* g = negyzet({0, 0}, 1);
   EXPECT_EQ(g->is_ccw(), 1);
-  std::swap(g->ponttomb[0], g->ponttomb[2]);
+  std::swap(g->vertices[0], g->vertices[2]);
   EXPECT_EQ(g->is_ccw(), 0);
-  std::swap(g->ponttomb[0], g->ponttomb[2]);
+  std::swap(g->vertices[0], g->vertices[2]);
   EXPECT_EQ(g->crossings({-5, 0}, {10, 0}), 2);
   EXPECT_EQ(g->crossings({0, 0}, {10, 0.5}), 1);
   vekt2 p;
@@ -182,14 +182,14 @@ TEST(topology, polygon_helpers) {
   // The silent check shows only the wait box.
   static int n;
   n = 0;
-  Szintuzenet = [](const char* const* l, int k, bool nowait) {
+  Levelmessage = [](const char* const* l, int k, bool nowait) {
     EXPECT_TRUE(nowait);
     EXPECT_STREQ(l[0], "Checking Topology, please wait!");
     n++;
   };
   auto t = kis_szint();
-  t->kerektomb[0]->r = {50, 50};
-  EXPECT_EQ(topologia(*t, nullptr), 1);
+  t->objects[0]->r = {50, 50};
+  EXPECT_EQ(topolcheck(*t, nullptr), 1);
   EXPECT_EQ(n, 1);
-  Szintuzenet = nullptr;
+  Levelmessage = nullptr;
 }

@@ -12,7 +12,7 @@
 #include "data/qopen.h"
 #include "gfx/lgr/lgrfile.h"
 #include "play/load/loadlevel.h"
-#include "play/load/selejtez.h"
+#include "play/load/picfit.h"
 #include "level/topol.h"
 #include "lgrfixture.h"
 #include "render/terrain/ecset.h"
@@ -41,7 +41,7 @@ void reset() {
   Plgr = nullptr;
   loadlevel_reset();
   desclist_reset();
-  Szintirva = false;
+  Levelwritten = false;
   delete Rec;
   Rec = new recorder;
   Loadhooks = Rec;
@@ -72,8 +72,8 @@ TEST(LevelNames, InternalNumbers) {
       {"QWQUU07.LEV", 0},  {"QWQUU000.LEV", 0}, {"QWQUU0a1.LEV", 0}, {"QWQUU001.LEB", 0},
       {"XWQUU001.LEV", 0}, {"QWQUU001.LEVX", 0}, {"", 0},           {"level.lev", 0}};
   for (const auto& c : cases)
-    EXPECT_EQ(belsoszint(c.name), c.n) << c.name;
-  EXPECT_STREQ(belsoentry(12), "QWQUU012.LEB");
+    EXPECT_EQ(internallevel(c.name), c.n) << c.name;
+  EXPECT_STREQ(internalentry(12), "QWQUU012.LEB");
 }
 
 TEST(LevelNames, LgrlistLines) {
@@ -100,10 +100,10 @@ TEST(LevelNames, LgrlistLines) {
       {8, "default"}, {9, "default"}, {10, "a"}, {11, "default"}, {4, "second"}, {20, "default"}, {21, "ok"},
       {22, "default"}, {23, "after"}}; // a zero byte ends the text, not the line
   for (const auto& w : want)
-    EXPECT_STREQ(belsolgr(w.n), w.lgr) << w.n;
+    EXPECT_STREQ(internallgr(w.n), w.lgr) << w.n;
 }
 
-TEST(LevelNames, MissingLgrlistMeansDefault) { EXPECT_STREQ(belsolgr(30), "default"); }
+TEST(LevelNames, MissingLgrlistMeansDefault) { EXPECT_STREQ(internallgr(30), "default"); }
 
 TEST(LevelNames, Descriptions) {
   spit("files.inf", "");
@@ -113,23 +113,23 @@ TEST(LevelNames, Descriptions) {
     list += "Level " + std::to_string(i) + "\r\n";
   spit(std::string(LOOSE_DIR) + "desclist.txt", list);
   initqopen();
-  EXPECT_STREQ(belsoleiras(0), "Level 1");
-  EXPECT_STREQ(belsoleiras(30), "Animal Farm");
-  EXPECT_STREQ(belsoleiras(54), "Level 55");
-  EXPECT_EQ(internal_tag([] { belsoleiras(55); }), "belsoleiras: index");
+  EXPECT_STREQ(internaltitle(0), "Level 1");
+  EXPECT_STREQ(internaltitle(30), "Animal Farm");
+  EXPECT_STREQ(internaltitle(54), "Level 55");
+  EXPECT_EQ(internal_tag([] { internaltitle(55); }), "belsoleiras: index");
   std::remove((std::string(LOOSE_DIR) + "desclist.txt").c_str());
 }
 
 TEST(PlayLoad, ReadsOnceAndAgainAfterASave) {
   lgrfix().save("default");
   save_level("a.lev", "First");
-  Szintirva = false;
+  Levelwritten = false;
   ASSERT_EQ(floadlevel_p("a.lev"), 1);
   EXPECT_STREQ(Ptop->levelname, "First");
   ASSERT_NE(Pszakaszok, nullptr);
   ASSERT_NE(Pecsetalso, nullptr);
   ASSERT_NE(Pecsetview, nullptr);
-  EXPECT_STREQ(Aktlgrnev, "DEFAULT");
+  EXPECT_STREQ(Curlgrname, "DEFAULT");
   topol* first = Ptop;
   std::remove("lev/a.lev"); // a second load must not touch the file
   EXPECT_EQ(floadlevel_p("A.LEV"), 1);
@@ -137,7 +137,7 @@ TEST(PlayLoad, ReadsOnceAndAgainAfterASave) {
   save_level("a.lev", "Second");
   EXPECT_EQ(floadlevel_p("a.lev"), 1);
   EXPECT_STREQ(Ptop->levelname, "Second");
-  EXPECT_FALSE(Szintirva);
+  EXPECT_FALSE(Levelwritten);
   EXPECT_TRUE(Rec->dialogs.empty());
   // Another set replaces the one whose pixels the brushes point into: the brushes go
   // with it, and the next play load builds them again.
@@ -160,10 +160,10 @@ TEST(PlayLoad, TopologyErrorsRefuseTheLevel) {
   lgrfix().save("default");
   save_level("bad.lev", "Bad", [](topol& t) {
     // A second polygon crossing the first one.
-    t.ptomb[1] = new gyuru(4);
+    t.polygons[1] = new gyuru(4);
     vekt2 p[] = {{-30, -3}, {30, -3}, {30, -2}, {-30, -2}};
     for (int i = 0; i < 4; ++i)
-      t.ptomb[1]->ponttomb[i] = p[i];
+      t.polygons[1]->vertices[i] = p[i];
   });
   EXPECT_EQ(floadlevel_p("bad.lev"), 0);
   EXPECT_EQ(Ptop, nullptr);
@@ -173,14 +173,14 @@ TEST(PlayLoad, TopologyErrorsRefuseTheLevel) {
 
 TEST(LgrLoad, MissingSetFallsBackToDefault) {
   lgrfix().save("default");
-  save_level("a.lev", "A", [](topol& t) { std::snprintf(t.lgrnev, sizeof t.lgrnev, "nothere"); });
+  save_level("a.lev", "A", [](topol& t) { std::snprintf(t.lgrname, sizeof t.lgrname, "nothere"); });
   ASSERT_EQ(floadlevel_p("a.lev"), 1);
   ASSERT_EQ(Rec->dialogs.size(), 1u);
   EXPECT_EQ(Rec->dialogs[0], "LGR file not found!");
   EXPECT_EQ(Rec->saved, 1);
   EXPECT_EQ(Rec->restored, 1);
   EXPECT_EQ(Rec->changed, 1);
-  EXPECT_STREQ(Ptop->lgrnev, "DEFAULT");
+  EXPECT_STREQ(Ptop->lgrname, "DEFAULT");
   lgrfile* set = Plgr;
   loadlgrfile("default"); // the same set again: nothing happens
   EXPECT_EQ(Plgr, set);
@@ -197,7 +197,7 @@ TEST(LgrLoad, MissingDefaultStops) {
 
 TEST(EditLoad, LockedLevelBecomesANewOne) {
   lgrfix().save("default");
-  save_level("l.lev", "Locked", [](topol& t) { t.lezart = 1; });
+  save_level("l.lev", "Locked", [](topol& t) { t.locked = 1; });
   EXPECT_EQ(floadlevel_e("l.lev", 0), 0);
   ASSERT_NE(Ptop, nullptr);
   EXPECT_STREQ(Ptop->levelname, "Unnamed");
@@ -214,18 +214,18 @@ TEST(EditLoad, LockedLevelBecomesANewOne) {
 TEST(EditLoad, WarningsAndReuse) {
   lgrfix().save("default");
   save_level("b.lev", "Best", [](topol& t) {
-    t.sptomb[0] = new sp(1, -1, "lost", "", "");
-    t.sptomb[1] = new sp(2, -1, "", "ground", "nomask");
+    t.pictures[0] = new sp(1, -1, "lost", "", "");
+    t.pictures[1] = new sp(2, -1, "", "ground", "nomask");
   });
   topol t("b.lev");
-  t.toptenek.single.meretben = 1;
+  t.besttimes.single.entries = 1;
   t.save_topten("b.lev");
-  Szintirva = false;
+  Levelwritten = false;
   EXPECT_EQ(floadlevel_e("b.lev", 0), 1);
   ASSERT_EQ(Rec->dialogs.size(), 2u);
   EXPECT_EQ(Rec->dialogs[0], "The LGR file has changed since the last edition of this level and");
   EXPECT_EQ(Rec->dialogs[1], "Warning!");
-  EXPECT_EQ(Ptop->sptomb[0], nullptr);
+  EXPECT_EQ(Ptop->pictures[0], nullptr);
   topol* cur = Ptop;
   EXPECT_EQ(floadlevel_e("B.lev", 0), 1); // unchanged: reused, the picture warning is not repeated
   EXPECT_EQ(Ptop, cur);
@@ -235,7 +235,7 @@ TEST(EditLoad, WarningsAndReuse) {
   ASSERT_EQ(Rec->dialogs.size(), 5u);
   EXPECT_EQ(Rec->dialogs[3], "The LGR file has changed since the last edition of this level and");
   EXPECT_EQ(floadlevel_e("_UJ_TOPOL_", 0), 1);
-  EXPECT_STREQ(Aktszintnev, "");
+  EXPECT_STREQ(Curlevelname, "");
   EXPECT_STREQ(Ptop->levelname, "Unnamed");
 }
 
@@ -248,19 +248,19 @@ TEST(Selejtez, PicturesAndTextures) {
   topol t;
   const char* names[] = {"tree", "gone", "tree", nullptr};
   for (int i = 0; names[i]; ++i)
-    t.sptomb[i] = new sp(i, 0, names[i], "", "");
-  t.sptomb[3] = new sp(3, 0, "", "sky", "blob");
-  t.sptomb[4] = new sp(4, 0, "", "nosuch", "blob");
+    t.pictures[i] = new sp(i, 0, names[i], "", "");
+  t.pictures[3] = new sp(3, 0, "", "sky", "blob");
+  t.pictures[4] = new sp(4, 0, "", "nosuch", "blob");
   std::snprintf(t.foregroundname, sizeof t.foregroundname, "ground");
   std::snprintf(t.backgroundname, sizeof t.backgroundname, "GROUND");
   EXPECT_TRUE(pic_selejtez(&t, &l, 0.5));
-  EXPECT_EQ(t.sptomb[0]->r.x, 0);
-  EXPECT_EQ(t.sptomb[1]->r.x, 2);
-  EXPECT_EQ(t.sptomb[2]->r.x, 3);
-  EXPECT_EQ(t.sptomb[3], nullptr);
-  EXPECT_EQ(t.sptomb[0]->szel, 12);
-  EXPECT_EQ(t.sptomb[0]->mag, 6);
-  EXPECT_EQ(t.sptomb[2]->szel, 5);
+  EXPECT_EQ(t.pictures[0]->r.x, 0);
+  EXPECT_EQ(t.pictures[1]->r.x, 2);
+  EXPECT_EQ(t.pictures[2]->r.x, 3);
+  EXPECT_EQ(t.pictures[3], nullptr);
+  EXPECT_EQ(t.pictures[0]->szel, 12);
+  EXPECT_EQ(t.pictures[0]->mag, 6);
+  EXPECT_EQ(t.pictures[2]->szel, 5);
   EXPECT_STREQ(t.foregroundname, "ground");
   EXPECT_STREQ(t.backgroundname, "sky"); // the first texture is the ground's: the second
   std::snprintf(t.foregroundname, sizeof t.foregroundname, "none");
@@ -278,18 +278,18 @@ TEST(Selejtez, NewPictureSizes) {
   f.save();
   lgrfile l("test");
   sp a(0, 0, "TREE", "", ""), b(0, 0, "", "stone", "blob"), c(0, 0, "", "none", "nomask");
-  sp_meretez(&a, &l, 0.5);
-  sp_meretez(&b, &l, 0.5);
-  sp_meretez(&c, &l, 0.5);
+  sp_fit(&a, &l, 0.5);
+  sp_fit(&b, &l, 0.5);
+  sp_fit(&c, &l, 0.5);
   EXPECT_EQ(a.szel, 12);
-  EXPECT_EQ(a.tavolsag, 321);
-  EXPECT_EQ(a.vagas, 2);
+  EXPECT_EQ(a.distance, 321);
+  EXPECT_EQ(a.clipping, 2);
   EXPECT_EQ(b.szel, 5);
   EXPECT_EQ(b.mag, 3);
-  EXPECT_EQ(b.tavolsag, 654);
-  EXPECT_EQ(b.vagas, 1);
-  EXPECT_STREQ(c.texturanev, "");
-  EXPECT_STREQ(c.maszknev, "");
+  EXPECT_EQ(b.distance, 654);
+  EXPECT_EQ(b.clipping, 1);
+  EXPECT_STREQ(c.texturename, "");
+  EXPECT_STREQ(c.maskname, "");
   EXPECT_EQ(c.szel, 10);
 }
 

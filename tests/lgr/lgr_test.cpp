@@ -20,7 +20,7 @@ std::string stop_again(const std::function<void()>& fn) {
   hibavolt = false;
   std::remove("error.txt");
   std::string e = expect_stop(fn);
-  EXPECT_FALSE(Sorshift) << "row-shift mode left on by a stopped load";
+  EXPECT_FALSE(Rowshift) << "row-shift mode left on by a stopped load";
   return e;
 }
 
@@ -96,7 +96,7 @@ const faultcase FAULTS[] = {
      }, "Too many grass pictures in lgr file!", nullptr},
     {"too many pictures.lst lines", [](lgrfix& f) {
        for (int i = 0; i < 3009; ++i)
-         f.w.add_line({"n" + std::to_string(i), LGRKIND_KEP, 500, 0, TRANSP_UL});
+         f.w.add_line({"n" + std::to_string(i), LGRKIND_PICTURE, 500, 0, TRANSP_UL});
      }, "Too many lines in pictures.lst of LGR file!:", "lgr/test.lgr"},
 };
 
@@ -147,17 +147,17 @@ TEST(LgrLoad, TwoTexturesOneOfThemGrass) {
   f.w.add_pcx("qup_1.pcx", solid(30, 50, 9), f.pal6);
   f.w.add_pcx("qdown_1.pcx", solid(30, 50, 9), f.pal6);
   auto l = load(f);
-  ASSERT_EQ(l->texturaszam, 2);
-  EXPECT_STREQ(l->texturak[1].nev, "QGRASS"); // grass sorts last
-  EXPECT_EQ(l->texturak[1].distance, 450);
-  EXPECT_EQ(l->texturak[1].clipping, 1);
-  EXPECT_EQ(l->texturak[1].fu, 1);
-  EXPECT_EQ(l->fuvan, 1);
-  EXPECT_EQ(l->furajzolhato, 1);
-  EXPECT_EQ(l->fuszam, 2);
-  EXPECT_EQ(l->fuvek[0].up, 1);
-  EXPECT_EQ(l->fuvek[1].up, 0);
-  EXPECT_EQ(l->texturaindex("qgrass"), 1);
+  ASSERT_EQ(l->texturecount, 2);
+  EXPECT_STREQ(l->textures[1].nev, "QGRASS"); // grass sorts last
+  EXPECT_EQ(l->textures[1].distance, 450);
+  EXPECT_EQ(l->textures[1].clipping, 1);
+  EXPECT_EQ(l->textures[1].fu, 1);
+  EXPECT_EQ(l->hasgrass, 1);
+  EXPECT_EQ(l->grassdrawable, 1);
+  EXPECT_EQ(l->grasscount, 2);
+  EXPECT_EQ(l->grasses[0].up, 1);
+  EXPECT_EQ(l->grasses[1].up, 0);
+  EXPECT_EQ(l->textureindex("qgrass"), 1);
 }
 
 TEST(LgrLoad, FoodCountStopsAtTheFirstGap) {
@@ -167,7 +167,7 @@ TEST(LgrLoad, FoodCountStopsAtTheFirstGap) {
   f.w.add_pcx("qfood2.pcx", solid(80, 40, 1), f.pal6);
   f.w.add_pcx("qfood4.pcx", solid(40, 40, 1), f.pal6);
   auto l = load(f);
-  EXPECT_EQ(l->foodszam, 2);
+  EXPECT_EQ(l->foodcount, 2);
   EXPECT_EQ(l->food[1]->framecount, 2);
 }
 
@@ -179,19 +179,19 @@ TEST(LgrLoad, NarrowTextureIsTiledAndLevelTexturesWidened) {
       t.at(x, y) = (std::uint8_t)(x % 200 + y);
   f.add_texture("wide", t);
   auto l = load(f);
-  int i = l->texturaindex("WIDE");
+  int i = l->textureindex("WIDE");
   ASSERT_GE(i, 0);
-  const lgrtextura& w = l->texturak[i];
+  const lgrtexture& w = l->textures[i];
   EXPECT_EQ(w.kep->xsize, 750);
   EXPECT_EQ(w.period, 250);
   // Upside down: stored row 0 is the file's last row.
   EXPECT_EQ(w.kep->gpixel(0, 0), 3);
   EXPECT_EQ(w.kep->gpixel(251, 3), 1);
-  l->szinttexturak("wide", "sky");
-  EXPECT_EQ(l->groundkep->xsize, 1000);
+  l->leveltextures("wide", "sky");
+  EXPECT_EQ(l->groundpic->xsize, 1000);
   EXPECT_EQ(l->groundperiod, 250);
-  EXPECT_EQ(l->groundkep->gpixel(999, 1), (249 % 200) + 2);
-  EXPECT_EQ(l->skykep->xsize, FIX_SKYW * 11); // 70 * 10 reaches 640, one more tile
+  EXPECT_EQ(l->groundpic->gpixel(999, 1), (249 % 200) + 2);
+  EXPECT_EQ(l->skypic->xsize, FIX_SKYW * 11); // 70 * 10 reaches 640, one more tile
 }
 
 TEST(LgrLoad, PictureRuns) {
@@ -203,15 +203,15 @@ TEST(LgrLoad, PictureRuns) {
   p.at(3, 0) = 0;
   f.add_picture("mixed", p, 321, 2, TRANSP_UL);
   auto l = load(f);
-  const lgrkep& c = l->kepek[l->kepindex("clear")];
+  const lgrpicture& c = l->kepek[l->pictureindex("clear")];
   const std::vector<unsigned char> allclear = {0, 5, 255, 255, 0, 5, 255, 255};
-  EXPECT_EQ(std::vector<unsigned char>(c.runs, c.runs + c.runhossz), allclear);
-  const lgrkep& m = l->kepek[l->kepindex("MIXED")];
+  EXPECT_EQ(std::vector<unsigned char>(c.runs, c.runs + c.runlength), allclear);
+  const lgrpicture& m = l->kepek[l->pictureindex("MIXED")];
   EXPECT_EQ(m.distance, 321);
   EXPECT_EQ(m.clipping, 2);
   const std::vector<unsigned char> mixed = {0, 1, 0, 2, 7, 7, 0, 1, 0, 1, 7, 0, 0, 255, 255,
                                             0, 0, 0, 5, 7, 7, 7, 7, 7, 0, 0, 255, 255};
-  EXPECT_EQ(std::vector<unsigned char>(m.runs, m.runs + m.runhossz), mixed);
+  EXPECT_EQ(std::vector<unsigned char>(m.runs, m.runs + m.runlength), mixed);
 }
 
 TEST(LgrLoad, MaskRuns) {
@@ -222,10 +222,10 @@ TEST(LgrLoad, MaskRuns) {
   p.at(3, 1) = 0;
   f.add_mask("part", p, TRANSP_UL);
   auto l = load(f);
-  const lgrmaszk& full = l->maszkok[l->maszkindex("full")];
+  const lgrmask& full = l->masks[l->maskindex("full")];
   EXPECT_EQ(std::vector<std::int32_t>(full.runs, full.runs + 2 * full.paircount),
             (std::vector<std::int32_t>{6, 1, 0, 2, 6, 1, 0, 2, 6, 1, 0, 2}));
-  const lgrmaszk& part = l->maszkok[l->maszkindex("part")];
+  const lgrmask& part = l->masks[l->maskindex("part")];
   EXPECT_EQ(std::vector<std::int32_t>(part.runs, part.runs + 2 * part.paircount),
             (std::vector<std::int32_t>{1, 0, 3, 1, 0, 2, 3, 1, 1, 0, 0, 2}));
 }
@@ -263,13 +263,13 @@ TEST(LgrLoad, BikePartsColoursPaletteAndContrast) {
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(b.kep[MK_BIKE1 + i]->xsize, sizes[i][0]);
     EXPECT_EQ(b.kep[MK_BIKE1 + i]->ysize, sizes[i][1]);
-    EXPECT_EQ(b.kep[MK_BIKE1 + i]->atlatszo, 11);
+    EXPECT_EQ(b.kep[MK_BIKE1 + i]->transparent, 11);
   }
   EXPECT_EQ(b.kep[MK_BIKE4]->kep[63 * KISKEPSTRIDE + 81], 12);
   EXPECT_EQ(b.kep[MK_HEAD]->xsize, 20);
   EXPECT_EQ(b.kep[MK_HEAD]->meret, 10 * 256);
   for (int i = 1; i <= 9; ++i)
-    EXPECT_EQ(l->szinek[i], 20 + i - 1);
+    EXPECT_EQ(l->uicolors[i], 20 + i - 1);
   EXPECT_EQ(l->navground[639], 20);
   EXPECT_EQ(l->navsky[0], 21);
   EXPECT_EQ(l->killermarker[2], 28);
@@ -301,13 +301,13 @@ TEST(LgrLoad, LookupsIgnoreCaseAndEmptyNames) {
   f.add_picture("bush", solid(4, 4, 1));
   f.add_mask("blob", solid(4, 4, 1));
   auto l = load(f);
-  EXPECT_EQ(l->kepindex("bush"), 0); // sorted by name
-  EXPECT_EQ(l->kepindex("TREE"), 1);
-  EXPECT_EQ(l->kepindex(""), -1);
-  EXPECT_EQ(l->kepindex("blob"), -1);
-  EXPECT_EQ(l->maszkindex("BLOB"), 0);
-  EXPECT_EQ(l->texturaindex("Ground"), 0);
-  EXPECT_EQ(l->texturaindex("grass"), -1);
+  EXPECT_EQ(l->pictureindex("bush"), 0); // sorted by name
+  EXPECT_EQ(l->pictureindex("TREE"), 1);
+  EXPECT_EQ(l->pictureindex(""), -1);
+  EXPECT_EQ(l->pictureindex("blob"), -1);
+  EXPECT_EQ(l->maskindex("BLOB"), 0);
+  EXPECT_EQ(l->textureindex("Ground"), 0);
+  EXPECT_EQ(l->textureindex("grass"), -1);
 }
 
 } // namespace

@@ -59,17 +59,17 @@ void lgrfix::drop(const std::string& entry) {
 
 void lgrfix::add_texture(const std::string& name, const rawpic& p, int distance, int clipping) {
   w.add_pcx(name + ".pcx", p, pal6);
-  w.add_line({name, LGRKIND_TEXTURA, distance, clipping, TRANSP_NONE});
+  w.add_line({name, LGRKIND_TEXTURE, distance, clipping, TRANSP_NONE});
 }
 
 void lgrfix::add_picture(const std::string& name, const rawpic& p, int distance, int clipping, int transp) {
   w.add_pcx(name + ".pcx", p, pal6);
-  w.add_line({name, LGRKIND_KEP, distance, clipping, transp});
+  w.add_line({name, LGRKIND_PICTURE, distance, clipping, transp});
 }
 
 void lgrfix::add_mask(const std::string& name, const rawpic& p, int transp) {
   w.add_pcx(name + ".pcx", p, pal6);
-  w.add_line({name, LGRKIND_MASZK, 500, 0, transp});
+  w.add_line({name, LGRKIND_MASK, 500, 0, transp});
 }
 
 void lgrfix::save(const std::string& name) const {

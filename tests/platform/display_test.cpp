@@ -114,10 +114,10 @@ TEST(display, palettes_shift_six_bits_to_eight) {
 
 TEST(display, video_failures_stop_in_the_message_box) {
   hl().fail_probe = true;
-  EXPECT_EQ(expect_stop(kijelzoproba), "Could not start the display:\r\nno video in this test\r\n");
+  EXPECT_EQ(expect_stop(display_probe), "Could not start the display:\r\nno video in this test\r\n");
   ASSERT_EQ(hl().message_boxes.size(), 1u);
   EXPECT_EQ(hl().message_boxes[0], "Message: Could not start the display:   no video in this test");
-  EXPECT_FALSE(Kijelzofent);
+  EXPECT_FALSE(Displayup);
 }
 
 TEST(display, set_up_and_release) {
@@ -127,15 +127,15 @@ TEST(display, set_up_and_release) {
   display_reset();
   hl().fail_video = false;
   setresdd();
-  EXPECT_TRUE(Kijelzofent && hl().video_up);
-  ASSERT_NE(Kepernyofent, nullptr);
-  EXPECT_TRUE(Kepernyofent());
+  EXPECT_TRUE(Displayup && hl().video_up);
+  ASSERT_NE(Displayquery, nullptr);
+  EXPECT_TRUE(Displayquery());
   // The orderly stop releases it through the hook, and writes no error report.
   std::remove("error.txt");
   EXPECT_EQ(expect_stop(leallitas), "");
   EXPECT_FALSE(hl().video_up);
-  EXPECT_FALSE(Kepernyofent());
-  kijelzoelenged(); // a second release does nothing
+  EXPECT_FALSE(Displayquery());
+  display_release(); // a second release does nothing
 }
 
 TEST(display, lockreset_lets_the_error_screen_draw) {

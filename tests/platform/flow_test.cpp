@@ -15,7 +15,7 @@ static void reset() {
 static const bool Registered = (on_test_reset(reset), true);
 
 static void bring_up() {
-  kijelzoproba();
+  display_probe();
   mk_init();
   uzenetek(0);
   setresdd();
@@ -44,7 +44,7 @@ TEST(platform_flow, intro_waits_for_a_key_then_the_stop_releases_all) {
 
   EXPECT_EQ(exit_code(leallitas), 0);
   EXPECT_FALSE(hl().video_up);
-  EXPECT_FALSE(Kijelzofent);
+  EXPECT_FALSE(Displayup);
 }
 
 TEST(platform_flow, a_close_from_the_background_releases_display_and_keyboard) {

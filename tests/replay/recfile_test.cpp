@@ -42,7 +42,7 @@ TEST_F(recfile, size_and_header_of_one_and_two_riders) {
   // The body angle block sits after the six offset blocks, the flags after the wheel angles.
   std::int16_t szog0;
   std::memcpy(&szog0, f.data() + 36 + 20 * 60, 2);
-  EXPECT_EQ(szog0, Preca->testszog[0]);
+  EXPECT_EQ(szog0, Preca->bodyangle[0]);
   EXPECT_EQ((unsigned char)f[36 + 24 * 60], Preca->jelzok[0]);
   EXPECT_FALSE(fs::exists("rec/one.rec.tmp"));
 
@@ -64,8 +64,8 @@ TEST_F(recfile, size_and_header_of_one_and_two_riders) {
 static motor eredeti(double t) { return kezimotor(3 * t, 1.0 + 0.1 * t, 0.1 + t); }
 
 static double szogkulonbseg(double a, double b) {
-  double d = std::fmod(std::fabs(a - b), KETPI);
-  return std::min(d, KETPI - d);
+  double d = std::fmod(std::fabs(a - b), TWOPI);
+  return std::min(d, TWOPI - d);
 }
 
 TEST_F(recfile, ride_saved_loaded_and_recalled_within_precision) {
@@ -88,7 +88,7 @@ TEST_F(recfile, ride_saved_loaded_and_recalled_within_precision) {
   for (int k = 0; k + 1 < n; k++) {
     double t = (k + 0.5) / 30;
     motor m;
-    motorkimenet ki;
+    motorout ki;
     ASSERT_EQ(Preca->recall(m, t, ki), 1) << k;
     motor o = eredeti(t);
     EXPECT_NEAR(m.test.r.x, o.test.r.x, 1e-4) << k;
@@ -99,9 +99,9 @@ TEST_F(recfile, ride_saved_loaded_and_recalled_within_precision) {
     if (k >= 2) { // below frame 2 the angles are the next frame's
       // Only the body position is interpolated to the frame time; the angle is the
       // sub-step's, up to 0.0055 later at an angular speed of 1.
-      EXPECT_LT(szogkulonbseg(m.test.szog, o.test.szog), 0.0055 + 2 * KETPI / 10000) << k;
-      EXPECT_LT(szogkulonbseg(m.elso.szog, 0.25), 2 * KETPI / 250) << k;
-      EXPECT_LT(szogkulonbseg(m.hatso.szog, -0.25), 2 * KETPI / 250) << k;
+      EXPECT_LT(szogkulonbseg(m.test.szog, o.test.szog), 0.0055 + 2 * TWOPI / 10000) << k;
+      EXPECT_LT(szogkulonbseg(m.elso.szog, 0.25), 2 * TWOPI / 250) << k;
+      EXPECT_LT(szogkulonbseg(m.hatso.szog, -0.25), 2 * TWOPI / 250) << k;
     }
     EXPECT_EQ(ki.gaz, 1);
     EXPECT_NEAR(ki.motorhang, 1.5, 0.005);
@@ -113,7 +113,7 @@ TEST_F(recfile, ride_saved_loaded_and_recalled_within_precision) {
     EXPECT_EQ(targy, db++ % 7);
   EXPECT_EQ(db, 40);
   motor m;
-  motorkimenet ki;
+  motorout ki;
   EXPECT_EQ(Preca->recall(m, 1e6, ki), 1);
   EXPECT_NEAR(m.test.r.x, 3 * (n - 1) / 30.0, 1e-4);
 

@@ -14,12 +14,12 @@ static void fixtime(std::uint32_t ido[3]) {
 }
 
 static void reset_recorders() {
-  recorderek_letrehozasa();
+  make_recorders();
   Preca->setlevelname("");
   Precb->setlevelname("");
   ketmotoros = 0;
   Zaszlo = zaszloallapot{};
-  Rogzitesidoforras = fixtime;
+  Recordclock = fixtime;
 }
 static const bool registered = (on_test_reset(reset_recorders), true);
 
@@ -31,16 +31,16 @@ TEST(recorder, frames_at_frame_times_with_interpolated_body) {
   for (int k = 0; k < r.betoltve; k++) {
     double t = k / 30.0;
     // The mark moves a float by at most 15 units in its last place.
-    EXPECT_NEAR(r.testx[k], 3 * t, 2e-5) << k;
-    EXPECT_NEAR(r.testy[k], 1.0 + 0.1 * t, 2e-5) << k;
+    EXPECT_NEAR(r.bodyx[k], 3 * t, 2e-5) << k;
+    EXPECT_NEAR(r.bodyy[k], 1.0 + 0.1 * t, 2e-5) << k;
   }
   // The offsets come from the current, not the interpolated, body position.
   // (Truncation may land one unit short of the exact offset.)
-  EXPECT_NEAR(r.elsodx[5], -850, 1);
-  EXPECT_NEAR(r.elsody[5], -600, 1);
-  EXPECT_NEAR(r.hatsodx[5], 850, 1);
-  EXPECT_NEAR(r.lovasdy[5], 440, 1);
-  EXPECT_EQ(r.jelzok[5], JELZO_GAZ | JELZO_ZASZLOA | JELZO_ERINTES);
+  EXPECT_NEAR(r.frontdx[5], -850, 1);
+  EXPECT_NEAR(r.frontdy[5], -600, 1);
+  EXPECT_NEAR(r.reardx[5], 850, 1);
+  EXPECT_NEAR(r.riderdy[5], 440, 1);
+  EXPECT_EQ(r.jelzok[5], FLAG_THROTTLE | FLAG_TAGHOLDERA | FLAG_TAGLATCH);
   EXPECT_EQ(r.motorhang[5], 125);
   EXPECT_EQ(r.utes[5], 50);
 }
@@ -52,9 +52,9 @@ TEST(recorder, angle_and_value_encodings) {
   } cases[] = {
       {0.0, 0.0, 1.0, 0.0, 10000, 250, 0, 0},
       {-0.1, PI, -1.0, 1.0, 9840, 125, 0, 125},
-      {KETPI, -PI, 2.0, 0.5, 10000, 125, 250, 62},
-      {KETPI + 0.1, 0.1, 1.5, 2.1, 159, 3, 125, (262 & 255)},
-      {-3 * KETPI - 0.1, -0.1, 1.999, 0.0, 9840, 246, 249, 0},
+      {TWOPI, -PI, 2.0, 0.5, 10000, 125, 250, 62},
+      {TWOPI + 0.1, 0.1, 1.5, 2.1, 159, 3, 125, (262 & 255)},
+      {-3 * TWOPI - 0.1, -0.1, 1.999, 0.0, 9840, 246, 249, 0},
   };
   for (auto& k : cases) {
     recorder& r = *Preca;
@@ -62,9 +62,9 @@ TEST(recorder, angle_and_value_encodings) {
     motor m = kezimotor(1, 1, k.test, k.kerek, k.kerek);
     r.store(m, 0.0, kezallapot(k.hang, 0, k.utes));
     ASSERT_EQ(r.betoltve, 1);
-    EXPECT_EQ(r.testszog[0], k.testu) << k.test;
-    EXPECT_EQ(r.elsoszog[0], k.keru) << k.kerek;
-    EXPECT_EQ(r.hatsoszog[0], k.keru) << k.kerek;
+    EXPECT_EQ(r.bodyangle[0], k.testu) << k.test;
+    EXPECT_EQ(r.frontangle[0], k.keru) << k.kerek;
+    EXPECT_EQ(r.rearangle[0], k.keru) << k.kerek;
     EXPECT_EQ(r.motorhang[0], k.hangu) << k.hang;
     EXPECT_EQ(r.utes[0], k.utesu) << k.utes;
   }
@@ -78,19 +78,19 @@ TEST(recorder, offsets_out_of_range_keep_low_bits_and_huge_values_do_not_trap) {
   m.hatso.r = {1e30, NAN};
   m.test.szog = 1e300;
   r.store(m, 0.0, kezallapot(1e20, 0, -1e20));
-  EXPECT_EQ(r.elsodx[0], (std::int16_t)40000);
-  EXPECT_EQ(r.elsody[0], (std::int16_t)-40000);
-  EXPECT_EQ(r.hatsody[0], 0);
-  EXPECT_GE(r.testszog[0], 0);
-  EXPECT_LE(r.testszog[0], 10000);
+  EXPECT_EQ(r.frontdx[0], (std::int16_t)40000);
+  EXPECT_EQ(r.frontdy[0], (std::int16_t)-40000);
+  EXPECT_EQ(r.reardy[0], 0);
+  EXPECT_GE(r.bodyangle[0], 0);
+  EXPECT_LE(r.bodyangle[0], 10000);
   // Non-finite angles must not hang the turn loops.
   for (double a : {(double)INFINITY, -(double)INFINITY, (double)NAN}) {
     r.setlevelname("a.lev");
     m.test.szog = a;
     m.elso.szog = a;
     r.store(m, 0.0, kezallapot(1, 0, 0));
-    EXPECT_GE(r.testszog[0], 0) << a;
-    EXPECT_LE(r.testszog[0], 10000) << a;
+    EXPECT_GE(r.bodyangle[0], 0) << a;
+    EXPECT_LE(r.bodyangle[0], 10000) << a;
   }
 }
 
@@ -99,11 +99,11 @@ static recorder& kezikockak(int n) {
   recorder& r = *Preca;
   r.setlevelname("a.lev");
   for (int k = 0; k < n; k++) {
-    r.testx[k] = (float)k;
-    r.testy[k] = 2.0f;
-    r.elsodx[k] = -850, r.elsody[k] = -600, r.hatsodx[k] = 850, r.hatsody[k] = -600;
-    r.lovasdx[k] = 0, r.lovasdy[k] = 440;
-    r.testszog[k] = 1000, r.elsoszog[k] = 10, r.hatsoszog[k] = 20;
+    r.bodyx[k] = (float)k;
+    r.bodyy[k] = 2.0f;
+    r.frontdx[k] = -850, r.frontdy[k] = -600, r.reardx[k] = 850, r.reardy[k] = -600;
+    r.riderdx[k] = 0, r.riderdy[k] = 440;
+    r.bodyangle[k] = 1000, r.frontangle[k] = 10, r.rearangle[k] = 20;
     r.jelzok[k] = 0, r.motorhang[k] = 0, r.utes[k] = 0;
   }
   r.betoltve = n;
@@ -112,34 +112,34 @@ static recorder& kezikockak(int n) {
 
 TEST(recorder, playback_turns_the_short_way_over_the_wrap) {
   recorder& r = kezikockak(6);
-  r.testszog[2] = 9990, r.testszog[3] = 10;
-  r.elsoszog[2] = 249, r.elsoszog[3] = 3;
-  r.hatsoszog[2] = 3, r.hatsoszog[3] = 249; // the other way round
+  r.bodyangle[2] = 9990, r.bodyangle[3] = 10;
+  r.frontangle[2] = 249, r.frontangle[3] = 3;
+  r.rearangle[2] = 3, r.rearangle[3] = 249; // the other way round
   motor m;
-  motorkimenet ki;
+  motorout ki;
   ASSERT_EQ(r.recall(m, 2.5 / 30, ki), 1);
   EXPECT_NEAR(m.test.r.x, 2.5, 1e-9);
   EXPECT_NEAR(m.test.szog, 0.0, 1e-9);
-  EXPECT_NEAR(m.elso.szog, 1.0 * KETPI / 250, 1e-9);
-  EXPECT_NEAR(m.hatso.szog, 1.0 * KETPI / 250, 1e-9);
+  EXPECT_NEAR(m.elso.szog, 1.0 * TWOPI / 250, 1e-9);
+  EXPECT_NEAR(m.hatso.szog, 1.0 * TWOPI / 250, 1e-9);
   EXPECT_NEAR(m.elso.r.x, 2.5 - 0.85, 1e-9);
   EXPECT_NEAR(m.lovasr.y, 2.44, 1e-9);
 
   // A quarter of the way: 9990 -> -10 and 10 give -5, i.e. just below a full turn.
   ASSERT_EQ(r.recall(m, 2.25 / 30, ki), 1);
-  EXPECT_NEAR(m.test.szog, -5 * KETPI / 10000, 1e-9);
+  EXPECT_NEAR(m.test.szog, -5 * TWOPI / 10000, 1e-9);
   // Below frame 2 the angles are taken from the next frame as they stand.
-  r.testszog[1] = 9990, r.testszog[2] = 10;
+  r.bodyangle[1] = 9990, r.bodyangle[2] = 10;
   ASSERT_EQ(r.recall(m, 1.5 / 30, ki), 1);
-  EXPECT_NEAR(m.test.szog, 10 * KETPI / 10000, 1e-9);
+  EXPECT_NEAR(m.test.szog, 10 * TWOPI / 10000, 1e-9);
 }
 
 TEST(recorder, flags_and_motor_values_come_from_the_earlier_frame) {
   recorder& r = kezikockak(4);
-  r.jelzok[1] = JELZO_GAZ | JELZO_FORDULVA | JELZO_ERINTES | JELZO_SZAMJEL;
+  r.jelzok[1] = FLAG_THROTTLE | FLAG_TURNED | FLAG_TAGLATCH | FLAG_COUNTMARK;
   r.motorhang[1] = 200, r.utes[1] = 25;
   motor m;
-  motorkimenet ki;
+  motorout ki;
   Zaszlo.birtokos = 1, Zaszlo.erintes = 0;
   ASSERT_EQ(r.recall(m, 1.9 / 30, ki), 1);
   EXPECT_EQ(ki.gaz, 1);
@@ -153,7 +153,7 @@ TEST(recorder, flags_and_motor_values_come_from_the_earlier_frame) {
 TEST(recorder, recall_past_the_end_shows_the_last_frame_once) {
   recorder& r = kezikockak(5);
   motor m;
-  motorkimenet ki;
+  motorout ki;
   ASSERT_EQ(r.recall(m, 100.0, ki), 1);
   EXPECT_NEAR(m.test.r.x, 4.0, 1e-9);
   m.test.r = {-7, -7};
@@ -179,7 +179,7 @@ TEST(recorder, recall_without_frames_stops) {
   spit("message.inf", "");
   EXPECT_EQ(expect_stop([] {
               motor m;
-              motorkimenet ki;
+              motorout ki;
               Preca->recall(m, 0, ki);
             }),
             "<<message.inf accessed>>\r\nrecall-ban betoltve <= 0!\r\n");
@@ -216,7 +216,7 @@ TEST(recorder, capacity_drops_silently) {
   for (int i = 0; i < Hangdarabszam + 5; i++)
     r.storeevent(i * 0.001, 1, 0.1, -1);
   EXPECT_EQ(r.hangbetoltve, Hangdarabszam);
-  EXPECT_DOUBLE_EQ(r.esemenyek[Hangdarabszam - 1].ido, (Hangdarabszam - 1) * 0.001);
+  EXPECT_DOUBLE_EQ(r.events[Hangdarabszam - 1].ido, (Hangdarabszam - 1) * 0.001);
   // Even an out-of-order event is simply dropped once the list is full.
   r.storeevent(0.0, 1, 0.1, -1);
   EXPECT_EQ(r.hangbetoltve, Hangdarabszam);
@@ -229,7 +229,7 @@ TEST(recorder, capacity_drops_silently) {
   EXPECT_EQ(r.betoltve, Darabszam);
   r.store(kezimotor(2, 0), (Darabszam + 20) / 30.0, s);
   EXPECT_EQ(r.betoltve, Darabszam);
-  EXPECT_EQ(r.rogzitett, Darabszam);
+  EXPECT_EQ(r.stored, Darabszam);
 }
 
 TEST(recorder, level_name_limit) {
@@ -247,19 +247,19 @@ TEST(recorder, frame_count_mark) {
   r.finish();
   r.finish(); // a second end of the same ride changes nothing
   std::uint32_t n = 0;
-  for (int k = 0; k < SZAMJELBITEK; k++)
-    n |= (std::uint32_t)(r.jelzok[SZAMJELELSO + k] >> 7) << k;
+  for (int k = 0; k < COUNTMARKBITS; k++)
+    n |= (std::uint32_t)(r.jelzok[COUNTMARKFIRST + k] >> 7) << k;
   EXPECT_EQ(n, 101u);
   int jelolt = 0;
   for (int k = 0; k < r.betoltve; k++) {
     jelolt += r.jelzok[k] >> 7;
-    EXPECT_EQ(r.jelzok[k] & 0x7f, JELZO_GAZ | JELZO_ZASZLOA | JELZO_ERINTES) << k;
+    EXPECT_EQ(r.jelzok[k] & 0x7f, FLAG_THROTTLE | FLAG_TAGHOLDERA | FLAG_TAGLATCH) << k;
   }
   EXPECT_EQ(jelolt, 4); // 101 = 64 + 32 + 4 + 1
 
   // Too short for the mark: the flags stay as stored.
-  kezirogzites(r, (SZAMJELHATAR - 2) / 30.0);
-  ASSERT_LT(r.betoltve, SZAMJELHATAR);
+  kezirogzites(r, (COUNTMARKMIN - 2) / 30.0);
+  ASSERT_LT(r.betoltve, COUNTMARKMIN);
   r.finish();
   for (int k = 0; k < r.betoltve; k++)
     EXPECT_EQ(r.jelzok[k] >> 7, 0) << k;
@@ -269,8 +269,8 @@ TEST(recorder, recording_mark_can_be_read_back) {
   recorder& r = *Preca;
   kezirogzites(r, 40 / 30.0);
   auto bajt = [&](int k) {
-    unsigned lo = (bits(r.testx[k]) & 0xf) ^ (k & 0xf);
-    unsigned hi = (bits(r.testy[k]) & 0xf) ^ (k & 0xf);
+    unsigned lo = (bits(r.bodyx[k]) & 0xf) ^ (k & 0xf);
+    unsigned hi = (bits(r.bodyy[k]) & 0xf) ^ (k & 0xf);
     return lo | hi << 4;
   };
   auto szo = [&](int k) { return bajt(k) | bajt(k + 1) << 8 | bajt(k + 2) << 16 | bajt(k + 3) << 24; };
@@ -287,6 +287,6 @@ TEST(recorder, recording_mark_can_be_read_back) {
   Preca->store(kezimotor(0, 0), 0.0, s); // position 0
   Precb->store(kezimotor(0, 0), 0.0, s); // restarts at 0
   Preca->store(kezimotor(0, 0), 1 / 30.0, s); // position 1
-  unsigned lo = (bits(Preca->testx[1]) & 0xf) ^ 1;
+  unsigned lo = (bits(Preca->bodyx[1]) & 0xf) ^ 1;
   EXPECT_EQ(lo, (10000u >> 8) & 0xf);
 }

@@ -25,10 +25,10 @@ void dobozszint() {
   const vekt2 pts[] = {{-80, 0}, {-12, 0}, {-10, 0.5}, {-8, 0}, {10, 0}, {10, 20}, {-80, 20}};
   gyuru* g = new gyuru((int)(sizeof pts / sizeof pts[0]));
   for (int i = 0; i < g->pontszam; i++)
-    g->ponttomb[i] = vekt2(pts[i].x, -pts[i].y);
-  t->ptomb[0] = g;
-  t->kerektomb[0] = new kerek(0.0, -0.4, 4);
-  t->kerektomb[1] = new kerek(-75.0, -0.4, 1);
+    g->vertices[i] = vekt2(pts[i].x, -pts[i].y);
+  t->polygons[0] = g;
+  t->objects[0] = new kerek(0.0, -0.4, 4);
+  t->objects[1] = new kerek(-75.0, -0.4, 1);
   setlevel(t);
 }
 
@@ -43,22 +43,22 @@ struct gazforras : gombforras {
 };
 
 // Records and keeps what the recorder was shown, sub-step by sub-step.
-struct figyelo : recorderfigyelo {
-  using recorderfigyelo::recorderfigyelo;
+struct figyelo : recorderobserver {
+  using recorderobserver::recorderobserver;
   struct allas {
     double t;
     motor m;
   };
   std::vector<allas> allasok;
   void kocka(const motor& m, double t, const menetallapot& s) override {
-    recorderfigyelo::kocka(m, t, s);
+    recorderobserver::kocka(m, t, s);
     allasok.push_back({t, m});
   }
 };
 
 double szogtav(double a, double b) {
-  double d = std::fmod(std::fabs(a - b), KETPI);
-  return std::min(d, KETPI - d);
+  double d = std::fmod(std::fabs(a - b), TWOPI);
+  return std::min(d, TWOPI - d);
 }
 
 } // namespace
@@ -92,7 +92,7 @@ TEST(recride, driven_ride_comes_back_from_the_file) {
     ASSERT_LT(s, f.allasok.size());
     const motor& o = f.allasok[s].m; // the sub-step that stored frame k
     motor m;
-    motorkimenet ki;
+    motorout ki;
     ASSERT_EQ(Preca->recall(m, tk, ki), 1);
     // The body is interpolated between the sub-steps around the frame time.
     if (s > 0) {
@@ -111,9 +111,9 @@ TEST(recride, driven_ride_comes_back_from_the_file) {
     EXPECT_TRUE(kozel(m.hatso.r, o.hatso.r)) << k;
     EXPECT_TRUE(kozel(m.lovasr, o.lovasr)) << k;
     if (k >= 2) {
-      EXPECT_LT(szogtav(m.test.szog, o.test.szog), 1.01 * KETPI / 10000) << k;
-      EXPECT_LT(szogtav(m.elso.szog, o.elso.szog), 1.01 * KETPI / 250) << k;
-      EXPECT_LT(szogtav(m.hatso.szog, o.hatso.szog), 1.01 * KETPI / 250) << k;
+      EXPECT_LT(szogtav(m.test.szog, o.test.szog), 1.01 * TWOPI / 10000) << k;
+      EXPECT_LT(szogtav(m.elso.szog, o.elso.szog), 1.01 * TWOPI / 250) << k;
+      EXPECT_LT(szogtav(m.hatso.szog, o.hatso.szog), 1.01 * TWOPI / 250) << k;
     }
     EXPECT_EQ(m.fordulva, o.fordulva);
     EXPECT_EQ(ki.gaz, 1);

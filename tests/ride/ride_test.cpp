@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../render/nezetfix.h"
+#include "../render/viewfix.h"
 #include "config/settings.h"
 #include "data/qopen.h"
 #include "play/load/loadlevel.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace nezetfix;
+using namespace viewfix;
 
 constexpr int GAZ_A = 200, GAZ_B = 76;
 
@@ -43,7 +43,7 @@ struct RideTest : testing::Test {
 
 TEST_F(RideTest, FinishedRideReturnsItsTimeAndFillsTheRecorders) {
   // The exit a short ride ahead of the start (the bike rides toward -x).
-  szint_ir("cel.lev", [](topol& t) { t.kerektomb[0]->r = vekt2(0.5, 0.5); });
+  szint_ir("cel.lev", [](topol& t) { t.objects[0]->r = vekt2(0.5, 0.5); });
   // The reference: the same ride on the headless driver.
   ASSERT_EQ(floadlevel_p("cel.lev"), 1);
   gazforras g;
@@ -60,11 +60,11 @@ TEST_F(RideTest, FinishedRideReturnsItsTimeAndFillsTheRecorders) {
   EXPECT_EQ(ketmotoros, 0);
   // About 30 frames per time unit, and the touch of the exit at the finish time.
   const double t = ido / SZAZADSZORZO;
-  EXPECT_NEAR(Preca->betoltve, t * KEPKOCKASEBESSEG, 3);
+  EXPECT_NEAR(Preca->betoltve, t * FRAMERATE, 3);
   bool celerintes = false;
   for (int i = 0; i < Preca->hangbetoltve; i++) {
-    const recesemeny& e = Preca->esemenyek[i];
-    if (e.targy >= 0 && Ptop->kerektomb[e.targy]->tipus == KEREK_CEL && szazadido(e.ido) == ido)
+    const recevent& e = Preca->events[i];
+    if (e.targy >= 0 && Ptop->objects[e.targy]->tipus == KEREK_EXIT && szazadido(e.ido) == ido)
       celerintes = true;
   }
   EXPECT_TRUE(celerintes);
@@ -80,7 +80,7 @@ TEST_F(RideTest, SharedKeysEscapeAndTheFrameRate) {
   EXPECT_EQ(szintlejatszas("esc.lev"), -1);
   EXPECT_EQ(slurp("f_rate.inf"), "");
   EXPECT_EQ(elsohalott, 0);
-  EXPECT_DOUBLE_EQ(Kepernyomeret, NEZETMAX / NEZETLEPES);
+  EXPECT_DOUBLE_EQ(Screensize, VIEWMAX / VIEWSTEP);
   EXPECT_TRUE(std::filesystem::exists("snap00.pcx"));
   EXPECT_FALSE(std::filesystem::exists("snap01.pcx"));
   EXPECT_EQ(Ptop->kerekekfejjellefele, 0);
@@ -102,8 +102,8 @@ TEST_F(RideTest, TwoPlayersWithADyingFirst) {
   // A killer on the way left, the exit far to the right: A rides into the
   // killer at once, B a second later.
   szint_ir("ket.lev", [](topol& t) {
-    t.kerektomb[0]->r = vekt2(20.0, 0.5);
-    t.kerektomb[2] = new kerek(-1.5, 1.3, KEREK_HALAL);
+    t.objects[0]->r = vekt2(20.0, 0.5);
+    t.objects[2] = new kerek(-1.5, 1.3, KEREK_KILLER);
   });
   Menetopciok.egyjatekos = 0;
   hl().at(0, headless::scripted::keydown, GAZ_A);
@@ -133,7 +133,7 @@ TEST_F(RideTest, RotationSwapComesFromTheStartUpFlagOnly) {
     hl().at(hl().now, headless::scripted::keyup, 1);
     int elso = -1;
     for (int i = 0; i < Preca->hangbetoltve && elso < 0; i++) {
-      const recesemeny& v = Preca->esemenyek[i];
+      const recevent& v = Preca->events[i];
       if (v.targy < 0 && (v.tipus == ESEMENY_VOLTJOBB || v.tipus == ESEMENY_VOLTBAL))
         elso = v.tipus;
     }
@@ -148,14 +148,14 @@ TEST_F(RideTest, RideWithSoundMixesTheMotorAndEndsMuted) {
   std::filesystem::copy_file(res, "mofl.res");
   qopen_reset();
   initqopen();
-  hang_reset();
+  sound_reset();
   Menetopciok.hang = 1;
-  szint_ir("hang.lev", [](topol& t) { t.kerektomb[0]->r = vekt2(0.5, 0.5); });
+  szint_ir("hang.lev", [](topol& t) { t.objects[0]->r = vekt2(0.5, 0.5); });
   hl().at(0, headless::scripted::keydown, GAZ_A);
   EXPECT_GT(szintlejatszas("hang.lev"), 0);
-  EXPECT_TRUE(Hangelinditva);
-  EXPECT_TRUE(Hangnemitva);
-  EXPECT_FALSE(motorallapot(0).be);
+  EXPECT_TRUE(Soundstarted);
+  EXPECT_TRUE(Soundmuted);
+  EXPECT_FALSE(motorvoicestate(0).be);
   bool szolt = false;
   for (std::int16_t x : hl().sound)
     szolt = szolt || x != 0;
@@ -170,7 +170,7 @@ TEST_F(RideTest, RideWithSoundMixesTheMotorAndEndsMuted) {
   for (std::int16_t x : hl().sound)
     szolt = szolt || x != 0;
   EXPECT_FALSE(szolt);
-  hang_reset();
+  sound_reset();
 }
 
 } // namespace

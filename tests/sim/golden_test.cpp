@@ -43,7 +43,7 @@ static bool golden_palya(const std::string& nev, fixpalya& p) {
   if (nev == "tag") {
     // A flat floor with a bump both ride over.
     p.poligonok.push_back({{-30, 0}, {8, 0}, {12, 1.2}, {16, 0}, {30, 0}, {30, 20}, {-30, 20}});
-    p.targyak = {{0, 0.4, 4}, {-20, 0.5, 2, KAJA_FEL}, {25, 0.4, 3}, {-25, 0.4, 1}};
+    p.targyak = {{0, 0.4, 4}, {-20, 0.5, 2, FOOD_UP}, {25, 0.4, 3}, {-25, 0.4, 1}};
     return true;
   }
   return false;
@@ -153,13 +153,13 @@ class ride_log : public menetfigyelo {
       add(volts_ccw_, format("%.4f", t));
     else if (tipus == 5)
       add(turns_, format("%.4f", t));
-    if (targy < 0 || targy >= MAXKEREK || !Ptop->kerektomb[targy])
+    if (targy < 0 || targy >= MAXKEREK || !Ptop->objects[targy])
       return;
-    const kerek& k = *Ptop->kerektomb[targy];
-    if (k.tipus == KEREK_KAJA) {
+    const kerek& k = *Ptop->objects[targy];
+    if (k.tipus == KEREK_FOOD) {
       static const char* const fajta[] = {"normal", "up", "down", "left", "right"};
-      add(food_, format("%.4f %s", t, k.kajafajta >= 0 && k.kajafajta <= 4 ? fajta[k.kajafajta] : "?"));
-    } else if (k.tipus == KEREK_HALAL && !killed_) {
+      add(food_, format("%.4f %s", t, k.foodkind >= 0 && k.foodkind <= 4 ? fajta[k.foodkind] : "?"));
+    } else if (k.tipus == KEREK_KILLER && !killed_) {
       killed_ = true;
       std::string d = format("killer %.4f touching", t);
       // Which circles of the bike overlap the killer (the ride's object frame is the bike's).
@@ -174,7 +174,7 @@ class ride_log : public menetfigyelo {
       if (touches(m_.fejr, FEJSUGAR))
         d += " head";
       add(deaths_, d);
-    } else if (k.tipus == KEREK_CEL) {
+    } else if (k.tipus == KEREK_EXIT) {
       // A touch on the sub-step after the last one goes on the same run of touches.
       if (substep_ > last_exit_ + 1 || last_exit_ < 0)
         add(exits_, format("%.4f with food %d of %d", t, Motora.eteldb + Motorb.eteldb, food_total_));
@@ -251,8 +251,8 @@ static std::string osszegzes(const menetvegeredmeny& e, int ketjatekos, int zasz
 static std::string ride(gombszkript& sz, bool brief) {
   menetbeallitas b = scriptsettings(sz);
   int food = 0;
-  for (const kerek* k : Ptop->kerektomb)
-    food += k && k->tipus == KEREK_KAJA;
+  for (const kerek* k : Ptop->objects)
+    food += k && k->tipus == KEREK_FOOD;
   ride_log la('A', Motora, food), lb('B', Motorb, food);
   b.figyelo[0] = &la;
   b.figyelo[1] = &lb;

@@ -17,11 +17,11 @@ class naplo : public menetfigyelo {
     double t;
     int tipus, targy;
   };
-  std::vector<bejegyzes> esemenyek;
+  std::vector<bejegyzes> events;
   int kockak = 0;
   void kocka(const motor&, double, const menetallapot&) override { kockak++; }
   void esemenyjott(double t, int tipus, double, int targy) override {
-    esemenyek.push_back({t, tipus, targy});
+    events.push_back({t, tipus, targy});
   }
 };
 
@@ -59,9 +59,9 @@ TEST(menet, finishing_in_the_step_that_starts_at_one) {
   menetlepes(f.w, 0, g, d.allapot[0], &n, d.cel[0], d.halott[0], 1.0, 0.0055);
   EXPECT_EQ(d.cel[0], 228);
   EXPECT_EQ(d.halott[0], 0);
-  ASSERT_FALSE(n.esemenyek.empty());
-  EXPECT_EQ(n.esemenyek[0].tipus, ESEMENY_ERINTES);
-  EXPECT_EQ(n.esemenyek[0].t, 1.0);
+  ASSERT_FALSE(n.events.empty());
+  EXPECT_EQ(n.events[0].tipus, ESEMENY_ERINTES);
+  EXPECT_EQ(n.events[0].t, 1.0);
   EXPECT_EQ(n.kockak, 1);
   EXPECT_EQ(menetvege(f.w, d), 228);
   EXPECT_EQ(f.w.abeert, 1);
@@ -81,7 +81,7 @@ TEST(menet, two_players_a_dies_first) {
     int btargy;
     menetkimenet kimenet;
     int elsohalott;
-  } esetek[] = {{KEREK_HALAL, menetkimenet::halal, 1}, {KEREK_CEL, menetkimenet::celba, 0}};
+  } esetek[] = {{KEREK_KILLER, menetkimenet::halal, 1}, {KEREK_EXIT, menetkimenet::celba, 0}};
   for (const eset& c : esetek) {
     palya_telepit(ketutas(c.btargy));
     szkriptbol s("players 2\n0 A g\n0 B t\n0.1 B g\n");
@@ -93,7 +93,7 @@ TEST(menet, two_players_a_dies_first) {
     EXPECT_EQ(e.elsohalott, c.elsohalott);
     EXPECT_EQ(e.adat.halott[0], 1);
     EXPECT_EQ(e.abeert, 0);
-    if (c.btargy == KEREK_CEL) {
+    if (c.btargy == KEREK_EXIT) {
       EXPECT_GT(e.ido, 0);
       EXPECT_EQ(e.ido, e.adat.cel[1]);
     } else {
@@ -115,7 +115,7 @@ TEST(menet, held_rotation_key_volts_every_0_4) {
   b.figyelo[0] = &n;
   menetvezetes(s, b);
   std::vector<double> t;
-  for (auto& e : n.esemenyek)
+  for (auto& e : n.events)
     if (e.tipus == ESEMENY_VOLTJOBB)
       t.push_back(e.t);
   ASSERT_EQ(t.size(), 5u);
@@ -131,7 +131,7 @@ TEST(menet, turn_reversed_midway_swings_back_from_where_it_was) {
   naplo n;
   fordulasanim(a, 0.0, 0, &n);
   EXPECT_EQ(a.ertek, 1.0);
-  EXPECT_TRUE(n.esemenyek.empty());
+  EXPECT_TRUE(n.events.empty());
   fordulasanim(a, 1.0, 1, &n);
   fordulasanim(a, 1.2, 1, &n);
   EXPECT_NEAR(a.ertek, 0.6, 1e-12); // 0.4 of the way from 1 to 0
@@ -142,9 +142,9 @@ TEST(menet, turn_reversed_midway_swings_back_from_where_it_was) {
   EXPECT_NEAR(a.ertek, 0.8, 1e-12);
   fordulasanim(a, 1.4, 0, &n);
   EXPECT_NEAR(a.ertek, 1.0, 1e-12); // back after 0.2, not 0.5
-  ASSERT_EQ(n.esemenyek.size(), 2u);
-  EXPECT_EQ(n.esemenyek[1].tipus, ESEMENY_FORDULAS);
-  EXPECT_EQ(n.esemenyek[1].t, 1.2);
+  ASSERT_EQ(n.events.size(), 2u);
+  EXPECT_EQ(n.events[1].tipus, ESEMENY_FORDULAS);
+  EXPECT_EQ(n.events[1].t, 1.2);
 }
 
 TEST(menet, flag_changes_hands_only_after_the_wheels_part) {

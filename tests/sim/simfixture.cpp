@@ -21,14 +21,14 @@ static topol* buildlevel(const fixpalya& p) {
     const auto& pts = p.poligonok[i];
     gyuru* g = new gyuru(static_cast<int>(pts.size()));
     for (std::size_t j = 0; j < pts.size(); j++)
-      g->ponttomb[j] = vekt2(pts[j].x, -pts[j].y);
+      g->vertices[j] = vekt2(pts[j].x, -pts[j].y);
     g->fu = i < p.fu.size() ? p.fu[i] : 0;
-    t->ptomb[i] = g;
+    t->polygons[i] = g;
   }
   for (std::size_t i = 0; i < p.targyak.size(); i++) {
     kerek* k = new kerek(p.targyak[i].x, -p.targyak[i].y, p.targyak[i].tipus);
-    k->kajafajta = p.targyak[i].fajta;
-    t->kerektomb[i] = k;
+    k->foodkind = p.targyak[i].fajta;
+    t->objects[i] = k;
   }
   return t;
 }

@@ -44,7 +44,7 @@ TEST(targyak, killer_before_food_before_exit) {
   // Stored exit, food, killer; all three under the head.
   targyas tx({{0, 20, 1}, {0.1, 20, 2}, {0.2, 20, 3}, {10, 1, 4}});
   world& w = tx.w;
-  EXPECT_EQ(w.level->kerektomb[0]->tipus, KEREK_HALAL);
+  EXPECT_EQ(w.level->objects[0]->tipus, KEREK_KILLER);
   motor& m = w.bikes[0];
   m.fejr = vekt2(0.1, 20);
   EXPECT_EQ(utkozesek(w, m), 2);
@@ -52,10 +52,10 @@ TEST(targyak, killer_before_food_before_exit) {
   std::vector<int> tipusok;
   while (kovetkezoesemeny(w.events, e)) {
     EXPECT_EQ(e.tipus, ESEMENY_ERINTES);
-    tipusok.push_back(w.level->kerektomb[e.targy]->tipus);
+    tipusok.push_back(w.level->objects[e.targy]->tipus);
   }
   // The killer hides the food and the exit from the head.
-  EXPECT_EQ(tipusok, std::vector<int>({KEREK_HALAL}));
+  EXPECT_EQ(tipusok, std::vector<int>({KEREK_KILLER}));
   int d = 0;
   EXPECT_EQ(spritefeldolgoz(w, 0, d, m), 0);
 }
@@ -81,7 +81,7 @@ TEST(targyak, foods_touched_at_once_are_all_eaten_once) {
   // The exit needs all food of both bikes: 2 of 2 eaten.
   int exit = -1;
   for (int i = 0; i < 4; i++)
-    if (w.level->kerektomb[i]->tipus == KEREK_CEL)
+    if (w.level->objects[i]->tipus == KEREK_EXIT)
       exit = i;
   EXPECT_EQ(spritefeldolgoz(w, exit, m.eteldb, m), 1);
   m.eteldb = 1;
@@ -104,24 +104,24 @@ TEST(targyak, a_pass_tests_all_three_circles_before_queuing) {
   std::vector<double> x;
   esemenyrek e;
   while (kovetkezoesemeny(w.events, e))
-    x.push_back(w.level->kerektomb[e.targy]->r.x);
+    x.push_back(w.level->objects[e.targy]->r.x);
   EXPECT_EQ(x, std::vector<double>({0.0, 10.0, 1.0, 10.0, 10.0}));
 }
 
 TEST(targyak, gravity_food_turns_only_its_bike) {
-  targyas tx({{0, 1, 4}, {3, 3, 2, KAJA_FEL}, {4, 3, 2, KAJA_BALRA}, {5, 3, 2, KAJA_JOBBRA},
-             {6, 3, 2, KAJA_LE}, {7, 3, 2, KAJA_NORMAL}});
+  targyas tx({{0, 1, 4}, {3, 3, 2, FOOD_UP}, {4, 3, 2, FOOD_LEFT}, {5, 3, 2, FOOD_RIGHT},
+             {6, 3, 2, FOOD_DOWN}, {7, 3, 2, FOOD_NORMAL}});
   world& w = tx.w;
   const int vart[] = {0, 2, 3, 1, 1};
   for (int i = 0; i < 5; i++) {
     int slot = -1;
     for (int s = 0; s < 6; s++)
-      if (w.level->kerektomb[s]->r.x == 3 + i)
+      if (w.level->objects[s]->r.x == 3 + i)
         slot = s;
     ASSERT_GE(slot, 0);
     EXPECT_EQ(spritefeldolgoz(w, slot, w.bikes[0].eteldb, w.bikes[0]), 2);
     EXPECT_EQ(w.bikes[0].gravitacio, vart[i]) << i;
-    EXPECT_EQ(w.level->kerektomb[slot]->aktiv, 0);
+    EXPECT_EQ(w.level->objects[slot]->aktiv, 0);
   }
   EXPECT_EQ(w.bikes[1].gravitacio, 1);
   EXPECT_EQ(w.bikes[0].eteldb, 5);

@@ -45,7 +45,7 @@ const char* const FOODKEYS = "0 A g\n1.2 A b\n1.3 A g\n";
 fixpalya tagride() {
   fixpalya p;
   p.poligonok.push_back({{-30, 0}, {8, 0}, {12, 1.2}, {16, 0}, {30, 0}, {30, 20}, {-30, 20}});
-  p.targyak = {{0, 0.4, 4}, {-20, 0.5, 2, KAJA_FEL}, {25, 0.4, 3}, {-25, 0.4, 1}};
+  p.targyak = {{0, 0.4, 4}, {-20, 0.5, 2, FOOD_UP}, {25, 0.4, 3}, {-25, 0.4, 1}};
   return p;
 }
 const char* const TAGKEYS =

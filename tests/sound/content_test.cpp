@@ -37,9 +37,9 @@ TEST(sound_content, loops_join_without_a_jump) {
   for (auto& c : loops) {
     wav w(c.name, c.level, c.first, c.end);
     std::vector<std::int16_t> raw(w.tomb, w.tomb + w.meret);
-    w.loopol(HANGATMENET);
+    w.makeloop(SOUNDFADE);
     // The seam blends the loop's end into its start: matching material changes nothing.
-    for (int i = 0; i < HANGATMENET; ++i)
+    for (int i = 0; i < SOUNDFADE; ++i)
       ASSERT_NEAR(w.tomb[i], raw[i], 2) << c.name << " " << i;
     EXPECT_LE(std::abs(w.tomb[0] - w.tomb[w.meret - 1]), largest_step(w)) << c.name;
   }
@@ -51,16 +51,16 @@ TEST(sound_content, motor_sections_meet_at_one_level) {
   wav idle("harl.wav", 0.26, 7526, 34648);
   wav revup("harl.wav", 0.26, 34548, 38766);
   wav rev("harl2.wav", 0.26, 14490, 18906);
-  idle.loopol(HANGATMENET);
-  idle.szoroz(0.4);
-  rev.loopol(HANGATMENET);
+  idle.makeloop(SOUNDFADE);
+  idle.scale(0.4);
+  rev.makeloop(SOUNDFADE);
   // The start hands over to the idle loop at its sample 100, the file's next sample.
-  EXPECT_LE(std::abs(start.tomb[start.meret - 1] - idle.tomb[HANGATMENET]), largest_step(idle));
-  for (int i = 0; i < HANGATMENET; ++i) {
+  EXPECT_LE(std::abs(start.tomb[start.meret - 1] - idle.tomb[SOUNDFADE]), largest_step(idle));
+  for (int i = 0; i < SOUNDFADE; ++i) {
     // The rev-up starts where the idle loop wraps, at its level, and ends on the
     // rev loop's own samples.
     ASSERT_NEAR(revup.tomb[i], idle.tomb[i], 3) << i;
-    ASSERT_NEAR(revup.tomb[revup.meret - HANGATMENET + i], rev.tomb[i], 2) << i;
+    ASSERT_NEAR(revup.tomb[revup.meret - SOUNDFADE + i], rev.tomb[i], 2) << i;
   }
 }
 
@@ -82,12 +82,12 @@ TEST(sound_content, sounds_load_and_start_and_end_at_rest) {
   EXPECT_GE(hangszint::harl().size(), 38766u);
   EXPECT_GE(hangszint::harl2().size(), 18906u);
   // A ride's worth of motor: the mixer runs through every phase over our samples.
-  motorbe(0);
+  motoron(0);
   motorinput(0, 1.7, true);
   std::vector<std::int16_t> out;
   mix(out, 40);
-  EXPECT_EQ(motorallapot(0).fazis, 4);
+  EXPECT_EQ(motorvoicestate(0).fazis, 4);
   motorinput(0, 1.0, false);
   mix(out, 2);
-  EXPECT_EQ(motorallapot(0).fazis, 1);
+  EXPECT_EQ(motorvoicestate(0).fazis, 1);
 }

@@ -29,10 +29,10 @@ constexpr double RAMPSCALE = 8320.0 / 8415; // the rev ramp peaks at 8415 in the
 
 // Holds the throttle from a standstill until the rev loop plays.
 void rev_up(samples& out) {
-  motorbe(0);
+  motoron(0);
   motorinput(0, 1.0, true);
   mix(out, 22); // 12100 samples: start 7626, cross-fade 100, rev-up 4118
-  ASSERT_EQ(motorallapot(0).fazis, 4);
+  ASSERT_EQ(motorvoicestate(0).fazis, 4);
 }
 
 } // namespace
@@ -40,13 +40,13 @@ void rev_up(samples& out) {
 TEST(sound_mixer, throttle_from_standstill_plays_start_idle_fade_revup_rev) {
   motor_fixture();
   start_sound();
-  motorbe(0);
+  motoron(0);
   motorinput(0, 1.0, true);
   samples out;
   std::vector<int> phase_at_chunk_end;
   for (int c = 0; c < 22; ++c) {
     mix(out, 1);
-    phase_at_chunk_end.push_back(motorallapot(0).fazis);
+    phase_at_chunk_end.push_back(motorvoicestate(0).fazis);
   }
   EXPECT_EQ(out[5], 8320);           // start section
   EXPECT_EQ(out[100], 1000);
@@ -71,11 +71,11 @@ TEST(sound_mixer, throttle_from_standstill_plays_start_idle_fade_revup_rev) {
 TEST(sound_mixer, without_throttle_the_idle_loops_after_the_start) {
   motor_fixture();
   start_sound();
-  motorbe(1); // player B's voice works the same
+  motoron(1); // player B's voice works the same
   motorinput(1, 1.5, false);
   samples out;
   mix(out, 64); // 35200 samples: past the idle loop's wrap at 34548
-  EXPECT_EQ(motorallapot(1).fazis, 1);
+  EXPECT_EQ(motorvoicestate(1).fazis, 1);
   EXPECT_NEAR(out[7626], 800, 1);
   EXPECT_NEAR(out[7626 + 12374], 3328, 1); // idle peak at 0.4
   for (int i = 7626; i < 35200; ++i) {
@@ -83,7 +83,7 @@ TEST(sound_mixer, without_throttle_the_idle_loops_after_the_start) {
       ASSERT_NEAR(out[i], 800, 1) << i;
     }
   }
-  motorki(1);
+  motoroff(1);
   samples quiet;
   mix(quiet, 1);
   EXPECT_EQ(quiet, samples(550, 0));
@@ -105,8 +105,8 @@ TEST(sound_mixer, rev_pitch_follows_the_target_between_1_and_2) {
     EXPECT_NEAR(slope(steady, 0, 550) / RAMPSCALE, c.pitch, 0.02) << c.input;
     // The glide moves linearly from the old speed to the new one.
     EXPECT_NEAR(slope(glide, 0, 50) / RAMPSCALE, 1.0 + (c.pitch - 1.0) * 0.05, 0.05) << c.input;
-    EXPECT_NEAR(motorallapot(0).aktseb, c.pitch, 0.005); // 16.16 steps fall a little short
-    motorbe(0); // back to a standstill for the next case
+    EXPECT_NEAR(motorvoicestate(0).curspeed, c.pitch, 0.005); // 16.16 steps fall a little short
+    motoron(0); // back to a standstill for the next case
   }
 }
 
@@ -123,7 +123,7 @@ TEST(sound_mixer, releasing_the_throttle_returns_to_idle_only_with_room_for_the_
     motorinput(0, 1.0, false);
     samples part;
     mix(part, 1, c.left);
-    EXPECT_EQ(motorallapot(0).fazis, c.phase_after) << c.left;
+    EXPECT_EQ(motorvoicestate(0).fazis, c.phase_after) << c.left;
     EXPECT_GT(part[0], 3000) << c.left; // still the rev loop
     if (c.phase_after == 4) {
       EXPECT_GT(part[c.left - 1], 3000) << c.left;
@@ -131,13 +131,13 @@ TEST(sound_mixer, releasing_the_throttle_returns_to_idle_only_with_room_for_the_
       mix(next, 1); // the fade happens at the start of the next chunk
       EXPECT_GT(next[0], 3000);
       EXPECT_NEAR(next[100], 800, 1);
-      EXPECT_EQ(motorallapot(0).fazis, 1);
+      EXPECT_EQ(motorvoicestate(0).fazis, 1);
     } else {
       EXPECT_GT(part[50], 800); // half rev, half idle
       EXPECT_LT(part[50], part[0]);
       EXPECT_NEAR(part[100], 800, 1);
     }
-    motorbe(0);
+    motoron(0);
   }
 }
 
@@ -146,28 +146,28 @@ TEST(sound_mixer, friction_fades_over_a_chunk_and_freezes_below_a_tenth) {
   start_sound();
   const double full = 0.44 * 32000; // the flat friction file at its load level
   samples up, down, off;
-  surlodas(1.0);
+  friction(1.0);
   mix(up, 1);
   EXPECT_LT(up[0], 0.01 * full);
   EXPECT_NEAR(up[275], 0.5 * full, 0.02 * full);
   EXPECT_GT(up[549], 0.98 * full);
-  surlodas(0.05);
+  friction(0.05);
   mix(down, 1);
   EXPECT_GT(down[0], 0.97 * full);
   EXPECT_NEAR(down[549], 0.05 * full, 0.01 * full);
-  int pos = surlodaspos();
+  int pos = frictionpos();
   EXPECT_EQ(pos, 1100 % 900); // the 1000-sample loop, 100 shorter after its seam
   mix(off, 3);
   EXPECT_EQ(off, samples(1650, 0));
-  EXPECT_EQ(surlodaspos(), pos);
-  EXPECT_EQ(surlodasero(), 0.0);
-  surlodas(std::nan("")); // nonsense counts as none
+  EXPECT_EQ(frictionpos(), pos);
+  EXPECT_EQ(frictionlevel(), 0.0);
+  friction(std::nan("")); // nonsense counts as none
   mix(off, 1);
-  EXPECT_EQ(surlodaspos(), pos);
-  surlodas(7.0); // clamped to full
+  EXPECT_EQ(frictionpos(), pos);
+  friction(7.0); // clamped to full
   samples again;
   mix(again, 2);
-  EXPECT_EQ(surlodaspos(), (pos + 1100) % 900);
+  EXPECT_EQ(frictionpos(), (pos + 1100) % 900);
   EXPECT_GT(again[1099], 0.98 * full);
 }
 
@@ -176,9 +176,9 @@ TEST(sound_mixer, a_sixth_event_is_dropped_while_five_play) {
   start_sound();
   // Levels at load: 1 -> 8000, 2 -> 10880, 3 -> 25600, 4 -> 16000, 5 -> 9600, 6 and 7 -> 10880.
   for (int e : {1, 2, 4, 5, 6})
-    hangesemeny(e, 0.5);
+    soundevent(e, 0.5);
   EXPECT_EQ(Wavszam, 5);
-  hangesemeny(3, 0.5);
+  soundevent(3, 0.5);
   EXPECT_EQ(Wavszam, 5);
   samples out;
   mix(out, 1);
@@ -189,7 +189,7 @@ TEST(sound_mixer, a_sixth_event_is_dropped_while_five_play) {
   EXPECT_EQ(out[550 + 49], out[0]);
   EXPECT_NEAR(out[550 + 50], (10880 + 16000 + 9600 + 10880) / 2, 3);
   EXPECT_EQ(Wavszam, 4);
-  hangesemeny(7, 0.25); // a free channel takes the next one
+  soundevent(7, 0.25); // a free channel takes the next one
   EXPECT_EQ(Wavszam, 5);
   mix(out, 12);
   EXPECT_EQ(Wavszam, 0);
@@ -206,17 +206,17 @@ TEST(sound_mixer, a_sixth_event_is_dropped_while_five_play) {
 TEST(sound_mixer, muted_outside_rides_is_silent_and_takes_no_events) {
   motor_fixture();
   start_sound();
-  motorbe(0);
-  hangesemeny(4, 0.9);
+  motoron(0);
+  soundevent(4, 0.9);
   EXPECT_EQ(Wavszam, 1);
-  hangnemit(true);
+  soundmute(true);
   samples out;
   mix(out, 2);
   EXPECT_EQ(out, samples(1100, 0));
   EXPECT_EQ(Wavszam, 0); // the playing event was stopped
-  hangesemeny(4, 0.9);
+  soundevent(4, 0.9);
   EXPECT_EQ(Wavszam, 0);
-  hangnemit(false);
+  soundmute(false);
   samples on;
   mix(on, 1);
   EXPECT_NE(on[0], 0);
@@ -230,10 +230,10 @@ TEST(sound_mixer, bad_calls_are_internal_errors) {
     const char* what;
     void (*call)();
   } cases[] = {
-      {"hangero", [] { hangesemeny(4, 1.0); }},
-      {"hangero", [] { hangesemeny(4, 0.0); }},
-      {"esemeny", [] { hangesemeny(8, 0.5); }},
-      {"jatekos", [] { motorbe(2); }},
+      {"hangero", [] { soundevent(4, 1.0); }},
+      {"hangero", [] { soundevent(4, 0.0); }},
+      {"esemeny", [] { soundevent(8, 0.5); }},
+      {"jatekos", [] { motoron(2); }},
       {"masodszor", [] { starthanghigh(); }},
       {"rovid darab", [] {
          std::int16_t b[20];
@@ -250,7 +250,7 @@ TEST(sound_mixer, loud_moments_clip_rather_than_wrap) {
   motor_fixture();
   start_sound();
   for (int e : {3, 3, 3})
-    hangesemeny(e, 0.99);
+    soundevent(e, 0.99);
   samples out;
   mix(out, 1);
   EXPECT_EQ(out[0], 32767);

@@ -24,7 +24,7 @@ TEST(sound_output, nothing_plays_before_the_first_ride) {
   AppMixIntoPrimaryBuffer();
   EXPECT_TRUE(hl().sound.empty());
   EXPECT_TRUE(Elsostart);
-  EXPECT_TRUE(Hangnemitva);
+  EXPECT_TRUE(Soundmuted);
 }
 
 // The clock stands still: a paused queue never drains, so it fills to its depth
@@ -43,9 +43,9 @@ static void fill_then_play(bool compatibility, unsigned chunks_before_play) {
     AppMixIntoPrimaryBuffer();
   EXPECT_EQ(hl().sound.size(), 550u * (chunks_before_play + 1));
   // A changed optimisation only counts at the next program start.
-  std::uint32_t depth = hangmelyseg();
+  std::uint32_t depth = sounddepth();
   start_sound(!compatibility);
-  EXPECT_EQ(hangmelyseg(), depth);
+  EXPECT_EQ(sounddepth(), depth);
 }
 
 TEST(sound_output, best_quality_keeps_a_shallow_queue) { fill_then_play(false, 2); }
@@ -55,7 +55,7 @@ TEST(sound_output, compatibility_keeps_a_deeper_queue) { fill_then_play(true, 5)
 TEST(sound_output, the_pump_keeps_the_queue_fed_as_it_plays) {
   motor_fixture();
   start_sound();
-  motorbe(0);
+  motoron(0);
   motorinput(0, 1.0, false);
   for (int i = 0; i < 1000; ++i) // one second at the headless step of 1 ms a pump
     uzenetek(0);
@@ -69,12 +69,12 @@ TEST(sound_output, the_pump_keeps_the_queue_fed_as_it_plays) {
 TEST(sound_output, sound_disabled_keeps_writing_silence) {
   motor_fixture();
   int option = 0;
-  Phangopcio = &option;
+  Psoundoption = &option;
   start_sound();
-  motorbe(0);
+  motoron(0);
   motorinput(0, 1.5, true);
-  for (int k = 0; k < CSATORNASZAM; ++k)
-    hangesemeny(3, 0.9);
+  for (int k = 0; k < CHANNELS; ++k)
+    soundevent(3, 0.9);
   for (int i = 0; i < 300; ++i)
     uzenetek(0);
   EXPECT_GE(hl().sound.size(), 3000u);
@@ -94,28 +94,28 @@ TEST(sound_output, no_device_means_silence_without_a_message) {
   hl().sound_device = false;
   start_sound();
   EXPECT_FALSE(Hangenabled);
-  motorbe(0);
+  motoron(0);
   motorinput(0, 2, true);
-  surlodas(1);
-  hangesemeny(4, 0.5);
-  hangcsend();
+  friction(1);
+  soundevent(4, 0.5);
+  soundsilence();
   for (int i = 0; i < 100; ++i)
     uzenetek(0);
   EXPECT_TRUE(hl().sound.empty());
   EXPECT_TRUE(hl().message_boxes.empty());
   EXPECT_EQ(Wavszam, 0);
-  EXPECT_FALSE(letezik("error.txt"));
+  EXPECT_FALSE(marker_exists("error.txt"));
 }
 
 TEST(sound_output, silence_tops_the_queue_up_after_a_ride) {
   motor_fixture();
   start_sound();
-  motorbe(0);
+  motoron(0);
   AppMixIntoPrimaryBuffer(); // one chunk of motor
-  hangnemit(true);
-  hangcsend();
-  hangcsend();
-  EXPECT_GE(hl().sound_queued_bytes(), hangmelyseg());
+  soundmute(true);
+  soundsilence();
+  soundsilence();
+  EXPECT_GE(hl().sound_queued_bytes(), sounddepth());
   EXPECT_EQ(hl().sound.size(), 2u * 550); // the queue was already one chunk deep
   EXPECT_TRUE(all_zero(hl().sound, 550));
   EXPECT_FALSE(all_zero(hl().sound));
@@ -124,8 +124,8 @@ TEST(sound_output, silence_tops_the_queue_up_after_a_ride) {
 TEST(sound_output, eight_bit_chunks_are_1100_samples_of_the_top_byte) {
   motor_fixture();
   start_sound();
-  Hang8bites = true;
-  motorbe(0);
+  Sound8bit = true;
+  motoron(0);
   AppMixIntoPrimaryBuffer();
   ASSERT_EQ(hl().sound.size(), 1100u);
   EXPECT_EQ(hl().sound[5], 8320 / 256 * 256);

@@ -11,7 +11,7 @@
 namespace fs = std::filesystem;
 
 static void reset() {
-  hang_reset();
+  sound_reset();
   qopen_reset();
 }
 static const bool registered = (on_test_reset(reset), true);
@@ -57,10 +57,10 @@ void motor_fixture() {
     put_entry(events[k], wav_bytes(std::vector<std::int16_t>(600 * (k + 1), 1000)));
 }
 
-void start_sound(bool compatibility) { hangindit(compatibility); }
+void start_sound(bool compatibility) { soundstart(compatibility); }
 
 void mix(std::vector<std::int16_t>& out, int chunks, int n) {
-  std::int16_t buf[MAXDARAB];
+  std::int16_t buf[MAXCHUNK];
   for (int c = 0; c < chunks; ++c) {
     callbackhang(buf, n);
     out.insert(out.end(), buf, buf + n);

@@ -88,7 +88,7 @@ TEST(sound_wav, damaged_samples_are_internal_errors) {
   std::vector<std::int16_t> s(100, 50);
   put_entry("stereo.wav", wav_bytes(s, 2));
   put_entry("odd.wav", wav_bytes(s, 1, 199));
-  put_entry("huge.wav", wav_bytes(s, 1, 2L * (MAXWAVHOSSZ + 1)));
+  put_entry("huge.wav", wav_bytes(s, 1, 2L * (MAXWAVLENGTH + 1)));
   put_entry("short.wav", wav_bytes(s, 1, 2000));
   put_entry("ok.wav", wav_bytes(s));
   put_entry("ok.raw", wav_bytes(s));
@@ -122,7 +122,7 @@ TEST(sound_wav, seamless_loop_and_resampler_close_the_loop) {
     s[i] = (std::int16_t)(i < 200 ? i * 10 : (i - 200) * 10); // repeats every 200
   put_entry("saw.wav", wav_bytes(s));
   wav w("saw.wav", 1.0);
-  w.loopol(100);
+  w.makeloop(100);
   ASSERT_EQ(w.meret, 200);
   std::vector<std::int16_t> before(w.tomb, w.tomb + 200);
   wav2 r(&w);
@@ -131,10 +131,10 @@ TEST(sound_wav, seamless_loop_and_resampler_close_the_loop) {
     for (int i = 1; i <= 200; ++i)
       ASSERT_EQ(r.kovetkezo(65536), before[i % 200]) << lap << " " << i;
   // Half speed lands between samples, including across the wrap (d[n-1] = s[0] - s[n-1]).
-  r.allit(199u << 16);
+  r.seek(199u << 16);
   EXPECT_NEAR(r.kovetkezo(32768), (before[199] + before[0]) / 2, 1);
   // Its position keeps 16 integer bits: a longer source is refused.
-  put_entry("long.wav", wav_bytes(std::vector<std::int16_t>(MAXWAV2HOSSZ + 1, 7)));
+  put_entry("long.wav", wav_bytes(std::vector<std::int16_t>(MAXWAV2LENGTH + 1, 7)));
   wav longer("long.wav", 0.5);
   spit("message.inf", "");
   EXPECT_NE(expect_stop([&] { wav2 over(&longer); }).find("wav2"), std::string::npos);

@@ -5,7 +5,7 @@
 
 #include "base/error.h"
 #include "base/frame.h"
-#include "app/uzenetkep.h"
+#include "app/messagescreen.h"
 #include "data/qopen.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -24,9 +24,9 @@ static const bool Registered = (on_test_reset(reset), true);
 static void display_up() {
   fs::copy_file(fs::path(MOFL_GAMEDIR) / "mofl.res", "mofl.res");
   initqopen();
-  kijelzoproba();
+  display_probe();
   mk_init();
-  uzenetkep_init();
+  messagescreen_init();
   setresdd();
   ddkesz = true;
   unsigned char dark[PALBYTES] = {};

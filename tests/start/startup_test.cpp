@@ -48,7 +48,7 @@ TEST(startup, shows_the_intro_and_waits_for_a_key) {
   // while the intro is still waiting.
   hl().at(400, headless::scripted::activate, 0);
   EXPECT_EQ(run(), 99);
-  EXPECT_TRUE(Introfent);
+  EXPECT_TRUE(Introshown);
   EXPECT_TRUE(Forgatascsere) << "fordit.inf swaps the rotation keys from start-up on";
   ASSERT_FALSE(hl().frames.empty());
   const headless::frame& f = hl().frames.back();
@@ -76,7 +76,7 @@ TEST(startup, key_leaves_the_intro_and_escape_ends_in_order) {
   hl().at(3400, headless::scripted::keyup, 1);
   hl().at(2000, headless::scripted::keydown, 200); // throttle
   EXPECT_EQ(run(), 0);
-  EXPECT_FALSE(Introfent);
+  EXPECT_FALSE(Introshown);
   EXPECT_TRUE(programzar);
   // The last frames are of the ride, not of the intro.
   ASSERT_FALSE(hl().frames.empty());

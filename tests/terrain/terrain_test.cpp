@@ -28,16 +28,16 @@ struct rowbrush {
     e.deletemdarabok();
   }
   void edge(double x1, double y1, double x2, double y2) { e.addszakasz({x1, y1}, {x2 - x1, y2 - y1}); }
-  std::vector<std::pair<int, pxforras>> row(int r) {
+  std::vector<std::pair<int, pxsource>> row(int r) {
     e.rendez(r);
-    std::vector<std::pair<int, pxforras>> v;
+    std::vector<std::pair<int, pxsource>> v;
     for (mdarab* p = e.sorok[r]; p; p = p->next)
       v.push_back({p->hossz, p->forras});
     return v;
   }
 };
 
-using nodes = std::vector<std::pair<int, pxforras>>;
+using nodes = std::vector<std::pair<int, pxsource>>;
 
 TEST(BrushRows, CrossingsInOnePixel) {
   rowbrush b;
@@ -77,11 +77,11 @@ vekt2 centre(const ecset& e, int X, int R) { return e.origo + vekt2((X + 0.5) / 
 // crossing of the centre's row lies left of it (y negated as in the brushes).
 bool in_air(vekt2 p) {
   int n = 0;
-  for (const gyuru* g : Ptop->ptomb) {
+  for (const gyuru* g : Ptop->polygons) {
     if (!g || g->fu)
       continue;
     for (int i = 0; i < g->pontszam; ++i) {
-      vekt2 a = g->ponttomb[i], b = g->ponttomb[(i + 1) % g->pontszam];
+      vekt2 a = g->vertices[i], b = g->vertices[(i + 1) % g->pontszam];
       a.y = -a.y;
       b.y = -b.y;
       if ((a.y > p.y) != (b.y > p.y) && a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y) < p.x)
@@ -98,12 +98,12 @@ std::uint8_t reference(const ecset& e, int xe1, int re, int i, int j) {
   int best = 1 << 30;
   std::uint8_t colour = air ? sky_pixel(((xe1 / 2) % FIX_SKYW + i) % FIX_SKYW, FIX_SKYH - 1 - j % FIX_SKYH)
                             : ground_pixel(X % FIX_GROUNDW, FIX_GROUNDH - 1 - R % FIX_GROUNDH);
-  for (const sp* s : Ptop->sptomb) {
+  for (const sp* s : Ptop->pictures) {
     if (!s)
       break;
-    if ((s->vagas == 1 && air) || (s->vagas == 2 && !air) || s->tavolsag >= best)
+    if ((s->clipping == 1 && air) || (s->clipping == 2 && !air) || s->distance >= best)
       continue;
-    const lgrkep& k = Plgr->kepek[Plgr->kepindex(s->kepnev)];
+    const lgrpicture& k = Plgr->kepek[Plgr->pictureindex(s->picturename)];
     int px = (int)((s->r.x - e.origo.x) * e.s), py = (int)((-s->r.y - e.origo.y) * e.s);
     int u = X - px, v = py - R;
     if (u < 0 || v < 0 || u >= k.xsize || v >= k.ysize)
@@ -112,7 +112,7 @@ std::uint8_t reference(const ecset& e, int xe1, int re, int i, int j) {
     std::uint8_t c = (std::uint8_t)(30 + (u * 3 + v * 5) % 40);
     if ((u * 3 + v * 5) % 9 == 0 || (u == 0 && v == 0))
       continue;
-    best = s->tavolsag;
+    best = s->distance;
     colour = c;
   }
   return colour;
@@ -143,12 +143,12 @@ void fixture_level() {
   topol* t = new_level();
   // The outer polygon holds the air; an island of ground floats in it. Both run the way
   // saved levels run: the air's left edge upward, the island's left edge downward.
-  t->ptomb[0] = polygon({{0.21, -4.9}, {3.01, -6.43}, {7.33, -5.12}, {6.71, 0.377}, {0.013, 0.021}});
-  t->ptomb[1] = polygon({{2.107, -1.911}, {4.93, -2.36}, {3.51, -3.87}});
-  t->sptomb[0] = picture(2.6, -2.5, "near", 300, 0);
-  t->sptomb[1] = picture(2.9, -2.4, "far", 800, 0);
-  t->sptomb[2] = picture(5.5, -0.6, "gpic", 700, 1);
-  t->sptomb[3] = picture(6.2, -0.2, "onsky", 650, 2);
+  t->polygons[0] = polygon({{0.21, -4.9}, {3.01, -6.43}, {7.33, -5.12}, {6.71, 0.377}, {0.013, 0.021}});
+  t->polygons[1] = polygon({{2.107, -1.911}, {4.93, -2.36}, {3.51, -3.87}});
+  t->pictures[0] = picture(2.6, -2.5, "near", 300, 0);
+  t->pictures[1] = picture(2.9, -2.4, "far", 800, 0);
+  t->pictures[2] = picture(5.5, -0.6, "gpic", 700, 1);
+  t->pictures[3] = picture(6.2, -0.2, "onsky", 650, 2);
 }
 
 TEST(BrushDrawing, MatchesTheReferenceRasteriser) {
@@ -165,7 +165,7 @@ TEST(BrushDrawing, MatchesTheReferenceRasteriser) {
     view.fillbox(0, 0, W - 1, H - 1, 255);
     Pecsetalso->kitesz(false, &view, o, 0, 0, W - 1, H - 1);
     Pecsetfelso->kitesz(false, &view, o, 0, 0, W - 1, H - 1);
-    int xe1 = Pecsetalso->oszlop(o.x), re = Pecsetalso->sor(o.y);
+    int xe1 = Pecsetalso->column(o.x), re = Pecsetalso->sor(o.y);
     int bad = 0;
     for (int j = 0; j < H && bad < 5; ++j)
       for (int i = 0; i < W && bad < 5; ++i) {
@@ -207,15 +207,15 @@ TEST(BrushPictures, DepthAgainstTheBikeAndVideoDetail) {
     SCOPED_TRACE(detail);
     hibavolt = false;
     fixture_level();
-    Ptop->sptomb[0]->tavolsag = 499;
-    Ptop->sptomb[1]->tavolsag = 500;
+    Ptop->pictures[0]->distance = 499;
+    Ptop->pictures[1]->distance = 500;
     build_brushes(detail);
-    const lgrkep& nearp = Plgr->kepek[Plgr->kepindex("near")];
-    const lgrkep& farp = Plgr->kepek[Plgr->kepindex("far")];
-    EXPECT_EQ(brush_uses(*Pecsetfelso, nearp.runs, nearp.runhossz), detail);
-    EXPECT_FALSE(brush_uses(*Pecsetalso, nearp.runs, nearp.runhossz));
-    EXPECT_EQ(brush_uses(*Pecsetalso, farp.runs, farp.runhossz), detail);
-    EXPECT_FALSE(brush_uses(*Pecsetfelso, farp.runs, farp.runhossz));
+    const lgrpicture& nearp = Plgr->kepek[Plgr->pictureindex("near")];
+    const lgrpicture& farp = Plgr->kepek[Plgr->pictureindex("far")];
+    EXPECT_EQ(brush_uses(*Pecsetfelso, nearp.runs, nearp.runlength), detail);
+    EXPECT_FALSE(brush_uses(*Pecsetalso, nearp.runs, nearp.runlength));
+    EXPECT_EQ(brush_uses(*Pecsetalso, farp.runs, farp.runlength), detail);
+    EXPECT_FALSE(brush_uses(*Pecsetfelso, farp.runs, farp.runlength));
     free_all();
   }
 }
@@ -231,48 +231,48 @@ TEST(BrushPictures, PicturesNearTheBrushEdgesAreSkipped) {
   torolecseteket();
   delete Pszakaszok;
   Pszakaszok = nullptr;
-  delete Ptop->sptomb[0];
-  Ptop->sptomb[0] = picture(o.x + 119.5 / 48, -2.5, "near", 300, 0);
-  delete Ptop->sptomb[1];
-  Ptop->sptomb[1] = picture(o.x + 121.5 / 48, -2.5, "far", 800, 0);
-  delete Ptop->sptomb[2];
-  Ptop->sptomb[2] = picture(right - (50 + 14.0 - 0.5) / 48, -2.5, "onsky", 650, 0);
-  delete Ptop->sptomb[3];
-  Ptop->sptomb[3] = nullptr;
+  delete Ptop->pictures[0];
+  Ptop->pictures[0] = picture(o.x + 119.5 / 48, -2.5, "near", 300, 0);
+  delete Ptop->pictures[1];
+  Ptop->pictures[1] = picture(o.x + 121.5 / 48, -2.5, "far", 800, 0);
+  delete Ptop->pictures[2];
+  Ptop->pictures[2] = picture(right - (50 + 14.0 - 0.5) / 48, -2.5, "onsky", 650, 0);
+  delete Ptop->pictures[3];
+  Ptop->pictures[3] = nullptr;
   build_brushes(true);
-  const lgrkep& nearp = Plgr->kepek[Plgr->kepindex("near")];
-  const lgrkep& farp = Plgr->kepek[Plgr->kepindex("far")];
-  const lgrkep& edge = Plgr->kepek[Plgr->kepindex("onsky")];
-  EXPECT_FALSE(brush_uses(*Pecsetfelso, nearp.runs, nearp.runhossz));
-  EXPECT_TRUE(brush_uses(*Pecsetalso, farp.runs, farp.runhossz));
-  EXPECT_FALSE(brush_uses(*Pecsetalso, edge.runs, edge.runhossz));
+  const lgrpicture& nearp = Plgr->kepek[Plgr->pictureindex("near")];
+  const lgrpicture& farp = Plgr->kepek[Plgr->pictureindex("far")];
+  const lgrpicture& edge = Plgr->kepek[Plgr->pictureindex("onsky")];
+  EXPECT_FALSE(brush_uses(*Pecsetfelso, nearp.runs, nearp.runlength));
+  EXPECT_TRUE(brush_uses(*Pecsetalso, farp.runs, farp.runlength));
+  EXPECT_FALSE(brush_uses(*Pecsetalso, edge.runs, edge.runlength));
 }
 
 TEST(BrushBuild, TooTallLevelStops) {
   fixture_set();
   topol* t = new_level();
   spit("message.inf", "");
-  t->ptomb[0] = polygon({{0, 0}, {0, -240}, {10, -240}, {10, 0}});
+  t->polygons[0] = polygon({{0, 0}, {0, -240}, {10, -240}, {10, 0}});
   EXPECT_EQ(internal_tag([] { build_brushes(); }), "ecset: sorszam");
 }
 
 TEST(BrushBuild, NavigatorMarkersAndObjectPositions) {
   fixture_set();
   fixture_level();
-  Ptop->kerektomb[0] = new kerek(1.5, -1.0, KEREK_HALAL);
-  Ptop->kerektomb[1] = new kerek(2.5, -1.0, KEREK_KAJA);
+  Ptop->objects[0] = new kerek(1.5, -1.0, KEREK_KILLER);
+  Ptop->objects[1] = new kerek(2.5, -1.0, KEREK_FOOD);
   build_brushes(false);
   EXPECT_TRUE(brush_uses(*Pecsetview, Plgr->killermarker, 3));
   EXPECT_FALSE(brush_uses(*Pecsetalso, Plgr->killermarker, 3));
   EXPECT_EQ(Pecsetview->s, 48.0 / 10);
-  const kerekpixel k = kerekpixele(vekt2(2.5, 1.0));
+  const objectpixel k = objectpixelof(vekt2(2.5, 1.0));
   EXPECT_EQ(k.ax, (int)(48 * (2.5 - Pecsetalso->origo.x) - 20));
   EXPECT_EQ(k.ay, (int)(48 * (1.0 - Pecsetalso->origo.y) - 20));
   EXPECT_EQ(k.nx, (int)((2.5 - Pecsetview->origo.x) * 48 / 10));
   // The navigator form draws the plain navigator colours.
   pic8 v(100, 50);
   Pecsetview->kitesz_nav(false, &v, vekt2(-3, -6), 0, 0, 99, 49);
-  EXPECT_EQ(v.sor[0][0], Plgr->szinek[SZIN_NAVGROUND]);
+  EXPECT_EQ(v.sor[0][0], Plgr->uicolors[COLOR_NAVGROUND]);
 }
 
 TEST(BrushGrass, TilesAndFillFollowTheGrassLine) {
@@ -290,17 +290,17 @@ TEST(BrushGrass, TilesAndFillFollowTheGrassLine) {
   f.save();
   fixture_level();
   // Just below the air, so the grass shows on ground.
-  Ptop->ptomb[2] = polygon({{0.5, 1.4}, {2.0, 0.4}, {3.5, 1.4}, {3.5, 1.9}, {0.5, 1.9}}, 1);
+  Ptop->polygons[2] = polygon({{0.5, 1.4}, {2.0, 0.4}, {3.5, 1.4}, {3.5, 1.9}, {0.5, 1.9}}, 1);
   build_brushes(true);
-  ASSERT_TRUE(Plgr->furajzolhato);
-  const lgrtextura& g = Plgr->texturak[Plgr->texturaindex("qgrass")];
+  ASSERT_TRUE(Plgr->grassdrawable);
+  const lgrtexture& g = Plgr->textures[Plgr->textureindex("qgrass")];
   auto used = [](const pic8* p) {
     return brush_uses(*Pecsetalso, p->sor[0], (std::size_t)(p->sor[p->ysize - 1] - p->sor[0]) + p->xsize);
   };
   // The line climbs 48 pixels over 72 and falls again: rising and falling tiles both fit.
-  ASSERT_EQ(Plgr->fuszam, 3);
-  EXPECT_TRUE(used(Plgr->fuvek[0].kep));
-  EXPECT_TRUE(used(Plgr->fuvek[1].kep));
+  ASSERT_EQ(Plgr->grasscount, 3);
+  EXPECT_TRUE(used(Plgr->grasses[0].kep));
+  EXPECT_TRUE(used(Plgr->grasses[1].kep));
   EXPECT_TRUE(brush_uses(*Pecsetalso, g.kep->sor[0], (std::size_t)(g.kep->sor[g.kep->ysize - 1] - g.kep->sor[0]) + g.kep->xsize));
 }
 
@@ -311,7 +311,7 @@ TEST(BrushGrass, LowGrassPieceStops) {
   f.w.add_pcx("qdown_a.pcx", solid(20, 45, 0), f.pal6);
   f.save();
   fixture_level();
-  Ptop->ptomb[2] = polygon({{0.5, -1.0}, {3.5, -1.0}, {3.5, -0.5}, {0.5, -0.5}}, 1);
+  Ptop->polygons[2] = polygon({{0.5, -1.0}, {3.5, -1.0}, {3.5, -0.5}, {0.5, -0.5}}, 1);
   EXPECT_EQ(expect_stop([] { build_brushes(true); }), "In grass picture \r\npicture's y size is less than 41!\r\n");
 }
 

@@ -10,15 +10,15 @@
 gyuru* polygon(const std::vector<vekt2>& pts, int fu) {
   gyuru* g = new gyuru((int)pts.size());
   for (std::size_t i = 0; i < pts.size(); ++i)
-    g->ponttomb[i] = pts[i];
+    g->vertices[i] = pts[i];
   g->fu = fu;
   return g;
 }
 
 sp* picture(double x, double y, const char* name, int distance, int clipping) {
   sp* s = new sp(x, y, name, "", "");
-  s->tavolsag = distance;
-  s->vagas = clipping;
+  s->distance = distance;
+  s->clipping = clipping;
   return s;
 }
 
@@ -26,7 +26,7 @@ topol* new_level() {
   free_all();
   Ptop = new topol();
   Ptop->clear();
-  std::snprintf(Ptop->lgrnev, sizeof Ptop->lgrnev, "test");
+  std::snprintf(Ptop->lgrname, sizeof Ptop->lgrname, "test");
   std::snprintf(Ptop->foregroundname, sizeof Ptop->foregroundname, "ground");
   std::snprintf(Ptop->backgroundname, sizeof Ptop->backgroundname, "sky");
   return Ptop;
@@ -50,11 +50,11 @@ void free_all() {
 }
 
 bool brush_uses(const ecset& e, const void* p, std::size_t n) {
-  auto lo = reinterpret_cast<pxforras>(p);
+  auto lo = reinterpret_cast<pxsource>(p);
   for (int r = 0; r < e.sorszam; ++r)
     for (int i = 0; i < e.runcount(r); ++i) {
-      pxforras s = e.run(r, i).forras;
-      if (s >= PX_CIM && s >= lo && s < lo + n)
+      pxsource s = e.run(r, i).forras;
+      if (s >= PX_ADDRESS && s >= lo && s < lo + n)
         return true;
     }
   return false;

@@ -93,8 +93,8 @@ void line_hook(const char* line) {
 
 // Restores the game's report however the test ends.
 struct hooked {
-  hooked() { Hibasor = line_hook; }
-  ~hooked() { Hibasor = nullptr; }
+  hooked() { Errorline = line_hook; }
+  ~hooked() { Errorline = nullptr; }
 };
 
 TEST(tools, a_stop_in_a_tool_is_one_line_with_the_details_and_no_error_txt) {

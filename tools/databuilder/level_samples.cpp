@@ -34,14 +34,14 @@ static void build_sample_levels(databuilder& b) {
       builder_fail(p.string() + ": a sample level is a lev file with an 8.3 name");
     // A sample that could not be played is a fault of its source.
     topol t(img.data(), img.size(), name.c_str(), false);
-    topolhiba h;
-    if (t.hibas || topologia(t, nullptr, &h))
+    topolfault h;
+    if (t.hibas || topolcheck(t, nullptr, &h))
       builder_fail(p.string() + ": the level does not pass the topology check");
     // The check leaves these to the ride, which stops on a level without one start.
     int starts = 0, exits = 0;
-    for (const kerek* k : t.kerektomb) {
-      starts += k && k->tipus == KEREK_KEZDO;
-      exits += k && k->tipus == KEREK_CEL;
+    for (const kerek* k : t.objects) {
+      starts += k && k->tipus == KEREK_START;
+      exits += k && k->tipus == KEREK_EXIT;
     }
     if (starts != 1 || exits < 1)
       builder_fail(p.string() + ": a sample level needs one start and an exit");

@@ -332,7 +332,7 @@ void lgr_draw_scenery(lgrwriter& w) {
                          {"night", night, 990, 2}};
   for (const texdef& t : texs) {
     w.add_pcx(std::string(t.name) + ".pcx", t.draw(), pal6);
-    w.add_line({t.name, LGRKIND_TEXTURA, t.distance, t.clipping, TRANSP_NONE});
+    w.add_line({t.name, LGRKIND_TEXTURE, t.distance, t.clipping, TRANSP_NONE});
   }
   w.add_pcx("qgrass.pcx", turf(), pal6);
 
@@ -362,16 +362,16 @@ void lgr_draw_scenery(lgrwriter& w) {
                          {"fence", fence(), 600, 0},     {"sun", sun(), 950, 2}};
   for (const picdef& p : pics) {
     w.add_pcx(std::string(p.name) + ".pcx", p.pic, pal6);
-    w.add_line({p.name, LGRKIND_KEP, p.distance, p.clipping, TRANSP_UL});
+    w.add_line({p.name, LGRKIND_PICTURE, p.distance, p.clipping, TRANSP_UL});
   }
 
   w.add_pcx("mblob.pcx", mask(96, 64, [](double x, double y) {
               return std::pow((x - 48) / 47, 2) + std::pow((y - 32) / 31, 2) <= 1 - 0.15 * std::sin(x * 0.2); }), pal6);
-  w.add_line({"mblob", LGRKIND_MASZK, 500, 0, TRANSP_UL});
+  w.add_line({"mblob", LGRKIND_MASK, 500, 0, TRANSP_UL});
   w.add_pcx("mstrip.pcx", mask(128, 24, [](double x, double y) { return seg_dist(x, y, 12, 12, 116, 12) <= 11.5; }), pal6);
-  w.add_line({"mstrip", LGRKIND_MASZK, 500, 0, TRANSP_UL});
+  w.add_line({"mstrip", LGRKIND_MASK, 500, 0, TRANSP_UL});
   w.add_pcx("mhill.pcx", mask(128, 48, [](double x, double y) { return y > 48 - 46 * std::sin(x / 128 * 3.14159); }), pal6);
-  w.add_line({"mhill", LGRKIND_MASZK, 500, 0, TRANSP_UL});
+  w.add_line({"mhill", LGRKIND_MASK, 500, 0, TRANSP_UL});
   w.add_pcx("mrect.pcx", rawpic(32, 32, 9), pal6);
-  w.add_line({"mrect", LGRKIND_MASZK, 500, 0, TRANSP_NONE});
+  w.add_line({"mrect", LGRKIND_MASK, 500, 0, TRANSP_NONE});
 }

@@ -51,7 +51,7 @@ static void check_archive(const databuilder& b, const std::vector<std::uint8_t>&
   // The mixer's own start-up cuts and checks every motor section and event sound.
   Hanghighbevoltkapcsolva = true;
   starthanghigh();
-  hang_reset();
+  sound_reset();
   qopen_reset();
 }
 

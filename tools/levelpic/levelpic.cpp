@@ -12,7 +12,7 @@
 #include "gfx/lgr/lgrfile.h"
 #include "gfx/pic8.h"
 #include "play/load/loadlevel.h"
-#include "play/load/selejtez.h"
+#include "play/load/picfit.h"
 #include "level/topol.h"
 #include "platform/headless/headless.h"
 #include "render/terrain/ecset.h"
@@ -44,7 +44,7 @@ static bool write_png(const char* path, const pic8& p, const unsigned char* pal6
 // 480-row view. A taller picture would show the texture again above it; instead the top
 // rows of the sky carry on upward.
 static void tall_sky(int h) {
-  pic8* sk = Plgr->skykep;
+  pic8* sk = Plgr->skypic;
   if (!sk || sk->ysize >= h)
     return;
   pic8* t = new pic8(sk->xsize, h);
@@ -54,7 +54,7 @@ static void tall_sky(int h) {
     std::memcpy(t->sor[y], sk->sor[from], (size_t)sk->xsize);
   }
   delete sk;
-  Plgr->skykep = t;
+  Plgr->skypic = t;
 }
 
 int main(int argc, char** argv) {
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
   try {
     const double zoom = 48.0;
     Ptop = new topol(data.data(), data.size(), argv[1], false);
-    loadlgrfile(Ptop->lgrnev);
+    loadlgrfile(Ptop->lgrname);
     pic_selejtez(Ptop, Plgr, 1.0 / zoom);
     setlevel(Ptop);
     betoltecseteket(zoom, high);
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     ecset& lo = *Pecsetalso;
     // The view's lower-left corner in the brushes' frame (y up).
     vekt2 o(X, -(Y + H / zoom));
-    int xe = lo.oszlop(o.x), re = lo.sor(o.y);
+    int xe = lo.column(o.x), re = lo.sor(o.y);
     if (xe < 20 || xe + W > lo.maxx - 20 || re < 20 || re + H > lo.sorszam - 20)
       return tool_fault("the rectangle leaves the level's margins (%g x %g units around it)", 10000 / zoom,
                         1000 / zoom);
@@ -99,15 +99,15 @@ int main(int argc, char** argv) {
         w = 2, x0 = W - 2;
       vekt2 oo(o.x + x0 / zoom, o.y);
       lo.kitesz(false, &out, oo, x0, 0, x0 + w - 1, H - 1);
-      int vx = lo.oszlop(oo.x), vy = lo.sor(oo.y);
-      for (int i = 0; i < MAXKEREK && Ptop->kerektomb[i]; ++i) {
-        const kerek& k = *Ptop->kerektomb[i];
-        anim* a = k.tipus == KEREK_CEL ? Plgr->exit : k.tipus == KEREK_HALAL ? Plgr->killer
-                  : k.tipus == KEREK_KAJA ? Plgr->food[(k.animacio < 0 ? 0 : k.animacio) % Plgr->foodszam] : nullptr;
+      int vx = lo.column(oo.x), vy = lo.sor(oo.y);
+      for (int i = 0; i < MAXKEREK && Ptop->objects[i]; ++i) {
+        const kerek& k = *Ptop->objects[i];
+        anim* a = k.tipus == KEREK_EXIT ? Plgr->exit : k.tipus == KEREK_KILLER ? Plgr->killer
+                  : k.tipus == KEREK_FOOD ? Plgr->food[(k.animation < 0 ? 0 : k.animation) % Plgr->foodcount] : nullptr;
         if (!a)
           continue;
         pic8 strip_view(w, H); // clip each object to this stretch of columns
-        kerekpixel kp = kerekpixele(vekt2(k.r.x, -k.r.y));
+        objectpixel kp = objectpixelof(vekt2(k.r.x, -k.r.y));
         int px = kp.ax - vx, py = kp.ay - vy;
         if (px < -40 || px >= w || py < -40 || py >= H)
           continue;

@@ -28,26 +28,26 @@ bool beolvas(const std::string& path, std::vector<std::uint8_t>& out, std::strin
 
 bool belso_kep(const std::vector<std::uint8_t>& k) { return k.size() >= 3 && std::memcmp(k.data(), "@@^", 3) == 0; }
 
-const char* fajtaszoveg(const topolhiba& h) {
+const char* fajtaszoveg(const topolfault& h) {
   switch (h.fajta) {
-  case topolhibafajta::nincs: return "Everything seems to be all right.";
-  case topolhibafajta::sokcsucs: return "Error: The number of vertices must be less than 5000!";
-  case topolhibafajta::metszes: return "Error: Two lines are intersecting each others!";
-  case topolhibafajta::kivul: return "Error: An object is outside the level borders!";
-  case topolhibafajta::kezdofoldben: return "Error: The start object is inside ground!";
+  case topolfaultkind::nincs: return "Everything seems to be all right.";
+  case topolfaultkind::manyvertices: return "Error: The number of vertices must be less than 5000!";
+  case topolfaultkind::metszes: return "Error: Two lines are intersecting each others!";
+  case topolfaultkind::kivul: return "Error: An object is outside the level borders!";
+  case topolfaultkind::startinground: return "Error: The start object is inside ground!";
   }
   return "";
 }
 
 
 void tablat_ir(const char* cim, const topten& t) {
-  std::printf("best times, %s: %d\n", cim, t.meretben);
-  char ido[IDO2STRINGHOSSZ];
-  for (int i = 0; i < t.meretben; i++) {
-    ido2string(t.idok[i], ido, true);
-    std::string a = level_text_quote(t.nevek1[i], TOPTENNEVHOSSZ);
-    if (t.nevek2[i][0])
-      std::printf("  %2d. %s  %s, %s\n", i + 1, ido, a.c_str(), level_text_quote(t.nevek2[i], TOPTENNEVHOSSZ).c_str());
+  std::printf("best times, %s: %d\n", cim, t.entries);
+  char ido[IDO2STRINGSIZE];
+  for (int i = 0; i < t.entries; i++) {
+    ido2string(t.times[i], ido, true);
+    std::string a = level_text_quote(t.names1[i], TOPTENNAMESIZE);
+    if (t.names2[i][0])
+      std::printf("  %2d. %s  %s, %s\n", i + 1, ido, a.c_str(), level_text_quote(t.names2[i], TOPTENNAMESIZE).c_str());
     else
       std::printf("  %2d. %s  %s\n", i + 1, ido, a.c_str());
   }
@@ -75,46 +75,46 @@ int info(const std::string& path) {
   if (belso)
     std::printf("variant: internal level\n");
   else
-    std::printf("variant: level file, version %d\n", t->fejlec.verzio);
-  std::printf("identifier: %d (2-byte field %u)\n", t->azonosito, unsigned(t->fejlec.azon16));
-  std::printf("checksum: %.17g (computed %.17g)\n", t->fejlec.checksum, t->checksum(t->fejlec.verzio != 6));
-  const levfejlec& f = t->fejlec;
-  std::printf("stored values: integrity %.17g, topology %.17g, locked %.17g\n", f.integritas, f.topolertek,
-              f.zarertek);
-  std::printf("topology error flag: %d\nlocked flag: %d\n", t->hibas, t->lezart);
+    std::printf("variant: level file, version %d\n", t->header.version);
+  std::printf("identifier: %d (2-byte field %u)\n", t->identifier, unsigned(t->header.id16));
+  std::printf("checksum: %.17g (computed %.17g)\n", t->header.checksum, t->checksum(t->header.version != 6));
+  const levheader& f = t->header;
+  std::printf("stored values: integrity %.17g, topology %.17g, locked %.17g\n", f.integrity, f.topolvalue,
+              f.lockvalue);
+  std::printf("topology error flag: %d\nlocked flag: %d\n", t->hibas, t->locked);
   std::printf("level name: %s\nlgr: %s\nground: %s\nsky: %s\n",
-              level_text_quote(t->levelname, SZINTNEVHOSSZ).c_str(), level_text_quote(t->lgrnev, LGRNEVHOSSZ).c_str(),
-              level_text_quote(t->foregroundname, TEXTURANEVHOSSZ).c_str(),
-              level_text_quote(t->backgroundname, TEXTURANEVHOSSZ).c_str());
+              level_text_quote(t->levelname, LEVELNAMESIZE).c_str(), level_text_quote(t->lgrname, LGRNAMESIZE).c_str(),
+              level_text_quote(t->foregroundname, TEXTURENAMESIZE).c_str(),
+              level_text_quote(t->backgroundname, TEXTURENAMESIZE).c_str());
   int ngy = 0, nfu = 0, nk[5] = {}, nkep = 0;
-  for (const gyuru* g : t->ptomb)
+  for (const gyuru* g : t->polygons)
     if (g) {
       ngy++;
       nfu += g->fu != 0;
     }
-  for (const kerek* o : t->kerektomb)
+  for (const kerek* o : t->objects)
     if (o)
       nk[o->tipus]++;
-  for (const sp* s : t->sptomb)
+  for (const sp* s : t->pictures)
     nkep += s != nullptr;
   std::printf("polygons: %d (grass %d), vertices: %d\n", ngy, nfu, t->vertexcount());
   std::printf("objects: %d (exit %d, food %d, killer %d, start %d)\n", nk[1] + nk[2] + nk[3] + nk[4], nk[1], nk[2],
               nk[3], nk[4]);
   std::printf("pictures: %d\n", nkep);
   if (!belso) {
-    if (t->fejlec.toptenvolt)
+    if (t->header.hadtopten)
       std::printf("best-times trailer: at offset %d\n", t->toptenoffset);
     else
       std::printf("best-times trailer: none (would go at offset %d)\n", t->toptenoffset);
-    tablat_ir("single player", t->toptenek.single);
-    tablat_ir("multiplayer", t->toptenek.multi);
+    tablat_ir("single player", t->besttimes.single);
+    tablat_ir("multiplayer", t->besttimes.multi);
   }
-  topolhiba h;
-  int r = topologia(*t, nullptr, &h);
+  topolfault h;
+  int r = topolcheck(*t, nullptr, &h);
   std::printf("topology: %s\n", fajtaszoveg(h));
-  if (h.fajta == topolhibafajta::sokcsucs)
-    std::printf("  There are %d vertices now in the level.\n", h.csucsszam);
-  else if (h.fajta == topolhibafajta::metszes)
+  if (h.fajta == topolfaultkind::manyvertices)
+    std::printf("  There are %d vertices now in the level.\n", h.vertexcount);
+  else if (h.fajta == topolfaultkind::metszes)
     std::printf("  at (%.17g, %.17g): edge %d of polygon %d crosses polygon %d\n", h.hely.x, h.hely.y, h.el, h.gyuru,
                 h.masik);
   else if (r)

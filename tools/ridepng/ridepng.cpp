@@ -55,7 +55,7 @@ static int rajzol(const char* szint, gombszkript& sz, const std::string& ki, int
   if (Plgr && Plgr->pal)
     Plgr->pal->set();
   // The ride itself is the driver's, so these pictures show the ride ridetrace prints.
-  Ujrarajzolas = UJRARAJZOLAS;
+  Redrawcount = REDRAWFRAMES;
   menetbeallitas b = scriptsettings(sz);
   b.jelzok = Menetnezetjelzok; // the view reads the toggles from there
   nezetbemenet be;
@@ -64,9 +64,9 @@ static int rajzol(const char* szint, gombszkript& sz, const std::string& ki, int
   bool irashiba = false;
   b.kepkockarajz = [&](double t, const menetadat& d, bool ujra) {
     if (ujra)
-      Ujrarajzolas = UJRARAJZOLAS;
+      Redrawcount = REDRAWFRAMES;
     menetnezet(be, d, t, "");
-    nezetrajz(be);
+    drawview(be);
     if (k++ % minden != 0 || h.frames.empty())
       return true;
     char nev[32];

@@ -103,7 +103,7 @@ static void hibasor(const char* sor) {
 }
 
 int main(int argc, char** argv) {
-  Hibasor = hibasor;
+  Errorline = hibasor;
   if (argc != 3) {
     std::fprintf(stderr, "usage: ridetrace LEVEL.lev SCRIPT\n");
     return 2;

@@ -19,7 +19,7 @@ static void sor(const char* line) {
 
 void tool_start(const char* name) {
   Toolname = name;
-  Hibasor = sor;
+  Errorline = sor;
 }
 
 int tool_fault(const char* fmt, ...) {

@@ -39,7 +39,7 @@ int partof(const char* nev, int& player) {
   if ((nev[0] != 'q' && nev[0] != 'Q') || (nev[1] != '1' && nev[1] != '2'))
     return -1;
   player = nev[1] - '1';
-  for (int i = MK_BODY; i < MKEPSZAM; ++i) {
+  for (int i = MK_BODY; i < MK_COUNT; ++i) {
     char full[20];
     std::snprintf(full, sizeof full, "%s.pcx", PARTNEV[i]);
     if (strcasecmp(nev + 2, full) == 0)
@@ -63,8 +63,8 @@ lgrfile::lgrfile(const char* name) {
   std::snprintf(path, sizeof path, "lgr/%s.lgr", nev);
   // Off again however reading ends, error stops included.
   struct sorshift {
-    sorshift() { Sorshift = true; }
-    ~sorshift() { Sorshift = false; }
+    sorshift() { Rowshift = true; }
+    ~sorshift() { Rowshift = false; }
   } on;
   read(path);
 }
@@ -166,8 +166,8 @@ void lgrfile::read(const char* path) {
     int player = 0, part;
     if (strcasecmp(enev, "q1bike.pcx") == 0 || strcasecmp(enev, "q2bike.pcx") == 0) {
       int b = enev[1] - '1';
-      delete bikekep[b];
-      bikekep[b] = kep.release();
+      delete bikepics[b];
+      bikepics[b] = kep.release();
       if (b == 0) {
         if (size < 769 || std::fseek(f, pos + size - 769, SEEK_SET) != 0) {
           belsohiba("lgr: palette");
@@ -212,13 +212,13 @@ void lgrfile::read(const char* path) {
       delete colors;
       colors = kep.release();
     } else if (startsci(enev, "qup_") || startsci(enev, "qdown_")) {
-      if (fuszam >= MAXFU) {
+      if (grasscount >= MAXGRASS) {
         hiba("Too many grass pictures in lgr file!");
         return;
       }
-      fuvek[fuszam].kep = kep.release();
-      fuvek[fuszam].up = startsci(enev, "qup_") ? 1 : 0;
-      ++fuszam;
+      grasses[grasscount].kep = kep.release();
+      grasses[grasscount].up = startsci(enev, "qup_") ? 1 : 0;
+      ++grasscount;
     } else {
       char rnev[LGR_ENTRYNAME + 1] = {};
       std::memcpy(rnev, enev, (size_t)(dot - enev));
@@ -245,11 +245,11 @@ void lgrfile::read(const char* path) {
         return;
       }
       bool ok;
-      if (l.kind == LGRKIND_KEP)
+      if (l.kind == LGRKIND_PICTURE)
         ok = add_picture(kep.release(), rnev, l.distance, l.clipping, l.transp);
-      else if (l.kind == LGRKIND_TEXTURA)
+      else if (l.kind == LGRKIND_TEXTURE)
         ok = add_texture(kep.release(), rnev, l.distance, l.clipping, 0);
-      else if (l.kind == LGRKIND_MASZK)
+      else if (l.kind == LGRKIND_MASK)
         ok = add_mask(kep.release(), rnev, l.transp);
       else {
         hiba("Corrupt LGR file!:", path);
@@ -266,7 +266,7 @@ void lgrfile::read(const char* path) {
     return;
   }
 
-  if (texturaszam < 2) {
+  if (texturecount < 2) {
     hiba("There must be at lease two textures in LGR file!", nev);
     return;
   }
@@ -276,7 +276,7 @@ void lgrfile::read(const char* path) {
       char entry[20];
       if (i < 0) {
         std::snprintf(entry, sizeof entry, "q%dbike.pcx", b + 1);
-        if (!bikekep[b])
+        if (!bikepics[b])
           return missing(entry, path);
       } else if (!bikes[b].kep[i]) {
         std::snprintf(entry, sizeof entry, "q%d%s.pcx", b + 1, PARTNEV[i]);
@@ -302,60 +302,60 @@ void lgrfile::read(const char* path) {
   // Bike parts: all four take the transparent colour of part 1.
   static const int RECT[4][4] = {{3, 36, 147, 184}, {32, 183, 147, 297}, {146, 141, 273, 264}, {272, 181, 353, 244}};
   for (int b = 0; b < 2; ++b) {
-    unsigned char tr = bikekep[b]->gpixel(RECT[0][0], RECT[0][1]);
+    unsigned char tr = bikepics[b]->gpixel(RECT[0][0], RECT[0][1]);
     for (int i = 0; i < 4; ++i) {
       const int* r = RECT[i];
-      bikes[b].kep[MK_BIKE1 + i] = make_kiskep(bikekep[b], tr, r[0], r[1], r[2] - r[0] + 1, r[3] - r[1] + 1);
+      bikes[b].kep[MK_BIKE1 + i] = make_kiskep(bikepics[b], tr, r[0], r[1], r[2] - r[0] + 1, r[3] - r[1] + 1);
     }
-    delete bikekep[b];
-    bikekep[b] = nullptr;
+    delete bikepics[b];
+    bikepics[b] = nullptr;
   }
 
   for (int i = 1; i <= 9; ++i)
-    szinek[i] = colors->gpixel(6, 6 + 12 * (i - 1));
+    uicolors[i] = colors->gpixel(6, 6 + 12 * (i - 1));
   delete colors;
   colors = nullptr;
-  std::memset(navground, szinek[SZIN_NAVGROUND], sizeof navground);
-  std::memset(navsky, szinek[SZIN_NAVSKY], sizeof navsky);
-  bikemarker[0] = szinek[SZIN_BIKEA];
-  bikemarker[1] = szinek[SZIN_BIKEB];
-  bikemarker[2] = bikemarker[3] = szinek[SZIN_4];
-  std::memset(exitmarker, szinek[SZIN_EXIT], sizeof exitmarker);
-  std::memset(killermarker, szinek[SZIN_KILLER], sizeof killermarker);
+  std::memset(navground, uicolors[COLOR_NAVGROUND], sizeof navground);
+  std::memset(navsky, uicolors[COLOR_NAVSKY], sizeof navsky);
+  bikemarker[0] = uicolors[COLOR_BIKEA];
+  bikemarker[1] = uicolors[COLOR_BIKEB];
+  bikemarker[2] = bikemarker[3] = uicolors[COLOR_4];
+  std::memset(exitmarker, uicolors[COLOR_EXIT], sizeof exitmarker);
+  std::memset(killermarker, uicolors[COLOR_KILLER], sizeof killermarker);
 
-  for (int i = 0; i < texturaszam; ++i)
-    if (!widen_texture(texturak[i], 600))
+  for (int i = 0; i < texturecount; ++i)
+    if (!widen_texture(textures[i], 600))
       return;
 
   if (!sort_and_check())
     return;
 
-  foodszam = 0;
-  while (foodszam < MAXFOOD && food[foodszam])
-    ++foodszam;
-  if (foodszam == 0) {
+  foodcount = 0;
+  while (foodcount < MAXFOOD && food[foodcount])
+    ++foodcount;
+  if (foodcount == 0) {
     hiba("Picture is missing from LGR file:", "qfood1.pcx", path);
     return;
   }
-  fuvan = texturaindex("qgrass") >= 0 ? 1 : 0;
-  furajzolhato = fuvan && fuszam >= 2 ? 1 : 0;
+  hasgrass = textureindex("qgrass") >= 0 ? 1 : 0;
+  grassdrawable = hasgrass && grasscount >= 2 ? 1 : 0;
 
   make_palette();
 }
 
 lgrfile::~lgrfile() {
   for (int b = 0; b < 2; ++b)
-    for (int i = 0; i < MKEPSZAM; ++i)
+    for (int i = 0; i < MK_COUNT; ++i)
       if (!bikes[b].kep[i])
         belsohiba("~lgrfile: missing part");
 }
 
-lgrtartalom::~lgrtartalom() {
-  delete bikekep[0];
-  delete bikekep[1];
+lgrcontent::~lgrcontent() {
+  delete bikepics[0];
+  delete bikepics[1];
   delete colors;
   for (int b = 0; b < 2; ++b)
-    for (int i = 0; i < MKEPSZAM; ++i)
+    for (int i = 0; i < MK_COUNT; ++i)
       delete bikes[b].kep[i];
   delete flag;
   delete killer;
@@ -363,16 +363,16 @@ lgrtartalom::~lgrtartalom() {
   for (anim* a : food)
     delete a;
   delete frame;
-  for (int i = 0; i < kepszam; ++i)
+  for (int i = 0; i < picturecount; ++i)
     delete[] kepek[i].runs;
-  for (int i = 0; i < maszkszam; ++i)
-    delete[] maszkok[i].runs;
-  for (int i = 0; i < texturaszam; ++i)
-    delete texturak[i].kep;
-  for (int i = 0; i < fuszam; ++i)
-    delete fuvek[i].kep;
-  delete groundkep;
-  delete skykep;
+  for (int i = 0; i < maskcount; ++i)
+    delete[] masks[i].runs;
+  for (int i = 0; i < texturecount; ++i)
+    delete textures[i].kep;
+  for (int i = 0; i < grasscount; ++i)
+    delete grasses[i].kep;
+  delete groundpic;
+  delete skypic;
   delete pal;
 }
 
@@ -385,14 +385,14 @@ static int findname(const char* name, const char* base, int count, std::size_t s
   return -1;
 }
 
-int lgrfile::kepindex(const char* name) const {
-  return findname(name, kepek[0].nev, kepszam, sizeof(lgrkep));
+int lgrfile::pictureindex(const char* name) const {
+  return findname(name, kepek[0].nev, picturecount, sizeof(lgrpicture));
 }
-int lgrfile::maszkindex(const char* name) const {
-  return findname(name, maszkok[0].nev, maszkszam, sizeof(lgrmaszk));
+int lgrfile::maskindex(const char* name) const {
+  return findname(name, masks[0].nev, maskcount, sizeof(lgrmask));
 }
-int lgrfile::texturaindex(const char* name) const {
-  return findname(name, texturak[0].nev, texturaszam, sizeof(lgrtextura));
+int lgrfile::textureindex(const char* name) const {
+  return findname(name, textures[0].nev, texturecount, sizeof(lgrtexture));
 }
 
 void make_idonegtomb(const unsigned char* pal6, unsigned char* out) {

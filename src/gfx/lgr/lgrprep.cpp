@@ -29,7 +29,7 @@ pic8* anim::frame_at(double t) const {
   // A time beyond any ride (or not a number) must not overflow the frame count.
   if (!(t > -1e12 && t < 1e12))
     t = 0;
-  long long k = (long long)(t / ANIMIDO);
+  long long k = (long long)(t / ANIMFRAMETIME);
   long long i = k % framecount;
   if (i < 0)
     i += framecount;
@@ -49,7 +49,7 @@ kiskep* make_kiskep(pic8* p, unsigned char transparent, int x, int y, int w, int
     hiba("kiskep memory!");
     return nullptr;
   }
-  k->atlatszo = transparent;
+  k->transparent = transparent;
   k->xsize = w;
   k->ysize = h;
   k->meret = h * KISKEPSTRIDE;
@@ -61,13 +61,13 @@ kiskep* make_kiskep(pic8* p, unsigned char transparent, int x, int y, int w, int
 }
 
 anim* make_anim(pic8* p, const char* name) {
-  if (p->xsize % ANIMMERET != 0) {
+  if (p->xsize % ANIMSIZE != 0) {
     char t[60];
-    std::snprintf(t, sizeof t, "Picture xsize must be a multiply of %d!", ANIMMERET);
+    std::snprintf(t, sizeof t, "Picture xsize must be a multiply of %d!", ANIMSIZE);
     hiba(t, name);
     return nullptr;
   }
-  int n = p->xsize / ANIMMERET;
+  int n = p->xsize / ANIMSIZE;
   if (n > MAXFRAME) {
     char t[60];
     std::snprintf(t, sizeof t, "Too many frames in picture! Max frame is %d!", MAXFRAME);
@@ -81,15 +81,15 @@ anim* make_anim(pic8* p, const char* name) {
   }
   unsigned char tr = p->gpixel(0, 0);
   for (int i = 0; i < n; ++i) {
-    pic8* fr = new (std::nothrow) pic8(ANIMMERET, ANIMMERET);
+    pic8* fr = new (std::nothrow) pic8(ANIMSIZE, ANIMSIZE);
     if (!fr) {
       delete a;
       hiba("anim memory!");
       return nullptr;
     }
-    for (int y = 0; y < ANIMMERET; ++y)
-      for (int x = 0; x < ANIMMERET; ++x)
-        fr->ppixel(x, ANIMMERET - 1 - y, p->gpixel(ANIMMERET * i + x, y));
+    for (int y = 0; y < ANIMSIZE; ++y)
+      for (int x = 0; x < ANIMSIZE; ++x)
+        fr->ppixel(x, ANIMSIZE - 1 - y, p->gpixel(ANIMSIZE * i + x, y));
     makesprite(fr, tr);
     a->frames[a->framecount++] = fr;
   }
@@ -228,7 +228,7 @@ pic8* tile_columns(pic8* p, int period, int width) {
   return q;
 }
 
-bool widen_texture(lgrtextura& t, int minwidth) {
+bool widen_texture(lgrtexture& t, int minwidth) {
   int w = t.kep->xsize;
   t.period = w;
   if (w >= minwidth)
@@ -244,7 +244,7 @@ bool widen_texture(lgrtextura& t, int minwidth) {
 
 bool lgrfile::add_picture(pic8* kep, const char* name, int distance, int clipping, int transp) {
   std::unique_ptr<pic8> own(kep); // freed on every path, error stops included
-  if (kepszam >= MAXLGRKEP) {
+  if (picturecount >= MAXLGRPICTURE) {
     hiba("Too many pictures in lgr file!");
     return false;
   }
@@ -261,7 +261,7 @@ bool lgrfile::add_picture(pic8* kep, const char* name, int distance, int clippin
     belsohiba("lgr: transparency code");
     return false;
   }
-  lgrkep& k = kepek[kepszam];
+  lgrpicture& k = kepek[picturecount];
   int len = 0;
   unsigned char* runs = make_runs(kep, (unsigned char)tr, name, len);
   if (!runs) {
@@ -273,21 +273,21 @@ bool lgrfile::add_picture(pic8* kep, const char* name, int distance, int clippin
   k.xsize = kep->xsize;
   k.ysize = kep->ysize;
   k.runs = runs;
-  k.runhossz = len;
-  ++kepszam;
+  k.runlength = len;
+  ++picturecount;
   return true;
 }
 
 bool lgrfile::add_texture(pic8* kep, const char* name, int distance, int clipping, int fu) {
   std::unique_ptr<pic8> own(kep); // freed on every path, error stops included
-  if (texturaszam >= MAXLGRTEXTURA) {
+  if (texturecount >= MAXLGRTEXTURE) {
     hiba("Too many textures in lgr file!");
     return false;
   }
   pic8* q = flip_rows(kep);
   if (!q)
     return false;
-  lgrtextura& t = texturak[texturaszam++];
+  lgrtexture& t = textures[texturecount++];
   std::snprintf(t.nev, sizeof t.nev, "%s", name);
   t.kep = q;
   t.distance = distance;
@@ -299,7 +299,7 @@ bool lgrfile::add_texture(pic8* kep, const char* name, int distance, int clippin
 
 bool lgrfile::add_mask(pic8* kep, const char* name, int transp) {
   std::unique_ptr<pic8> own(kep); // freed on every path, error stops included
-  if (maszkszam >= MAXLGRMASZK) {
+  if (maskcount >= MAXLGRMASK) {
     hiba("Too many masks in lgr file!");
     return false;
   }
@@ -316,7 +316,7 @@ bool lgrfile::add_mask(pic8* kep, const char* name, int transp) {
   if (!runs) {
     return false;
   }
-  lgrmaszk& m = maszkok[maszkszam++];
+  lgrmask& m = masks[maskcount++];
   std::snprintf(m.nev, sizeof m.nev, "%s", name);
   m.xsize = kep->xsize;
   m.ysize = kep->ysize;
@@ -353,45 +353,45 @@ static bool sortnames(T* a, int n, const char* dupmsg, bool grasslast) {
 }
 
 bool lgrfile::sort_and_check() {
-  return sortnames(kepek, kepszam, "Picture name is duplicated in LGR file!: ", false) &&
-         sortnames(maszkok, maszkszam, "Mask name is duplicated in LGR file!: ", false) &&
-         sortnames(texturak, texturaszam, "Texture name is duplicated in LGR file!: ", true);
+  return sortnames(kepek, picturecount, "Picture name is duplicated in LGR file!: ", false) &&
+         sortnames(masks, maskcount, "Mask name is duplicated in LGR file!: ", false) &&
+         sortnames(textures, texturecount, "Texture name is duplicated in LGR file!: ", true);
 }
 
-void lgrfile::szinttexturak(const char* ground, const char* sky) {
+void lgrfile::leveltextures(const char* ground, const char* sky) {
   if (!ground || !ground[0] || !sky || !sky[0]) {
     belsohiba("szinttexturak: empty name");
     return;
   }
-  bool old = Sorshift;
-  Sorshift = true;
+  bool old = Rowshift;
+  Rowshift = true;
   struct which {
     const char* name;
     pic8** kep;
     char* nev;
     int* period;
-  } both[2] = {{sky, &skykep, skynev, &skyperiod}, {ground, &groundkep, groundnev, &groundperiod}};
+  } both[2] = {{sky, &skypic, skyname, &skyperiod}, {ground, &groundpic, groundname, &groundperiod}};
   for (which& w : both) {
     if (*w.kep && strcasecmp(w.nev, w.name) == 0)
       continue;
-    int i = texturaindex(w.name);
+    int i = textureindex(w.name);
     if (i < 0) {
       belsohiba("szinttexturak: texture not found");
-      Sorshift = old;
+      Rowshift = old;
       return;
     }
-    const lgrtextura& t = texturak[i];
+    const lgrtexture& t = textures[i];
     int a = t.period;
     int k = (640 + a - 1) / a + 1;
     pic8* q = tile_columns(t.kep, a, a * k);
     if (!q) {
-      Sorshift = old;
+      Rowshift = old;
       return;
     }
     delete *w.kep;
     *w.kep = q;
-    std::snprintf(w.nev, KEPNEVHOSSZ, "%s", w.name);
+    std::snprintf(w.nev, LGRNAMESLOT, "%s", w.name);
     *w.period = a;
   }
-  Sorshift = old;
+  Rowshift = old;
 }

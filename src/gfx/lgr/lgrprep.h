@@ -19,4 +19,4 @@ pic8* flip_rows(pic8* p);
 // repeating p's first period columns side by side.
 pic8* tile_columns(pic8* p, int period, int width);
 // Widens a texture narrower than minwidth by whole repeats; false after an error stop.
-bool widen_texture(lgrtextura& t, int minwidth);
+bool widen_texture(lgrtexture& t, int minwidth);

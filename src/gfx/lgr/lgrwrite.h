@@ -26,7 +26,7 @@ std::vector<std::uint8_t> pcx_encode(const rawpic& p, const unsigned char* pal6)
 
 struct lgrlstline {
   std::string name; // without extension, up to 8 characters
-  int kind = LGRKIND_KEP;
+  int kind = LGRKIND_PICTURE;
   int distance = 500, clipping = 0, transp = TRANSP_UL;
 };
 

@@ -9,12 +9,12 @@
 
 bool Elsostart = true;
 bool Hanghighbevoltkapcsolva = false;
-bool Hangnemitva = true;
+bool Soundmuted = true;
 int Wavszam = 0;
 
 namespace {
 
-constexpr int L = HANGATMENET;
+constexpr int L = SOUNDFADE;
 
 struct csatorna {
   bool aktiv = false;
@@ -28,13 +28,13 @@ wav* Palap = nullptr;    // idle loop
 wav* Pfel = nullptr;     // rev-up, ends on the rev loop's first samples
 wav* Pporges = nullptr;  // rev loop
 wav* Psurl = nullptr;    // friction loop
-wav* Esemenywav[HANGESEMENYSZAM] = {};
+wav* Esemenywav[SOUNDEVENTS] = {};
 motorhang Motor[2];
-csatorna Csat[CSATORNASZAM];
+csatorna Csat[CHANNELS];
 int Surlpos = 0;
 double Surlakt = 0, Surlcel = 0;
 bool Kesz = false; // every sample is loaded and checked
-std::int32_t Gyujto[MAXDARAB]; // wide, so that loud moments clip instead of wrapping
+std::int32_t Gyujto[MAXCHUNK]; // wide, so that loud moments clip instead of wrapping
 
 // Linear 16.16 steps from a to c over n samples; short stretches keep a.
 std::int32_t lepes(std::int32_t a, std::int32_t c, int n) { return n > 30 ? (c - a) / n : 0; }
@@ -55,49 +55,49 @@ void motorkever(motorhang& m, std::int32_t* acc, int n) {
       j += k;
       if (m.startpos >= Pstart->meret) {
         m.fazis = 1;
-        m.alappos = L;
+        m.idlepos = L;
       }
       break;
     }
     case 1:
       if (m.gaz) {
         m.fazis = 2;
-        m.felpos = 0;
+        m.revpos = 0;
         break;
       }
       for (; j < n; ++j) {
-        acc[j] += alap[m.alappos];
-        if (++m.alappos >= alapn)
-          m.alappos = 0;
+        acc[j] += alap[m.idlepos];
+        if (++m.idlepos >= alapn)
+          m.idlepos = 0;
       }
       break;
     case 2:
-      for (; j < n && m.felpos < L; ++j, ++m.felpos) {
-        double f = (double)m.felpos / L;
-        acc[j] = (std::int32_t)(alap[m.alappos] * (1 - f) + Pfel->tomb[m.felpos] * f + acc[j]);
-        if (++m.alappos >= alapn)
-          m.alappos = 0;
+      for (; j < n && m.revpos < L; ++j, ++m.revpos) {
+        double f = (double)m.revpos / L;
+        acc[j] = (std::int32_t)(alap[m.idlepos] * (1 - f) + Pfel->tomb[m.revpos] * f + acc[j]);
+        if (++m.idlepos >= alapn)
+          m.idlepos = 0;
       }
-      if (m.felpos >= L)
+      if (m.revpos >= L)
         m.fazis = 3;
       break;
     case 3: {
-      int k = std::min(Pfel->meret - m.felpos, n - j);
+      int k = std::min(Pfel->meret - m.revpos, n - j);
       for (int i = 0; i < k; ++i)
-        acc[j + i] += Pfel->tomb[m.felpos + i];
-      m.felpos += k;
+        acc[j + i] += Pfel->tomb[m.revpos + i];
+      m.revpos += k;
       j += k;
-      if (m.felpos >= Pfel->meret) {
+      if (m.revpos >= Pfel->meret) {
         m.fazis = 4;
-        m.res->allit((std::uint32_t)L << 16);
-        m.aktseb = 1.0;
+        m.res->seek((std::uint32_t)L << 16);
+        m.curspeed = 1.0;
       }
       break;
     }
     case 4: {
       int maradek = n - j;
       if (!m.gaz && maradek > L) {
-        std::uint32_t seb = (std::uint32_t)(m.aktseb * 65536);
+        std::uint32_t seb = (std::uint32_t)(m.curspeed * 65536);
         for (int i = 0; i < L; ++i) {
           double f = (double)i / L;
           int rev = m.res->kovetkezo(seb);
@@ -105,17 +105,17 @@ void motorkever(motorhang& m, std::int32_t* acc, int n) {
         }
         j += L;
         m.fazis = 1;
-        m.alappos = L;
+        m.idlepos = L;
         break;
       }
-      std::int32_t a = (std::int32_t)(m.aktseb * 65536), c = (std::int32_t)(m.celseb * 65536);
+      std::int32_t a = (std::int32_t)(m.curspeed * 65536), c = (std::int32_t)(m.targetspeed * 65536);
       std::int32_t d = lepes(a, c, maradek), seb = a;
       for (int i = 0; i < maradek; ++i) {
         seb += d;
         acc[j + i] += m.res->kovetkezo((std::uint32_t)seb);
       }
       j = n;
-      m.aktseb = seb / 65536.0;
+      m.curspeed = seb / 65536.0;
       break;
     }
     default:
@@ -199,9 +199,9 @@ void starthanghigh() {
   Psurl = uj(new (std::nothrow) wav("dorzsol.wav", 0.44));
   if (!Pstart || !Palap || !Pfel || !Pporges || !Psurl)
     return;
-  Palap->loopol(L);
-  Pporges->loopol(L);
-  Psurl->loopol(L);
+  Palap->makeloop(L);
+  Pporges->makeloop(L);
+  Psurl->makeloop(L);
   // Every loop must outlast the seam it starts behind.
   if (Palap->meret <= L || Pporges->meret <= L || Psurl->meret <= L || Pfel->meret < L) {
     belsohiba("starthanghigh: rovid motorhang!");
@@ -228,22 +228,22 @@ void starthanghigh() {
   }
   csatornak_le();
   Kesz = true;
-  Hangnemitva = false;
-  Palap->szoroz(0.4);
+  Soundmuted = false;
+  Palap->scale(0.4);
 }
 
-void motorbe(int jatekos) {
+void motoron(int jatekos) {
   motorhang* m = motorx(jatekos);
   if (!m)
     return;
   m->be = true;
   m->fazis = 0;
-  m->startpos = m->alappos = m->felpos = 0;
-  m->aktseb = m->celseb = 1.0;
+  m->startpos = m->idlepos = m->revpos = 0;
+  m->curspeed = m->targetspeed = 1.0;
 }
 
-void motorki(int jatekos) {
-  motorbe(jatekos);
+void motoroff(int jatekos) {
+  motoron(jatekos);
   if (jatekos == 0 || jatekos == 1)
     Motor[jatekos].be = false;
 }
@@ -254,23 +254,23 @@ void motorinput(int jatekos, double seb, bool gaz) {
     return;
   m->gaz = gaz;
   // Below 1 the loop would stand still and hum; the wheel at rest is pitch 1.
-  m->celseb = seb > 2 ? 2 : seb >= 1 ? seb : 1;
+  m->targetspeed = seb > 2 ? 2 : seb >= 1 ? seb : 1;
 }
 
-void surlodas(double mennyi) { Surlcel = mennyi > 0 ? (mennyi < 1 ? mennyi : 1) : 0; }
+void friction(double mennyi) { Surlcel = mennyi > 0 ? (mennyi < 1 ? mennyi : 1) : 0; }
 
-void hangesemeny(int esemeny, double hangero) {
-  if (!Hangenabled || Hangnemitva)
+void soundevent(int esemeny, double hangero) {
+  if (!Hangenabled || Soundmuted)
     return;
   if (!(hangero > 0 && hangero < 1)) {
     belsohiba("hangesemeny: rossz hangero!");
     return;
   }
-  if (esemeny < 1 || esemeny >= HANGESEMENYSZAM || !Kesz || !Esemenywav[esemeny]) {
+  if (esemeny < 1 || esemeny >= SOUNDEVENTS || !Kesz || !Esemenywav[esemeny]) {
     belsohiba("hangesemeny: rossz esemeny!");
     return;
   }
-  if (Wavszam >= CSATORNASZAM)
+  if (Wavszam >= CHANNELS)
     return;
   for (csatorna& c : Csat)
     if (!c.aktiv) {
@@ -284,19 +284,19 @@ void hangesemeny(int esemeny, double hangero) {
   belsohiba("hangesemeny: Wavszam es csatornak elternek!");
 }
 
-void hangnemit(bool nemitva) { Hangnemitva = nemitva; }
+void soundmute(bool nemitva) { Soundmuted = nemitva; }
 
 void callbackhang(std::int16_t* ki, int n) {
   if (!Hangenabled) {
     belsohiba("callbackhang: nem szol a hang!");
     return;
   }
-  if (n > MAXDARAB || n < 0) {
+  if (n > MAXCHUNK || n < 0) {
     belsohiba("callbackhang: rossz darabhossz!");
     return;
   }
   std::fill(ki, ki + n, (std::int16_t)0);
-  if (Hangnemitva) {
+  if (Soundmuted) {
     csatornak_le();
     return;
   }
@@ -313,9 +313,9 @@ void callbackhang(std::int16_t* ki, int n) {
     ki[i] = (std::int16_t)std::clamp(Gyujto[i], (std::int32_t)-32768, (std::int32_t)32767);
 }
 
-const motorhang& motorallapot(int jatekos) { return Motor[jatekos == 1 ? 1 : 0]; }
-int surlodaspos() { return Surlpos; }
-double surlodasero() { return Surlakt; }
+const motorhang& motorvoicestate(int jatekos) { return Motor[jatekos == 1 ? 1 : 0]; }
+int frictionpos() { return Surlpos; }
+double frictionlevel() { return Surlakt; }
 
 void mixer_reset() {
   for (motorhang& m : Motor) {
@@ -338,6 +338,6 @@ void mixer_reset() {
   Kesz = false;
   Elsostart = true;
   Hanghighbevoltkapcsolva = false;
-  Hangnemitva = true;
+  Soundmuted = true;
   std::fill(std::begin(Gyujto), std::end(Gyujto), 0);
 }

@@ -7,9 +7,9 @@
 #include "platform/sound/sound.h"
 
 bool Hangenabled = false;
-bool Hangelinditva = false;
-const int* Phangopcio = nullptr;
-bool Hang8bites = false;
+bool Soundstarted = false;
+const int* Psoundoption = nullptr;
+bool Sound8bit = false;
 
 void mixer_reset(); // mixer.cpp: drops the samples and voices
 
@@ -17,19 +17,19 @@ namespace {
 
 // The queued output stands for the play position: a deeper queue survives a
 // slow machine's long frames, a shallower one answers the ride sooner.
-constexpr std::uint32_t MELYSEG_KOMPATIBILIS = 5 * DARABBAJT;
-constexpr std::uint32_t MELYSEG_MINOSEG = 2 * DARABBAJT;
+constexpr std::uint32_t MELYSEG_KOMPATIBILIS = 5 * CHUNKBYTES;
+constexpr std::uint32_t MELYSEG_MINOSEG = 2 * CHUNKBYTES;
 
 bool Kompatibilis = false;
 bool Elsotaplalas = true; // the output is still paused, waiting for its first chunks
 
-int darabminta() { return Hang8bites ? DARABBAJT : DARABBAJT / 2; }
+int darabminta() { return Sound8bit ? CHUNKBYTES : CHUNKBYTES / 2; }
 
-bool hang_kikapcsolva() { return Phangopcio && *Phangopcio == 0; }
+bool hang_kikapcsolva() { return Psoundoption && *Psoundoption == 0; }
 
 void sorba(std::int16_t* minta, int n) {
   Platform->sound_queue(minta, n);
-  if (Elsotaplalas && Platform->sound_queued_bytes() >= hangmelyseg()) {
+  if (Elsotaplalas && Platform->sound_queued_bytes() >= sounddepth()) {
     Platform->sound_pause(false);
     Elsotaplalas = false;
   }
@@ -37,24 +37,24 @@ void sorba(std::int16_t* minta, int n) {
 
 } // namespace
 
-std::uint32_t hangmelyseg() {
+std::uint32_t sounddepth() {
   // Counted in the platform's 16-bit bytes, whatever width the chunks are mixed in.
   return Kompatibilis ? MELYSEG_KOMPATIBILIS : MELYSEG_MINOSEG;
 }
 
-void hangindit(bool kompatibilis) {
-  if (Hangelinditva)
+void soundstart(bool kompatibilis) {
+  if (Soundstarted)
     return;
-  Hangelinditva = true;
+  Soundstarted = true;
   Hanghighbevoltkapcsolva = true;
-  Hangnemitva = true;
+  Soundmuted = true;
   starthanghigh();
   startmotor(kompatibilis);
 }
 
 void startmotor(bool kompatibilis) {
   Kompatibilis = kompatibilis;
-  Hang8bites = false;
+  Sound8bit = false;
   // Both optimisations reach the same output here; only the queue depth differs.
   // No device: the game stays silent and says nothing.
   if (!Platform->sound_open())
@@ -62,22 +62,22 @@ void startmotor(bool kompatibilis) {
   Platform->sound_pause(true);
   Elsotaplalas = true;
   Hangenabled = true;
-  Framehooks.hangtaplalas = AppMixIntoPrimaryBuffer;
+  Framehooks.feed_sound = AppMixIntoPrimaryBuffer;
 }
 
 void AppMixIntoPrimaryBuffer() {
   if (!Hangenabled)
     return;
-  if (Platform->sound_queued_bytes() >= hangmelyseg())
+  if (Platform->sound_queued_bytes() >= sounddepth())
     return;
-  std::int16_t darab[MAXDARAB];
+  std::int16_t darab[MAXCHUNK];
   const int n = darabminta();
   callbackhang(darab, n); // muted: silence, and the event channels stop
   // Disabled sound is mixed and thrown away, so that what was playing runs out
   // instead of resuming when the option is switched on again.
   if (hang_kikapcsolva())
     std::fill(darab, darab + n, (std::int16_t)0);
-  if (Hang8bites)
+  if (Sound8bit)
     // What an 8-bit output would play: the top byte, offset by 128, widened again.
     for (int i = 0; i < n; ++i) {
       std::uint8_t b = (std::uint8_t)((darab[i] >> 8) + 128);
@@ -86,23 +86,23 @@ void AppMixIntoPrimaryBuffer() {
   sorba(darab, n);
 }
 
-void hangcsend() {
+void soundsilence() {
   if (!Hangenabled)
     return;
-  std::int16_t csend[MAXDARAB] = {};
+  std::int16_t csend[MAXCHUNK] = {};
   const int n = darabminta();
-  for (std::uint32_t k = 0; k * DARABBAJT <= hangmelyseg() && Platform->sound_queued_bytes() < hangmelyseg(); ++k)
+  for (std::uint32_t k = 0; k * CHUNKBYTES <= sounddepth() && Platform->sound_queued_bytes() < sounddepth(); ++k)
     sorba(csend, n);
 }
 
-void hang_reset() {
+void sound_reset() {
   mixer_reset();
   Hangenabled = false;
-  Hangelinditva = false;
-  Phangopcio = nullptr;
-  Hang8bites = false;
+  Soundstarted = false;
+  Psoundoption = nullptr;
+  Sound8bit = false;
   Kompatibilis = false;
   Elsotaplalas = true;
-  if (Framehooks.hangtaplalas == AppMixIntoPrimaryBuffer)
-    Framehooks.hangtaplalas = nullptr;
+  if (Framehooks.feed_sound == AppMixIntoPrimaryBuffer)
+    Framehooks.feed_sound = nullptr;
 }

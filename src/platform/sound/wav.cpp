@@ -66,7 +66,7 @@ wav::wav(const char* nev, double x, int elso, int veg) {
     belsohiba("wav: paratlan adatmeret!", nev);
     return;
   }
-  if (adat / 2 > (std::uint32_t)MAXWAVHOSSZ) {
+  if (adat / 2 > (std::uint32_t)MAXWAVLENGTH) {
     qclose(f);
     belsohiba("wav: tul hosszu!", nev);
     return;
@@ -123,7 +123,7 @@ wav::wav(const char* nev, double x, int elso, int veg) {
 
 wav::~wav() { delete[] tomb; }
 
-void wav::loopol(int l) {
+void wav::makeloop(int l) {
   if (l < 1 || meret <= l) {
     belsohiba("wav::loopol: rovid minta!");
     return;
@@ -135,21 +135,21 @@ void wav::loopol(int l) {
   meret -= l;
 }
 
-void wav::szoroz(double x) {
+void wav::scale(double x) {
   for (int i = 0; i < meret; ++i)
     tomb[i] = (std::int16_t)(tomb[i] * x);
 }
 
-wav2::wav2(const wav* forras) : forras_(forras) {
-  if (!forras || forras->meret < 1 || forras->meret > MAXWAV2HOSSZ) {
+wav2::wav2(const wav* forras) : source_(forras) {
+  if (!forras || forras->meret < 1 || forras->meret > MAXWAV2LENGTH) {
     belsohiba("wav2: forras hossza rossz!");
-    forras_ = nullptr;
+    source_ = nullptr;
     return;
   }
   int n = forras->meret;
   d_ = new (std::nothrow) std::int32_t[n];
   if (!d_) {
-    forras_ = nullptr;
+    source_ = nullptr;
     hiba("Not enough memory to load the sounds!");
     return;
   }
@@ -157,18 +157,18 @@ wav2::wav2(const wav* forras) : forras_(forras) {
   for (int i = 0; i + 1 < n; ++i)
     d_[i] = s[i + 1] - s[i];
   d_[n - 1] = s[0] - s[n - 1];
-  hossz_ = (std::uint32_t)n << 16;
+  length_ = (std::uint32_t)n << 16;
 }
 
 wav2::~wav2() { delete[] d_; }
 
 std::int16_t wav2::kovetkezo(std::uint32_t seb16) {
-  if (!forras_)
+  if (!source_)
     return 0;
   std::uint64_t p = (std::uint64_t)pos_ + seb16;
-  while (p >= hossz_)
-    p -= hossz_;
+  while (p >= length_)
+    p -= length_;
   pos_ = (std::uint32_t)p;
   std::uint32_t k = pos_ >> 16, q = pos_ & 0xffff;
-  return (std::int16_t)(forras_->tomb[k] + (((std::int64_t)q * d_[k]) >> 16));
+  return (std::int16_t)(source_->tomb[k] + (((std::int64_t)q * d_[k]) >> 16));
 }

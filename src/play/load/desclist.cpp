@@ -10,18 +10,18 @@
 #include "level/topol.h"
 
 static bool Desckesz = false;
-static char Leirasok[BELSOSZINTSZAM][DESCHOSSZ + 1];
+static char Leirasok[INTERNALLEVELS][DESCLENGTH + 1];
 
 // Only without the archive can the list be missing: write one from the levels' own
 // titles for the content makers, then stop.
 static void write_desclist() {
   std::string out;
-  for (int n = 1; n <= BELSOSZINTSZAM; ++n) {
+  for (int n = 1; n <= INTERNALLEVELS; ++n) {
     const char* title = "Itt nincs nev";
-    char buf[SZINTNEVHOSSZ];
-    if (std::FILE* f = qopen(belsoentry(n), "rb")) {
+    char buf[LEVELNAMESIZE];
+    if (std::FILE* f = qopen(internalentry(n), "rb")) {
       qclose(f);
-      topol t(belsoentry(n), true);
+      topol t(internalentry(n), true);
       std::snprintf(buf, sizeof buf, "%s", t.levelname);
       title = buf;
     }
@@ -38,7 +38,7 @@ static void read_desclist() {
     write_desclist();
     return;
   }
-  for (int i = 0; i < BELSOSZINTSZAM; ++i) {
+  for (int i = 0; i < INTERNALLEVELS; ++i) {
     char line[100];
     if (!std::fgets(line, sizeof line, f)) {
       qclose(f);
@@ -46,7 +46,7 @@ static void read_desclist() {
       return;
     }
     line[std::strcspn(line, "\r\n")] = 0;
-    if (std::strlen(line) > DESCHOSSZ) {
+    if (std::strlen(line) > DESCLENGTH) {
       qclose(f);
       belsohiba("desclist.txt: long line");
       return;
@@ -57,8 +57,8 @@ static void read_desclist() {
   Desckesz = true;
 }
 
-const char* belsoleiras(int index) {
-  if (index < 0 || index >= BELSOSZINTSZAM) {
+const char* internaltitle(int index) {
+  if (index < 0 || index >= INTERNALLEVELS) {
     belsohiba("belsoleiras: index");
     return "";
   }

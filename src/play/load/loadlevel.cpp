@@ -10,7 +10,7 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "gfx/lgr/lgrfile.h"
-#include "play/load/selejtez.h"
+#include "play/load/picfit.h"
 #include "render/terrain/ecset.h"
 #include "sim/motor.h"
 #include "sim/szakaszok.h"
@@ -18,16 +18,16 @@
 
 static loadhooks Alaphooks;
 loadhooks* Loadhooks = &Alaphooks;
-char Aktszintnev[AKTSZINTHOSSZ + 1] = {};
-char Aktlgrnev[AKTLGRHOSSZ + 1] = {};
+char Curlevelname[CURLEVELLENGTH + 1] = {};
+char Curlgrname[CURLGRLENGTH + 1] = {};
 
 double loadhooks::zoom() { return ::zoom > 0 ? ::zoom : 48.0; }
 
-int belsoszint(const char* name) { return level_internal_number(name); }
+int internallevel(const char* name) { return level_internal_number(name); }
 
-const char* belsoentry(int n) {
-  static char names[BELSOSZINTSZAM + 1][13];
-  if (n < 1 || n > BELSOSZINTSZAM) {
+const char* internalentry(int n) {
+  static char names[INTERNALLEVELS + 1][13];
+  if (n < 1 || n > INTERNALLEVELS) {
     belsohiba("belsoentry: number");
     return "";
   }
@@ -37,11 +37,11 @@ const char* belsoentry(int n) {
 }
 
 static bool Lgrlistkesz = false;
-static char Belsolgr[BELSOSZINTSZAM + 1][AKTLGRHOSSZ + 1];
+static char Belsolgr[INTERNALLEVELS + 1][CURLGRLENGTH + 1];
 
 static void read_lgrlist() {
   Lgrlistkesz = true;
-  for (int n = 1; n <= BELSOSZINTSZAM; ++n)
+  for (int n = 1; n <= INTERNALLEVELS; ++n)
     std::snprintf(Belsolgr[n], sizeof Belsolgr[n], "default");
   std::FILE* f = fopen_ci("lgr/lgrlist.txt", "r");
   if (!f)
@@ -60,7 +60,7 @@ static void read_lgrlist() {
     line[hossz] = 0;
     int n;
     char word[40];
-    if (std::sscanf(line, "%d %39s", &n, word) == 2 && n >= 1 && n <= BELSOSZINTSZAM) {
+    if (std::sscanf(line, "%d %39s", &n, word) == 2 && n >= 1 && n <= INTERNALLEVELS) {
       char low[40];
       std::size_t i = 0;
       for (; word[i]; ++i)
@@ -72,7 +72,7 @@ static void read_lgrlist() {
         while (*w == ' ' || *w == '\t')
           ++w;
         std::size_t len = std::strlen(w);
-        if (len >= 1 && len <= AKTLGRHOSSZ && plain_name(w))
+        if (len >= 1 && len <= CURLGRLENGTH && plain_name(w))
           std::snprintf(Belsolgr[n], sizeof Belsolgr[n], "%s", w);
       }
     }
@@ -80,8 +80,8 @@ static void read_lgrlist() {
   std::fclose(f);
 }
 
-const char* belsolgr(int n) {
-  if (n < 1 || n > BELSOSZINTSZAM) {
+const char* internallgr(int n) {
+  if (n < 1 || n > INTERNALLEVELS) {
     belsohiba("belsolgr: number");
     return "default";
   }
@@ -93,23 +93,23 @@ const char* belsolgr(int n) {
 void loadlevel_reset() {
   Lgrlistkesz = false;
   Loadhooks = &Alaphooks;
-  Aktszintnev[0] = 0;
-  Aktlgrnev[0] = 0;
+  Curlevelname[0] = 0;
+  Curlgrname[0] = 0;
 }
 
-topol* szintolvas(const char* name) {
+topol* readlevel(const char* name) {
   if (std::strlen(name) > 20) {
     belsohiba("szintolvas: long name");
     return nullptr;
   }
   topol* t;
-  if (int n = belsoszint(name)) {
-    t = new (std::nothrow) topol(belsoentry(n), true);
+  if (int n = internallevel(name)) {
+    t = new (std::nothrow) topol(internalentry(n), true);
     if (t && !hibavolt) {
       char path[40];
-      std::snprintf(path, sizeof path, "lgr/%s.lgr", belsolgr(n));
+      std::snprintf(path, sizeof path, "lgr/%s.lgr", internallgr(n));
       if (file_exists_ci(path))
-        std::snprintf(t->lgrnev, sizeof t->lgrnev, "%s", belsolgr(n));
+        std::snprintf(t->lgrname, sizeof t->lgrname, "%s", internallgr(n));
     }
   } else {
     t = new (std::nothrow) topol(name);
@@ -133,11 +133,11 @@ static void destroy_play_data() {
 void releaselevel() {
   destroy_play_data();
   destroy_level();
-  Aktszintnev[0] = 0;
+  Curlevelname[0] = 0;
 }
 
 static bool checkname(const char* name) {
-  if (!name || !name[0] || std::strlen(name) > AKTSZINTHOSSZ) {
+  if (!name || !name[0] || std::strlen(name) > CURLEVELLENGTH) {
     belsohiba("floadlevel: level name");
     return false;
   }
@@ -147,26 +147,26 @@ static bool checkname(const char* name) {
 int floadlevel_p(const char* name) {
   if (!checkname(name))
     return 0;
-  if (!Szintirva && Ptop && Pszakaszok && Pecsetalso && strcasecmp(name, Aktszintnev) == 0)
+  if (!Levelwritten && Ptop && Pszakaszok && Pecsetalso && strcasecmp(name, Curlevelname) == 0)
     return 1;
-  Szintirva = false;
-  std::snprintf(Aktszintnev, sizeof Aktszintnev, "%s", name);
+  Levelwritten = false;
+  std::snprintf(Curlevelname, sizeof Curlevelname, "%s", name);
   destroy_play_data();
   destroy_level();
-  Ptop = szintolvas(name);
+  Ptop = readlevel(name);
   if (!Ptop || hibavolt)
     return 0;
   if (Ptop->hibas) {
     Loadhooks->topology_screen("Level file has some topology errors!", "Use the editor to fix them!");
     destroy_level();
-    Aktszintnev[0] = 0;
+    Curlevelname[0] = 0;
     return 0;
   }
   return assemble_for_play();
 }
 
 int assemble_for_play() {
-  loadlgrfile(Ptop->lgrnev);
+  loadlgrfile(Ptop->lgrname);
   if (hibavolt)
     return 0;
   double z = Loadhooks->zoom();
@@ -182,17 +182,17 @@ int floadlevel_e(const char* name, int force) {
   if (!checkname(name))
     return 0;
   int answer = 1;
-  bool reuse = !force && !Szintirva && Ptop && !Ptop->lezart && strcasecmp(name, Aktszintnev) == 0;
+  bool reuse = !force && !Levelwritten && Ptop && !Ptop->locked && strcasecmp(name, Curlevelname) == 0;
   if (!reuse) {
-    Szintirva = false;
-    std::snprintf(Aktszintnev, sizeof Aktszintnev, "%s", name);
+    Levelwritten = false;
+    std::snprintf(Curlevelname, sizeof Curlevelname, "%s", name);
     destroy_play_data();
     destroy_level();
     if (strcasecmp(name, "_uj_topol_") == 0) {
       Ptop = new (std::nothrow) topol();
-      Aktszintnev[0] = 0;
+      Curlevelname[0] = 0;
     } else {
-      Ptop = szintolvas(name);
+      Ptop = readlevel(name);
     }
     if (!Ptop) {
       hiba("Level memory!");
@@ -200,7 +200,7 @@ int floadlevel_e(const char* name, int force) {
     }
     if (hibavolt)
       return 0;
-    if (Ptop->lezart) {
+    if (Ptop->locked) {
       char line[120];
       std::snprintf(line, sizeof line, "The file '%s' is locked, you cannot edit it!",
                     Loadhooks->editor_file_name());
@@ -213,10 +213,10 @@ int floadlevel_e(const char* name, int force) {
         return 0;
       }
       // The empty level must not pass for the locked file at the next load.
-      Aktszintnev[0] = 0;
+      Curlevelname[0] = 0;
       answer = 0;
     }
-    loadlgrfile(Ptop->lgrnev);
+    loadlgrfile(Ptop->lgrname);
     if (hibavolt)
       return 0;
     if (pic_selejtez(Ptop, Plgr, 1.0 / Loadhooks->zoom())) {
@@ -232,7 +232,7 @@ int floadlevel_e(const char* name, int force) {
     }
   }
   destroy_play_data();
-  if (Ptop->toptenek.single.meretben > 0 || Ptop->toptenek.multi.meretben > 0) {
+  if (Ptop->besttimes.single.entries > 0 || Ptop->besttimes.multi.entries > 0) {
     const char* lines[] = {"Warning!", "The level file you are opening has some best times.",
                            "If you save this level file, these times will be erased!", nullptr};
     Loadhooks->dialog(lines);
@@ -241,11 +241,11 @@ int floadlevel_e(const char* name, int force) {
 }
 
 void loadlgrfile(const char* name) {
-  if (!name || std::strlen(name) > AKTLGRHOSSZ) {
+  if (!name || std::strlen(name) > CURLGRLENGTH) {
     belsohiba("loadlgrfile: long name");
     return;
   }
-  if (Plgr && strcasecmp(name, Aktlgrnev) == 0)
+  if (Plgr && strcasecmp(name, Curlgrname) == 0)
     return;
   char path[40];
   std::snprintf(path, sizeof path, "lgr/%s.lgr", name);
@@ -262,9 +262,9 @@ void loadlgrfile(const char* name) {
     Loadhooks->dialog(lines);
     Loadhooks->restore_screen();
     if (Ptop)
-      std::snprintf(Ptop->lgrnev, sizeof Ptop->lgrnev, "DEFAULT");
+      std::snprintf(Ptop->lgrname, sizeof Ptop->lgrname, "DEFAULT");
     Loadhooks->set_editor_changed();
-    if (Plgr && strcasecmp(Aktlgrnev, "DEFAULT") == 0)
+    if (Plgr && strcasecmp(Curlgrname, "DEFAULT") == 0)
       return;
     if (!file_exists_ci("lgr/default.lgr")) {
       hiba("Could not open file LGR/DEFAULT.LGR!");
@@ -272,12 +272,12 @@ void loadlgrfile(const char* name) {
     }
     name = "DEFAULT";
   }
-  std::snprintf(Aktlgrnev, sizeof Aktlgrnev, "%s", name);
+  std::snprintf(Curlgrname, sizeof Curlgrname, "%s", name);
   // The brushes point into the old set's pixels.
   torolecseteket();
   delete Plgr;
   Plgr = nullptr;
-  Plgr = new (std::nothrow) lgrfile(Aktlgrnev);
+  Plgr = new (std::nothrow) lgrfile(Curlgrname);
   if (!Plgr)
     hiba("lgrfile memory!");
 }

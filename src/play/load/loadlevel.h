@@ -5,9 +5,9 @@
 
 class lgrfile;
 
-constexpr int DESCHOSSZ = 30;      // characters of an internal level's title
-constexpr int AKTLGRHOSSZ = 8;     // characters of a graphics-set name
-constexpr int AKTSZINTHOSSZ = 12;  // characters of a level name being loaded
+constexpr int DESCLENGTH = 30;      // characters of an internal level's title
+constexpr int CURLGRLENGTH = 8;     // characters of a graphics-set name
+constexpr int CURLEVELLENGTH = 12;  // characters of a level name being loaded
 
 // Screens, dialogs and options that live in the menus and the editor. The defaults
 // do the plain thing: no screen, every dialog answered with its default button,
@@ -32,22 +32,22 @@ struct loadhooks {
 extern loadhooks* Loadhooks; // never null
 
 // The current level's name and the current graphics set's name. The level-written
-// mark is Szintirva (level/topol.h).
-extern char Aktszintnev[AKTSZINTHOSSZ + 1];
-extern char Aktlgrnev[AKTLGRHOSSZ + 1];
+// mark is Levelwritten (level/topol.h).
+extern char Curlevelname[CURLEVELLENGTH + 1];
+extern char Curlgrname[CURLGRLENGTH + 1];
 
 // Internal level number of a name: "QWQUUnnn.LEV" with 1 <= n <= 55, else 0; the
 // rule itself is level_internal_number of level/topol.h.
-int belsoszint(const char* name);
+int internallevel(const char* name);
 // Title of internal level index 0 .. 54.
-const char* belsoleiras(int index);
+const char* internaltitle(int index);
 // Graphics-set name of internal level n (from lgr/lgrlist.txt, else "default").
-const char* belsolgr(int n);
+const char* internallgr(int n);
 // The archive entry of internal level n.
-const char* belsoentry(int n);
+const char* internalentry(int n);
 
 // Builds the level of a name with the right reader (not made current).
-topol* szintolvas(const char* name);
+topol* readlevel(const char* name);
 
 int floadlevel_p(const char* name);
 // Makes the current level, already read and free of topology errors, ready for play:

@@ -31,13 +31,13 @@ namespace {
 
 // The recorder's observer, and the cues played as they come. The mixer stops
 // on a volume outside 0..1, so such a cue is only recorded.
-class menetfelvevo : public recorderfigyelo {
+class menetfelvevo : public recorderobserver {
  public:
-  using recorderfigyelo::recorderfigyelo;
+  using recorderobserver::recorderobserver;
   void esemenyjott(double t, int tipus, double hangero, int targy) override {
     if (targy < 0 && hangero > 0 && hangero < 1)
-      hangesemeny(tipus, hangero);
-    recorderfigyelo::esemenyjott(t, tipus, hangero, targy);
+      soundevent(tipus, hangero);
+    recorderobserver::esemenyjott(t, tipus, hangero, targy);
   }
 };
 
@@ -60,10 +60,10 @@ void hangbemenet(const world& w, const menetadat& d) {
   const menetallapot& a = d.allapot[0];
   const menetallapot& b = d.allapot[1];
   if (!w.twoplayers) {
-    surlodas(a.utes);
+    friction(a.utes);
     motorinput(0, a.motorhang, a.gazallapot != 0);
   } else {
-    surlodas(a.utes + b.utes);
+    friction(a.utes + b.utes);
     motorinput(0, a.motorhang, a.gazallapot != 0);
     motorinput(1, b.motorhang, b.gazallapot != 0);
   }
@@ -81,18 +81,18 @@ void menetnezet(nezetbemenet& be, const menetadat& d, double t, const char* legj
   be.legjobb = legjobb;
   for (int p = 0; p < 2; p++) {
     const menetallapot& s = d.allapot[p];
-    jatekosnezet& j = be.j[p];
+    playerview& j = be.j[p];
     j.m = &w.bikes[p];
     j.latszik = p == 0 && !w.twoplayers ? 1 : s.latszik;
-    j.elol = s.kamera.ertek;
+    j.lead = s.kamera.ertek;
     j.navigator = Menetnezetjelzok[p].navigator;
     j.ora = Menetnezetjelzok[p].ora;
-    j.zaszloido = p == 0 ? w.flag.aido : w.flag.bido;
+    j.flagtime = p == 0 ? w.flag.aido : w.flag.bido;
     j.rajz.t = t;
     j.rajz.fordulas = s.fordulas.haladas;
     j.rajz.voltfade = s.voltelhalvanyul;
     j.rajz.voltirany = s.voltirany;
-    j.rajz.zaszlotag = w.twoplayers && w.flagtag;
+    j.rajz.flagtagride = w.twoplayers && w.flagtag;
     j.rajz.birtokos = w.flag.birtokos == (p == 0 ? 1 : 0);
     j.rajz.erintes = w.flag.erintes != 0;
   }
@@ -101,8 +101,8 @@ void menetnezet(nezetbemenet& be, const menetadat& d, double t, const char* legj
 namespace {
 
 void motorokki() {
-  motorki(0);
-  motorki(1);
+  motoroff(0);
+  motoroff(1);
 }
 
 void kepkockaszam(long kepkockak, double oraegyseg) {
@@ -121,13 +121,13 @@ void kepkockaszam(long kepkockak, double oraegyseg) {
 int lejatszo(const char* szintnev) {
   const menetopciok& o = Menetopciok;
   if (!Preca || !Precb)
-    recorderek_letrehozasa();
+    make_recorders();
   const int egy = o.egyjatekos ? 1 : 0;
   // Flag Tag exists only among two players; a single ride is never recorded as one.
   const int zaszlos = !egy && o.zaszlos ? 1 : 0;
   Preca->setflagtag(zaszlos);
   Precb->setflagtag(zaszlos);
-  char legjobb[IDO2STRINGHOSSZ + 1] = {};
+  char legjobb[IDO2STRINGSIZE + 1] = {};
   if (szintnev) {
     const char* s = topten_first_time_text(szintnev, egy);
     if (s)
@@ -142,16 +142,16 @@ int lejatszo(const char* szintnev) {
   menetkezdes(w, d, egy, zaszlos);
   if (!w.level)
     return -1;
-  Ujrarajzolas = UJRARAJZOLAS;
+  Redrawcount = REDRAWFRAMES;
 
   // The feed reads the option on every chunk, so Sound Disabled stays silent.
-  Phangopcio = &Menetopciok.hang;
+  Psoundoption = &Menetopciok.hang;
   if (o.hang)
-    hangindit(o.kompatibilis != 0);
-  hangnemit(false);
-  motorbe(0);
+    soundstart(o.kompatibilis != 0);
+  soundmute(false);
+  motoron(0);
   if (w.twoplayers)
-    motorbe(1);
+    motoron(1);
   // After the sound start: loading the samples at the first ride is not ride time.
   oranullaz();
 
@@ -173,15 +173,15 @@ int lejatszo(const char* szintnev) {
     g[1] = gombokolvas(o.gombok[1], fordit);
     bool vege = false;
     for (int reszlepes = 1; t <= cel - MINCEL; reszlepes++) {
-      if (reszlepes % RIDEFRAMEFEED == 0 && Framehooks.hangtaplalas)
-        Framehooks.hangtaplalas();
+      if (reszlepes % RIDEFRAMEFEED == 0 && Framehooks.feed_sound)
+        Framehooks.feed_sound();
       double dt = RESZLEPES;
       if (t + RESZLEPES > cel)
         dt = cel - t;
       int elsohalal = 0;
       int r = menetreszlepes(w, d, g, f, t, dt, elsohalal);
       if (elsohalal && w.twoplayers)
-        motorki(elsohalal - 1);
+        motoroff(elsohalal - 1);
       if (r) {
         vege = true;
         break;
@@ -193,25 +193,25 @@ int lejatszo(const char* szintnev) {
 
     hangbemenet(w, d);
     if (menetkepkocka(w, d, g, f, Menetnezetjelzok, t))
-      Ujrarajzolas = UJRARAJZOLAS;
+      Redrawcount = REDRAWFRAMES;
     menetnezet(be, d, t, legjobb);
-    nezetrajz(be);
+    drawview(be);
     if (kepkocka == 0 && Plgr && Plgr->pal)
       Plgr->pal->set();
 
     const int most[3] = {gomb(o.nagyobb), gomb(o.kisebb), gomb(o.kepernyokep)};
     if (most[0] && !elozo[0])
-      nagyobbnezet();
+      viewlarger();
     if (most[1] && !elozo[1])
-      kisebbnezet();
+      viewsmaller();
     if (most[2] && !elozo[2])
-      kepernyokepkeres();
+      askscreenshot();
     std::memcpy(elozo, most, sizeof elozo);
 
     if (mk_getstate(SC_ESC)) {
       motorokki();
-      hangnemit(true);
-      hangcsend();
+      soundmute(true);
+      soundsilence();
       kepkockaszam(kepkocka, oraallas());
       int ido = menetmegszakitas(w, d);
       Preca->finish();
@@ -224,24 +224,24 @@ int lejatszo(const char* szintnev) {
   int ido = menetvege(w, d);
   motorinput(0, 1.0, false);
   motorinput(1, 1.0, false);
-  hangesemeny(ido >= 0 ? ESEMENY_SIKER : ESEMENY_TORES, 0.999);
+  soundevent(ido >= 0 ? ESEMENY_SIKER : ESEMENY_TORES, 0.999);
   varakozas((int)(VEGEVARAKOZAS * 1000));
   motorokki();
-  hangnemit(true);
-  hangcsend();
-  hangcsend();
+  soundmute(true);
+  soundsilence();
+  soundsilence();
   Preca->finish();
   Precb->finish();
   return ido;
 }
 
 int szintlejatszas(const char* szintnev) {
-  if (!szintnev || std::strlen(szintnev) > RECNEVMAX)
+  if (!szintnev || std::strlen(szintnev) > RECMAXNAME)
     return -1;
   if (!floadlevel_p(szintnev))
     return -1;
   if (!Preca || !Precb)
-    recorderek_letrehozasa();
+    make_recorders();
   Preca->setlevelname(szintnev);
   Precb->setlevelname(szintnev);
   in_ride = 1;

@@ -32,23 +32,23 @@ void ecset::init(vekt2 o, double w, double h, double scale, bool upper) {
     sorszam = 0;
     return;
   }
-  elsotomb = aktualis = new (std::nothrow) mdarabblokk;
+  elsotomb = current = new (std::nothrow) mdarabblokk;
   if (!elsotomb) {
     belsohiba("ecset: elsotomb");
     return;
   }
   elsotomb->next = nullptr;
-  hasznalt = 0;
+  used = 0;
   for (int r = 0; r < sorszam; ++r) {
-    mdarab* d = ujdarab();
+    mdarab* d = newnode();
     if (!d)
       return;
     d->next = nullptr;
     d->hossz = upper ? ROWEND : 1;
     d->depth = 0;
     d->forras = upper ? PX_URES : PX_GROUND;
-    sorok[r] = vegek[r] = d;
-    kurzorA[r] = kurzorB[r] = {0, 1};
+    sorok[r] = rowends[r] = d;
+    cursorA[r] = cursorB[r] = {0, 1};
   }
 }
 
@@ -58,19 +58,19 @@ ecset::~ecset() {
   delete[] nagydarabtomb;
 }
 
-mdarab* ecset::ujdarab() {
-  if (hasznalt >= ECSETBLOKK) {
+mdarab* ecset::newnode() {
+  if (used >= ECSETBLOCK) {
     mdarabblokk* b = new (std::nothrow) mdarabblokk;
     if (!b) {
       hiba(NOMEM, NOMEM2);
       return nullptr;
     }
     b->next = nullptr;
-    aktualis->next = b;
-    aktualis = b;
-    hasznalt = 0;
+    current->next = b;
+    current = b;
+    used = 0;
   }
-  return &aktualis->nodes[hasznalt++];
+  return &current->nodes[used++];
 }
 
 void ecsetpool::deletemdarabok() {
@@ -79,14 +79,14 @@ void ecsetpool::deletemdarabok() {
     delete elsotomb;
     elsotomb = n;
   }
-  aktualis = nullptr;
-  hasznalt = 0;
+  current = nullptr;
+  used = 0;
 }
 
 void ecset::addszakasz(vekt2 p, vekt2 d) {
   vekt2 a, dd;
   if (navigator) {
-    double inv = 1.0 / nszorzo;
+    double inv = 1.0 / navscale;
     a = ((p - origo) * zoomv) * inv;
     dd = (d * zoomv) * inv;
   } else {
@@ -95,7 +95,7 @@ void ecset::addszakasz(vekt2 p, vekt2 d) {
   }
   a.x -= 0.5;
   a.y -= 0.5;
-  pxforras kind = PX_SKY;
+  pxsource kind = PX_SKY;
   if (dd.y < 0) {
     kind = PX_GROUND;
     a = a + dd;
@@ -113,15 +113,15 @@ void ecset::addszakasz(vekt2 p, vekt2 d) {
       belsohiba("addszakasz: out of brush");
       return;
     }
-    mdarab* n = ujdarab();
+    mdarab* n = newnode();
     if (!n)
       return;
     n->next = nullptr;
     n->hossz = x;
     n->depth = 0;
     n->forras = kind;
-    vegek[i]->next = n;
-    vegek[i] = n;
+    rowends[i]->next = n;
+    rowends[i] = n;
   }
 }
 
@@ -166,7 +166,7 @@ void ecset::rendez(int row) {
   changed = true;
   while (changed) {
     changed = false;
-    pxforras prev = first->forras;
+    pxsource prev = first->forras;
     for (int i = 0; i < n; ++i) {
       if (v[i]->forras == prev) {
         for (int j = i; j + 1 < n; ++j)
@@ -184,23 +184,23 @@ void ecset::rendez(int row) {
     last = v[i];
   }
   last->next = nullptr;
-  vegek[row] = last;
+  rowends[row] = last;
   delete[] v;
 }
 
-void ecset::tohossz(int row) {
+void ecset::tolength(int row) {
   for (mdarab* p = sorok[row]; p; p = p->next)
     p->hossz = p->next ? p->next->hossz - p->hossz : ROWEND;
-  kurzorA[row] = kurzorB[row] = {0, 1};
+  cursorA[row] = cursorB[row] = {0, 1};
 }
 
-mdarab* ecset::beepitegymadarabnyit(int row, mdarab* p, mdarab* q, int b, int g, pxforras a, int c, int d,
+mdarab* ecset::beepitegymadarabnyit(int row, mdarab* p, mdarab* q, int b, int g, pxsource a, int c, int d,
                                     int e, int fazis, bool& joined) {
   if (a == PX_URES) {
     belsohiba("beepit: PX_URES source");
     return p;
   }
-  pxforras ex = p->forras;
+  pxsource ex = p->forras;
   if (ex == PX_URES && fazis != FAZIS_LYUKRA) {
     belsohiba("beepit: PX_URES outside phase 3");
     return p;
@@ -243,12 +243,12 @@ mdarab* ecset::beepitegymadarabnyit(int row, mdarab* p, mdarab* q, int b, int g,
     return p;
   }
   int h = d - c + 1;
-  bool qsame = q && q->depth == e && q->forras == a && a < PX_CIM;
+  bool qsame = q && q->depth == e && q->forras == a && a < PX_ADDRESS;
   if (c == b && d < g) {
     if (q && (joined || qsame)) {
       q->hossz += h;
     } else {
-      mdarab* n = ujdarab();
+      mdarab* n = newnode();
       if (!n)
         return p;
       *n = {p, h, e, a};
@@ -258,7 +258,7 @@ mdarab* ecset::beepitegymadarabnyit(int row, mdarab* p, mdarab* q, int b, int g,
         sorok[row] = n;
     }
     p->hossz -= h;
-    if (p->forras >= PX_CIM)
+    if (p->forras >= PX_ADDRESS)
       p->forras += h;
     joined = false;
     return p;
@@ -276,7 +276,7 @@ mdarab* ecset::beepitegymadarabnyit(int row, mdarab* p, mdarab* q, int b, int g,
     return p;
   }
   if (d == g) {
-    mdarab* n = ujdarab();
+    mdarab* n = newnode();
     if (!n)
       return p;
     *n = {p->next, h, e, a};
@@ -285,11 +285,11 @@ mdarab* ecset::beepitegymadarabnyit(int row, mdarab* p, mdarab* q, int b, int g,
     joined = true;
     return n;
   }
-  mdarab* n = ujdarab();
-  mdarab* rest = n ? ujdarab() : nullptr;
+  mdarab* n = newnode();
+  mdarab* rest = n ? newnode() : nullptr;
   if (!rest)
     return p;
-  pxforras restsrc = p->forras >= PX_CIM ? p->forras + (pxforras)(d - b + 1) : p->forras;
+  pxsource restsrc = p->forras >= PX_ADDRESS ? p->forras + (pxsource)(d - b + 1) : p->forras;
   *rest = {p->next, g - d, p->depth, restsrc};
   *n = {rest, h, e, a};
   p->next = n;
@@ -298,10 +298,10 @@ mdarab* ecset::beepitegymadarabnyit(int row, mdarab* p, mdarab* q, int b, int g,
   return rest;
 }
 
-void ecset::addbytesor(pxforras forras, int depth, int x1, int x2, int row, int fazis) {
+void ecset::addbytesor(pxsource forras, int depth, int x1, int x2, int row, int fazis) {
   if (row < 0 || row >= sorszam || x2 < x1)
     return;
-  const ecsetkurzor& k = kurzorA[row];
+  const ecsetcursor& k = cursorA[row];
   if (k.x > 10) {
     belsohiba("addbytesor: row start");
     return;
@@ -319,7 +319,7 @@ void ecset::addbytesor(pxforras forras, int depth, int x1, int x2, int row, int 
     return;
   }
   bool joined = false;
-  pxforras a = forras;
+  pxsource a = forras;
   int c = x1 < b ? b : x1;
   while (c <= x2) {
     if (!p) {
@@ -332,8 +332,8 @@ void ecset::addbytesor(pxforras forras, int depth, int x1, int x2, int row, int 
     mdarab* pred = beepitegymadarabnyit(row, p, q, b, g, a, c, d, depth, fazis, joined);
     if (hibavolt)
       return;
-    if (a >= PX_CIM)
-      a += (pxforras)(d - c + 1);
+    if (a >= PX_ADDRESS)
+      a += (pxsource)(d - c + 1);
     q = pred;
     p = next;
     b = g + 1;
@@ -360,24 +360,24 @@ void ecset::megszamol() {
   }
   int i = 0;
   for (int r = 0; r < sorszam; ++r) {
-    sorindex[r] = i;
+    rowindex[r] = i;
     for (mdarab* p = sorok[r]; p; p = p->next)
       nagydarabtomb[i++] = {p->hossz, p->forras};
-    int start = kurzorA[r].x;
-    kurzorA[r] = kurzorB[r] = {sorindex[r], start};
-    sorok[r] = vegek[r] = nullptr;
+    int start = cursorA[r].x;
+    cursorA[r] = cursorB[r] = {rowindex[r], start};
+    sorok[r] = rowends[r] = nullptr;
   }
-  sorindex[sorszam] = i;
+  rowindex[sorszam] = i;
   nagydarabszam = i;
 }
 
-int ecset::runcount(int row) const { return sorindex[row + 1] - sorindex[row]; }
-nagydarab ecset::run(int row, int i) const { return nagydarabtomb[sorindex[row] + i]; }
+int ecset::runcount(int row) const { return rowindex[row + 1] - rowindex[row]; }
+nagydarab ecset::run(int row, int i) const { return nagydarabtomb[rowindex[row] + i]; }
 
-void ecset::sorkitesz(ecsetkurzor& k, int row, unsigned char* dst, int xe1, int xe2,
+void ecset::drawrow(ecsetcursor& k, int row, unsigned char* dst, int xe1, int xe2,
                       const unsigned char* skyrow, const unsigned char* groundrow) {
   const nagydarab* t = nagydarabtomb;
-  const int lo = sorindex[row], hi = sorindex[row + 1];
+  const int lo = rowindex[row], hi = rowindex[row + 1];
   while (k.x > xe1 && k.index > lo) {
     --k.index;
     k.x -= t[k.index].hossz;
@@ -391,8 +391,8 @@ void ecset::sorkitesz(ecsetkurzor& k, int row, unsigned char* dst, int xe1, int 
     int end = start + t[idx].hossz - 1;
     int n = (end < xe2 ? end : xe2) - col + 1;
     unsigned char* to = dst + (col - xe1);
-    pxforras src = t[idx].forras;
-    if (src >= PX_CIM)
+    pxsource src = t[idx].forras;
+    if (src >= PX_ADDRESS)
       std::memcpy(to, reinterpret_cast<const unsigned char*>(src) + (col - start), (size_t)n);
     else if (src == PX_SKY)
       std::memcpy(to, skyrow + (col - xe1), (size_t)n);
@@ -424,24 +424,24 @@ void ecset::kitesz(bool kb, pic8* view, vekt2 o, int x1, int y1, int x2, int y2)
     belsohiba("kitesz: rectangle");
     return;
   }
-  int xe1 = oszlop(o.x), re = sor(o.y), xe2 = xe1 + (x2 - x1);
+  int xe1 = column(o.x), re = sor(o.y), xe2 = xe1 + (x2 - x1);
   if (!viewcheck(*this, xe1, xe2, re, y1, y2))
     return;
   const lgrfile* l = Plgr;
-  if (!l || !l->groundkep || !l->skykep) {
+  if (!l || !l->groundpic || !l->skypic) {
     belsohiba("kitesz: level textures");
     return;
   }
-  pic8* gk = l->groundkep;
-  pic8* sk = l->skykep;
+  pic8* gk = l->groundpic;
+  pic8* sk = l->skypic;
   int goff = xe1 % l->groundperiod;
   int soff = (xe1 / 2) % l->skyperiod;
-  ecsetkurzor* ks = kb ? kurzorB : kurzorA;
+  ecsetcursor* ks = kb ? cursorB : cursorA;
   for (int i = y1; i <= y2; ++i) {
     int row = re + i - y1;
     const unsigned char* grow = gk->sor[row % gk->ysize] + goff;
     const unsigned char* srow = sk->sor[(i - y1) % sk->ysize] + soff;
-    sorkitesz(ks[row], row, view->sor[i] + x1, xe1, xe2, srow, grow);
+    drawrow(ks[row], row, view->sor[i] + x1, xe1, xe2, srow, grow);
   }
 }
 
@@ -450,16 +450,16 @@ void ecset::kitesz_nav(bool kb, pic8* view, vekt2 o, int x1, int y1, int x2, int
     belsohiba("kitesz_nav: rectangle");
     return;
   }
-  int xe1 = oszlop(o.x), re = sor(o.y), xe2 = xe1 + (x2 - x1);
+  int xe1 = column(o.x), re = sor(o.y), xe2 = xe1 + (x2 - x1);
   if (!viewcheck(*this, xe1, xe2, re, y1, y2))
     return;
   if (!Plgr) {
     belsohiba("kitesz_nav: no graphics set");
     return;
   }
-  ecsetkurzor* ks = kb ? kurzorB : kurzorA;
+  ecsetcursor* ks = kb ? cursorB : cursorA;
   for (int i = y1; i <= y2; ++i) {
     int row = re + i - y1;
-    sorkitesz(ks[row], row, view->sor[i] + x1, xe1, xe2, Plgr->navsky, Plgr->navground);
+    drawrow(ks[row], row, view->sor[i] + x1, xe1, xe2, Plgr->navsky, Plgr->navground);
   }
 }

@@ -8,20 +8,20 @@
 class pic8;
 
 constexpr int MAXECSETSOR = 12000;   // rows of one brush
-constexpr int ECSETBLOKK = 10000;    // nodes per pool block
-constexpr int FUPROFILMAX = 10000;   // grass profile values
+constexpr int ECSETBLOCK = 10000;    // nodes per pool block
+constexpr int GRASSPROFILEMAX = 10000;   // grass profile values
 constexpr int BIKEDEPTH = 500;       // depth of the bike: smaller is in front
-constexpr int FUDEPTH = 600;         // grass tiles and the grass fill
+constexpr int GRASSDEPTH = 600;         // grass tiles and the grass fill
 constexpr int ROWEND = 1000000;      // length of a row's last run
 
 // Run source. The code ranges keep sky, ground, empty, texture number and pixel
 // address apart; on 64-bit machines the address is stored whole.
-using pxforras = std::uintptr_t;
-constexpr pxforras PX_SKY = 0;
-constexpr pxforras PX_GROUND = 1;
-constexpr pxforras PX_URES = 2;
-constexpr pxforras PX_TEXTURA = 10;  // + texture number, up to 2047
-constexpr pxforras PX_CIM = 2048;    // pixel addresses from here on
+using pxsource = std::uintptr_t;
+constexpr pxsource PX_SKY = 0;
+constexpr pxsource PX_GROUND = 1;
+constexpr pxsource PX_URES = 2;
+constexpr pxsource PX_TEXTURE = 10;  // + texture number, up to 2047
+constexpr pxsource PX_ADDRESS = 2048;    // pixel addresses from here on
 
 // Truncation toward zero for brush columns and rows. Values no brush can hold (and
 // values that are not numbers, from damaged levels) become a far negative column that
@@ -35,17 +35,17 @@ struct mdarab { // a run while building
   mdarab* next;
   int hossz; // x of the run's start while a row is first built
   int depth;
-  pxforras forras;
+  pxsource forras;
 };
 struct mdarabblokk {
   mdarabblokk* next;
-  mdarab nodes[ECSETBLOKK];
+  mdarab nodes[ECSETBLOCK];
 };
 struct nagydarab { // a compacted run
   std::int32_t hossz;
-  pxforras forras;
+  pxsource forras;
 };
-struct ecsetkurzor {
+struct ecsetcursor {
   int index; // pair index inside the row
   int x;     // column where that pair's run starts
 };
@@ -54,13 +54,13 @@ struct ecsetkurzor {
 // building ends in an error stop still gives its blocks back.
 struct ecsetpool {
   mdarabblokk* elsotomb = nullptr;
-  mdarabblokk* aktualis = nullptr;
-  int hasznalt = 0;
+  mdarabblokk* current = nullptr;
+  int used = 0;
   ~ecsetpool() { deletemdarabok(); }
   void deletemdarabok();
 };
 
-class ecset : public ecsetpool {
+class ecset : public ecsetpool {  // brush: terrain pre-rendered as rows of runs
 public:
   // A lower (navigator false) or navigator brush of the current level and grid,
   // its rows built, sorted and in length form (steps before pictures and grass).
@@ -73,20 +73,20 @@ public:
   ecset& operator=(const ecset&) = delete;
 
   // Full-scale form (the level's sky and ground from the graphics set).
-  void kitesz(bool kurzorB, pic8* view, vekt2 origo, int x1, int y1, int x2, int y2);
+  void kitesz(bool cursorB, pic8* view, vekt2 origo, int x1, int y1, int x2, int y2);
   // Navigator form: plain navigator colours.
-  void kitesz_nav(bool kurzorB, pic8* view, vekt2 origo, int x1, int y1, int x2, int y2);
+  void kitesz_nav(bool cursorB, pic8* view, vekt2 origo, int x1, int y1, int x2, int y2);
 
   // Brush pixel of a world point.
-  int oszlop(double x) const { return pxtrunc((x - origo.x) * s); }
+  int column(double x) const { return pxtrunc((x - origo.x) * s); }
   int sor(double y) const { return pxtrunc((y - origo.y) * s); }
 
   // Building blocks, public for the tests.
-  void addszakasz(vekt2 p, vekt2 d);
-  void rendez(int row);
-  void addbytesor(pxforras forras, int depth, int x1, int x2, int row, int fazis);
-  void foldmutatocsere();
-  void osszevon();       // merge equal neighbours, textures to addresses
+  void addszakasz(vekt2 p, vekt2 d);  // add a polygon edge
+  void rendez(int row);  // sort the runs of a row
+  void addbytesor(pxsource forras, int depth, int x1, int x2, int row, int fazis);  // add a row of pixels from one source
+  void foldmutatocsere();  // swap ground and sky where polygons nest (ground pointer swap)
+  void mergeruns();       // merge equal neighbours, textures to addresses
   void megszamol();      // compaction
   // Reads compacted runs of a row: (start x, length, source) for each run.
   int runcount(int row) const;
@@ -95,46 +95,46 @@ public:
   bool navigator;
   double s; // pixels per world unit
   double zoomv = 0; // the zoom the brush was built for
-  int nszorzo = 1;  // navigator factor
+  int navscale = 1;  // navigator factor
   vekt2 origo;
   double width = 0, height = 0;
   int maxx = 0, sorszam = 0;
 
   mdarab* sorok[MAXECSETSOR] = {};    // while building
-  int sorindex[MAXECSETSOR + 1] = {}; // after compaction (one more: end of last row)
-  ecsetkurzor kurzorA[MAXECSETSOR] = {};
-  ecsetkurzor kurzorB[MAXECSETSOR] = {};
+  int rowindex[MAXECSETSOR + 1] = {}; // after compaction (one more: end of last row)
+  ecsetcursor cursorA[MAXECSETSOR] = {};
+  ecsetcursor cursorB[MAXECSETSOR] = {};
   nagydarab* nagydarabtomb = nullptr;
   int nagydarabszam = 0;
 
-  mdarab* ujdarab();
-  void tohossz(int row); // positions to lengths
+  mdarab* newnode();
+  void tolength(int row); // positions to lengths
 
 private:
   void init(vekt2 origo, double width, double height, double s, bool upper);
-  mdarab* vegek[MAXECSETSOR] = {}; // last node of each row while first built
-  mdarab* beepitegymadarabnyit(int row, mdarab* p, mdarab* q, int b, int g, pxforras a, int c, int d,
+  mdarab* rowends[MAXECSETSOR] = {}; // last node of each row while first built
+  mdarab* beepitegymadarabnyit(int row, mdarab* p, mdarab* q, int b, int g, pxsource a, int c, int d,
                                int e, int fazis, bool& joined);
-  void sorkitesz(ecsetkurzor& k, int row, unsigned char* dst, int xe1, int xe2,
+  void drawrow(ecsetcursor& k, int row, unsigned char* dst, int xe1, int xe2,
                  const unsigned char* skyrow, const unsigned char* groundrow);
 };
 
 // The brushes of the current level.
-extern ecset* Pecsetalso;
-extern ecset* Pecsetfelso;
-extern ecset* Pecsetview;
+extern ecset* Pecsetalso;  // the lower brush
+extern ecset* Pecsetfelso;  // the upper brush (in front of the bike)
+extern ecset* Pecsetview;  // the navigator brush
 
 // Where an object sits in the brushes: the lower-brush corner of its 40 x 40 picture
 // and its navigator-brush centre. Worked out from the object's place each time rather
 // than kept per slot, because the ride's set-up reorders the slots after loading.
-struct kerekpixel {
+struct objectpixel {
   int ax, ay; // lower brush
   int nx, ny; // navigator brush
 };
 // hely is the object's place in the simulation's frame (y upward); needs the brushes.
-kerekpixel kerekpixele(vekt2 hely);
+objectpixel objectpixelof(vekt2 hely);
 
 // Builds the three brushes for the current level (Ptop), its grid and graphics set,
 // at zoom pixels per world unit; reszletes is the option Video Detail High.
 void betoltecseteket(double zoom, bool reszletes);
-void torolecseteket();
+void torolecseteket();  // deletes the three brushes

@@ -15,8 +15,8 @@ static int navfactor(double zoom) { return (int)(zoom * 0.21); }
 
 ecset::ecset(bool nav, double zoom) : navigator(nav) {
   zoomv = zoom;
-  nszorzo = navfactor(zoom);
-  if (!Ptop || !Pszakaszok || nszorzo < 1) {
+  navscale = navfactor(zoom);
+  if (!Ptop || !Pszakaszok || navscale < 1) {
     belsohiba("ecset: no level or grid");
     return;
   }
@@ -49,7 +49,7 @@ ecset::ecset(bool nav, double zoom) : navigator(nav) {
     o = {minx - 10000 / zoom, miny - 4000 / zoom};
     w = maxx_ + 10000 / zoom - o.x;
     h = maxy + 4000 / zoom - o.y;
-    scale = zoom / nszorzo;
+    scale = zoom / navscale;
   }
   init(o, w, h, scale, false);
   if (hibavolt)
@@ -62,7 +62,7 @@ ecset::ecset(bool nav, double zoom) : navigator(nav) {
   }
   for (int r = 0; r < sorszam; ++r) {
     rendez(r);
-    tohossz(r);
+    tolength(r);
   }
 }
 
@@ -76,16 +76,16 @@ std::uint16_t get16(const unsigned char*& p) {
   return v;
 }
 
-pxforras addr(const unsigned char* p, const char* tag) {
-  pxforras a = reinterpret_cast<pxforras>(p);
-  if (a < PX_CIM)
+pxsource addr(const unsigned char* p, const char* tag) {
+  pxsource a = reinterpret_cast<pxsource>(p);
+  if (a < PX_ADDRESS)
     hiba(tag);
   return a;
 }
 
 void insert_picture(ecset& e, const lgrfile& l, const sp& s, int fazis) {
-  bool named = s.kepnev[0] != 0;
-  if (named && (s.texturanev[0] || s.maszknev[0])) {
+  bool named = s.picturename[0] != 0;
+  if (named && (s.texturename[0] || s.maskname[0])) {
     belsohiba("kepek: picture with texture or mask");
     return;
   }
@@ -93,16 +93,16 @@ void insert_picture(ecset& e, const lgrfile& l, const sp& s, int fazis) {
   int X = pxtrunc((x - e.origo.x) * e.s);
   int R0 = pxtrunc((y - e.origo.y) * e.s);
   if (named) {
-    int i = l.kepindex(s.kepnev);
+    int i = l.pictureindex(s.picturename);
     if (i < 0) {
       belsohiba("kepek: picture not in set");
       return;
     }
-    const lgrkep& k = l.kepek[i];
+    const lgrpicture& k = l.kepek[i];
     if (X < 120 || X + k.xsize >= e.maxx - 50)
       return;
     const unsigned char* p = k.runs;
-    const unsigned char* end = k.runs + k.runhossz;
+    const unsigned char* end = k.runs + k.runlength;
     for (int j = 0; j < k.ysize && p + 2 <= end; ++j) {
       int row = R0 - j, cx = 0;
       while (p + 2 <= end) {
@@ -116,8 +116,8 @@ void insert_picture(ecset& e, const lgrfile& l, const sp& s, int fazis) {
         if (len > LGR_RUNMAX)
           break;
         if (row >= 0 && row < e.sorszam && len > 0) {
-          pxforras a = addr(p, "Memory address is less than 2048 (987)!");
-          e.addbytesor(a, s.tavolsag, X + cx, X + cx + len - 1, row, fazis);
+          pxsource a = addr(p, "Memory address is less than 2048 (987)!");
+          e.addbytesor(a, s.distance, X + cx, X + cx + len - 1, row, fazis);
           if (hibavolt)
             return;
         }
@@ -127,14 +127,14 @@ void insert_picture(ecset& e, const lgrfile& l, const sp& s, int fazis) {
     }
     return;
   }
-  if (!s.texturanev[0] || !s.maszknev[0])
+  if (!s.texturename[0] || !s.maskname[0])
     return;
-  int ti = l.texturaindex(s.texturanev), mi = l.maszkindex(s.maszknev);
+  int ti = l.textureindex(s.texturename), mi = l.maskindex(s.maskname);
   if (ti < 0 || mi < 0) {
     belsohiba("kepek: texture or mask not in set");
     return;
   }
-  const lgrmaszk& m = l.maszkok[mi];
+  const lgrmask& m = l.masks[mi];
   if (X < 120 || X + m.xsize >= e.maxx - 50)
     return;
   int row = R0, cx = 0;
@@ -146,7 +146,7 @@ void insert_picture(ecset& e, const lgrfile& l, const sp& s, int fazis) {
       continue;
     }
     if (code == 1 && len > 0 && row >= 0 && row < e.sorszam) {
-      e.addbytesor(PX_TEXTURA + (pxforras)ti, s.tavolsag, X + cx, X + cx + len - 1, row, fazis);
+      e.addbytesor(PX_TEXTURE + (pxsource)ti, s.distance, X + cx, X + cx + len - 1, row, fazis);
       if (hibavolt)
         return;
     }
@@ -155,20 +155,20 @@ void insert_picture(ecset& e, const lgrfile& l, const sp& s, int fazis) {
 }
 
 void insert_pictures(ecset& e, const lgrfile& l, const topol& t, int clipping, int fazis) {
-  for (int i = 0; i < MAXSPRITE && t.sptomb[i]; ++i)
-    if (t.sptomb[i]->vagas == clipping) {
-      insert_picture(e, l, *t.sptomb[i], fazis);
+  for (int i = 0; i < MAXSPRITE && t.pictures[i]; ++i)
+    if (t.pictures[i]->clipping == clipping) {
+      insert_picture(e, l, *t.pictures[i], fazis);
       if (hibavolt)
         return;
     }
 }
 
-int Profil[FUPROFILMAX];
+int Profil[GRASSPROFILEMAX];
 
 // The grass line of a grass polygon in brush columns; returns its length (0: none).
 int grass_profile(const ecset& e, const gyuru& g, int& start) {
   const int n = g.pontszam;
-  const vekt2* v = g.ponttomb;
+  const vekt2* v = g.vertices;
   if (n < 2 || !v)
     return 0;
   int k = 0;
@@ -207,7 +207,7 @@ int grass_profile(const ecset& e, const gyuru& g, int& start) {
       Profil[0] = pxtrunc(h);
       last = f;
     }
-    if (f > last + 1 || en - start >= FUPROFILMAX)
+    if (f > last + 1 || en - start >= GRASSPROFILEMAX)
       continue;
     for (int i = f > last ? f : last; i <= en; ++i)
       Profil[i - start] = pxtrunc(h + (i - f) * (kk - h) / (en - f));
@@ -219,7 +219,7 @@ int grass_profile(const ecset& e, const gyuru& g, int& start) {
   return start < 0 ? 0 : last - start + 1;
 }
 
-void draw_grass_tile(ecset& e, const lgrfile& l, const lgrfu& fu, int x, int y) {
+void draw_grass_tile(ecset& e, const lgrfile& l, const lgrgrass& fu, int x, int y) {
   pic8* p = fu.kep;
   const int H = p->ysize, W = p->xsize;
   int base = fu.up ? y - 20 : y - H + 21;
@@ -235,13 +235,13 @@ void draw_grass_tile(ecset& e, const lgrfile& l, const lgrfu& fu, int x, int y) 
       int s = c;
       while (c < W && px[c] != tr)
         ++c;
-      pxforras a = addr(px + s, "Memory address is less than 2048 (987)!");
-      e.addbytesor(a, FUDEPTH, x + s, x + c - 1, row, FAZIS_FOLDRE);
+      pxsource a = addr(px + s, "Memory address is less than 2048 (987)!");
+      e.addbytesor(a, GRASSDEPTH, x + s, x + c - 1, row, FAZIS_FOLDRE);
       if (hibavolt)
         return;
     }
   }
-  int gi = l.texturaindex("qgrass");
+  int gi = l.textureindex("qgrass");
   if (gi < 0 || W > 640 || H > 480)
     return;
   // Fill above the blades: in each column, the transparent pixels above the first opaque one.
@@ -254,7 +254,7 @@ void draw_grass_tile(ecset& e, const lgrfile& l, const lgrfu& fu, int x, int y) 
         break;
       }
   }
-  pxforras g = PX_TEXTURA + (pxforras)gi;
+  pxsource g = PX_TEXTURE + (pxsource)gi;
   for (int r = 0; r < H; ++r) {
     int row = base + (H - 1 - r);
     for (int c = 0; c < W;) {
@@ -265,13 +265,13 @@ void draw_grass_tile(ecset& e, const lgrfile& l, const lgrfu& fu, int x, int y) 
       int s = c;
       while (c < W && r < firstop[c])
         ++c;
-      e.addbytesor(g, FUDEPTH, x + s, x + c - 1, row, FAZIS_FOLDRE);
+      e.addbytesor(g, GRASSDEPTH, x + s, x + c - 1, row, FAZIS_FOLDRE);
       if (hibavolt)
         return;
     }
   }
   for (int j = 1; j <= 20; ++j) {
-    e.addbytesor(g, FUDEPTH, x, x + W - 1, base + H - 1 + j, FAZIS_FOLDRE);
+    e.addbytesor(g, GRASSDEPTH, x, x + W - 1, base + H - 1 + j, FAZIS_FOLDRE);
     if (hibavolt)
       return;
   }
@@ -279,7 +279,7 @@ void draw_grass_tile(ecset& e, const lgrfile& l, const lgrfu& fu, int x, int y) 
 
 void insert_grass(ecset& e, const lgrfile& l, const topol& t) {
   for (int gi = 0; gi < MAXGYURU; ++gi) {
-    const gyuru* g = t.ptomb[gi];
+    const gyuru* g = t.polygons[gi];
     if (!g || !g->fu)
       continue;
     int start = 0;
@@ -289,8 +289,8 @@ void insert_grass(ecset& e, const lgrfile& l, const topol& t) {
     int x = start, y = len > 0 ? Profil[0] : 0;
     while (x - start < len) {
       int best = -1, bestscore = 10000;
-      for (int i = 0; i < l.fuszam; ++i) {
-        const lgrfu& f = l.fuvek[i];
+      for (int i = 0; i < l.grasscount; ++i) {
+        const lgrgrass& f = l.grasses[i];
         int H = f.kep->ysize;
         if (H <= 40) {
           hiba("In grass picture ", "picture's y size is less than 41!");
@@ -309,7 +309,7 @@ void insert_grass(ecset& e, const lgrfile& l, const topol& t) {
         belsohiba("fu: no tile fits");
         return;
       }
-      const lgrfu& f = l.fuvek[best];
+      const lgrgrass& f = l.grasses[best];
       draw_grass_tile(e, l, f, x, y);
       if (hibavolt)
         return;
@@ -332,19 +332,19 @@ void grass_edge(ecset& e, const lgrfile& l) {
   int depth = 223;
   struct stretch {
     int x1, x2;
-    pxforras src;
+    pxsource src;
   };
   static stretch found[4096];
   for (int r = 10; r <= e.sorszam - 11; ++r) {
     int nf = 0;
     mdarab* up = e.sorok[r + 1];
-    int ub = e.kurzorA[r + 1].x;
-    int b = e.kurzorA[r].x;
+    int ub = e.cursorA[r + 1].x;
+    int b = e.cursorA[r].x;
     for (mdarab* p = e.sorok[r]; p; b += p->hossz, p = p->next) {
-      if (p->forras < PX_TEXTURA || p->forras >= PX_CIM || p->depth <= BIKEDEPTH)
+      if (p->forras < PX_TEXTURE || p->forras >= PX_ADDRESS || p->depth <= BIKEDEPTH)
         continue;
-      int ti = (int)(p->forras - PX_TEXTURA);
-      if (ti >= l.texturaszam || !l.texturak[ti].fu)
+      int ti = (int)(p->forras - PX_TEXTURE);
+      if (ti >= l.texturecount || !l.textures[ti].fu)
         continue;
       int g = b + p->hossz - 1;
       int s = -1;
@@ -355,7 +355,7 @@ void grass_edge(ecset& e, const lgrfile& l) {
             ub += up->hossz;
             up = up->next;
           }
-          hit = up && up->forras >= PX_TEXTURA && up->forras != p->forras && up->depth <= BIKEDEPTH;
+          hit = up && up->forras >= PX_TEXTURE && up->forras != p->forras && up->depth <= BIKEDEPTH;
           // Jump over a whole neighbouring run at once where nothing changes.
           if (up && !hit && s < 0) {
             int ue = ub + up->hossz - 1;
@@ -388,15 +388,15 @@ ecset* make_upper(ecset& lo) {
     return nullptr;
   }
   u->zoomv = lo.zoomv;
-  u->nszorzo = lo.nszorzo;
+  u->navscale = lo.navscale;
   for (int r = 0; r < lo.sorszam; ++r) {
-    int b = lo.kurzorA[r].x;
+    int b = lo.cursorA[r].x;
     if (b > 100) {
       belsohiba("felso: row start");
       return u;
     }
     for (mdarab* p = lo.sorok[r]; p; b += p->hossz, p = p->next)
-      if (p->depth < BIKEDEPTH && p->forras >= PX_TEXTURA) {
+      if (p->depth < BIKEDEPTH && p->forras >= PX_TEXTURE) {
         u->addbytesor(p->forras, p->depth, b, b + p->hossz - 1, r, FAZIS_LYUKRA);
         if (hibavolt)
           return u;
@@ -410,7 +410,7 @@ void merge_equal(ecset& e) {
   for (int r = 0; r < e.sorszam; ++r)
     for (mdarab* p = e.sorok[r]; p && p->next;) {
       mdarab* n = p->next;
-      if (p->forras < PX_CIM && p->forras == n->forras && p->hossz < ROWEND) {
+      if (p->forras < PX_ADDRESS && p->forras == n->forras && p->hossz < ROWEND) {
         p->hossz = n->hossz >= ROWEND ? ROWEND : p->hossz + n->hossz;
         p->next = n->next;
       } else {
@@ -422,22 +422,22 @@ void merge_equal(ecset& e) {
 // Texture runs become addresses into the texture's tiled picture, cut at its right edge.
 void textures_to_addresses(ecset& e, const lgrfile& l) {
   for (int r = 0; r < e.sorszam; ++r) {
-    int b = e.kurzorA[r].x;
+    int b = e.cursorA[r].x;
     for (mdarab* p = e.sorok[r]; p; b += p->hossz, p = p->next) {
-      if (p->forras < PX_TEXTURA || p->forras >= PX_CIM)
+      if (p->forras < PX_TEXTURE || p->forras >= PX_ADDRESS)
         continue;
-      int ti = (int)(p->forras - PX_TEXTURA);
-      if (ti >= l.texturaszam) {
+      int ti = (int)(p->forras - PX_TEXTURE);
+      if (ti >= l.texturecount) {
         belsohiba("ecset: texture number");
         return;
       }
-      const lgrtextura& t = l.texturak[ti];
+      const lgrtexture& t = l.textures[ti];
       pic8* k = t.kep;
       const unsigned char* rowp = k->sor[r % k->ysize];
       int col = b % t.period;
       int room = k->xsize - col;
       if (p->hossz > room) {
-        mdarab* n = e.ujdarab();
+        mdarab* n = e.newnode();
         if (!n)
           return;
         *n = {p->next, p->hossz - room, p->depth, p->forras};
@@ -462,16 +462,16 @@ void finish(ecset& e, const lgrfile& l) {
 
 void nav_markers(ecset& e, const lgrfile& l, const topol& t) {
   for (int i = 0; i < MAXKEREK; ++i) {
-    const kerek* k = t.kerektomb[i];
-    if (!k || k->tipus == KEREK_KAJA || k->tipus == KEREK_CEL || k->tipus == KEREK_KEZDO)
+    const kerek* k = t.objects[i];
+    if (!k || k->tipus == KEREK_FOOD || k->tipus == KEREK_EXIT || k->tipus == KEREK_START)
       continue;
     double y = levely(&t, k->r.y);
-    int c = pxtrunc((k->r.x - e.origo.x) * e.zoomv / e.nszorzo);
-    int r = pxtrunc((y - e.origo.y) * e.zoomv / e.nszorzo);
-    bool killer = k->tipus == KEREK_HALAL;
+    int c = pxtrunc((k->r.x - e.origo.x) * e.zoomv / e.navscale);
+    int r = pxtrunc((y - e.origo.y) * e.zoomv / e.navscale);
+    bool killer = k->tipus == KEREK_KILLER;
     const unsigned char* col = killer ? l.killermarker : l.exitmarker;
     int depth = killer ? 499 : 498;
-    pxforras a = addr(col, "Memory address is less than 2048 (987)!");
+    pxsource a = addr(col, "Memory address is less than 2048 (987)!");
     if (r - 1 < 0 || r + 1 >= e.sorszam || c - 1 < 0 || c + 1 >= e.maxx)
       continue;
     e.addbytesor(a, depth, c - 1, c + 1, r - 1, FAZIS_MINDENRE);
@@ -487,9 +487,9 @@ void nav_markers(ecset& e, const lgrfile& l, const topol& t) {
 
 void ecset::foldmutatocsere() {
   const lgrfile* l = Plgr;
-  pic8* g = l->groundkep;
+  pic8* g = l->groundpic;
   for (int r = 0; r < sorszam; ++r) {
-    int b = kurzorA[r].x;
+    int b = cursorA[r].x;
     const unsigned char* rowp = g->sor[r % g->ysize];
     for (mdarab* p = sorok[r]; p; b += p->hossz, p = p->next)
       if (p->forras == PX_GROUND && p->hossz < 640) {
@@ -500,7 +500,7 @@ void ecset::foldmutatocsere() {
   }
 }
 
-void ecset::osszevon() { finish(*this, *Plgr); }
+void ecset::mergeruns() { finish(*this, *Plgr); }
 
 void torolecseteket() {
   for (ecset** e : {&Pecsetalso, &Pecsetfelso, &Pecsetview}) {
@@ -523,7 +523,7 @@ void betoltecseteket(double zoom, bool reszletes) {
   }
   const topol& t = *Ptop;
   lgrfile& l = *Plgr;
-  l.szinttexturak(t.foregroundname, t.backgroundname);
+  l.leveltextures(t.foregroundname, t.backgroundname);
   if (hibavolt)
     return;
 
@@ -536,15 +536,15 @@ void betoltecseteket(double zoom, bool reszletes) {
     return;
   ecset& lo = *Pecsetalso;
   if (reszletes) {
-    insert_pictures(lo, l, t, VAGAS_FOLD, FAZIS_FOLDRE);
-    if (!hibavolt && l.furajzolhato)
+    insert_pictures(lo, l, t, CLIP_GROUND, FAZIS_FOLDRE);
+    if (!hibavolt && l.grassdrawable)
       insert_grass(lo, l, t);
     if (!hibavolt)
-      insert_pictures(lo, l, t, VAGAS_EG, FAZIS_EGRE);
+      insert_pictures(lo, l, t, CLIP_SKY, FAZIS_EGRE);
     if (!hibavolt)
       lower_depths(lo);
     if (!hibavolt)
-      insert_pictures(lo, l, t, VAGAS_NINCS, FAZIS_MINDENRE);
+      insert_pictures(lo, l, t, CLIP_NONE, FAZIS_MINDENRE);
     if (hibavolt)
       return;
   }
@@ -578,7 +578,7 @@ void betoltecseteket(double zoom, bool reszletes) {
   Pecsetview->deletemdarabok();
 }
 
-kerekpixel kerekpixele(vekt2 hely) {
+objectpixel objectpixelof(vekt2 hely) {
   if (!Pecsetalso || !Pecsetview) {
     belsohiba("kerekpixele: no brushes");
     return {};
@@ -587,5 +587,5 @@ kerekpixel kerekpixele(vekt2 hely) {
   const ecset& nv = *Pecsetview;
   const double zoom = lo.zoomv;
   return {pxtrunc(zoom * (hely.x - lo.origo.x) - 20), pxtrunc(zoom * (hely.y - lo.origo.y) - 20),
-          pxtrunc((hely.x - nv.origo.x) * zoom / nv.nszorzo), pxtrunc((hely.y - nv.origo.y) * zoom / nv.nszorzo)};
+          pxtrunc((hely.x - nv.origo.x) * zoom / nv.navscale), pxtrunc((hely.y - nv.origo.y) * zoom / nv.navscale)};
 }

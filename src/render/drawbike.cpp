@@ -1,13 +1,13 @@
 // The bike and rider: frame, struts, tiles, limbs through circle intersections, turn squash, volt swing.
-#include "render/motorrajz.h"
+#include "render/drawbike.h"
 
 #include <cmath>
 
 #include "gfx/lgr/lgrfile.h"
-#include "render/alkatresz.h"
+#include "render/parts.h"
 #include "sim/motor.h"
 
-const csempe Motorcsempek[4] = {{3, 36, 147, 184}, {32, 183, 147, 297}, {146, 141, 273, 264}, {272, 181, 353, 244}};
+const tile Biketiles[4] = {{3, 36, 147, 184}, {32, 183, 147, 297}, {146, 141, 273, 264}, {272, 181, 353, 244}};
 
 namespace {
 
@@ -39,42 +39,42 @@ vekt2 metszes(vekt2 a, vekt2 b, double r1, double r2) {
   return ketkormetszes(a, b, r1, r2);
 }
 
-void kerekrajz(const alkatreszrajz& p, const merevtest& k, vekt2 body, double r, const kiskep* kep) {
-  kozeppontkoruli(p, k.r - body, r, k.szog, kep, false);
+void kerekrajz(const partdraw& p, const merevtest& k, vekt2 body, double r, const kiskep* kep) {
+  aroundcentre(p, k.r - body, r, k.szog, kep, false);
 }
 
 } // namespace
 
-void motorrajz(pic8* view, vekt2 kamera, double zoom, const motor& m, const motorrajzadat& d,
+void drawbike(pic8* view, vekt2 kamera, double zoom, const motor& m, const bikedrawinfo& d,
                const mkepek& kepek, const kiskep* zaszlo) {
   const vekt2 body = m.test.r;
   const double alfa = m.test.szog;
   const bool ford = m.fordulva != 0;
-  alkatreszrajz p;
+  partdraw p;
   p.view = view;
   p.zoom = zoom;
   p.ref = (body - kamera) * zoom;
   p.e = vekt2(std::cos(alfa), std::sin(alfa));
   const keret kr = keretkeszit(alfa, ford);
 
-  const bool fordul = d.fordulas < FORDULASVEGE;
+  const bool fordul = d.fordulas < TURNDONE;
   const double c = fordul ? -std::cos(3.141592 * d.fordulas) : 1.0;
 
   // While turning, the wheel on the far side is drawn first, the near one last.
   const merevtest* kesobb = nullptr;
   if (!fordul) {
-    kerekrajz(p, m.elso, body, RAJZKERESUGAR, kepek.kep[MK_WHEEL]);
-    kerekrajz(p, m.hatso, body, RAJZKERESUGAR, kepek.kep[MK_WHEEL]);
+    kerekrajz(p, m.elso, body, DRAWWHEELRADIUS, kepek.kep[MK_WHEEL]);
+    kerekrajz(p, m.hatso, body, DRAWWHEELRADIUS, kepek.kep[MK_WHEEL]);
   } else if ((c > 0 && ford) || (c <= 0 && !ford)) {
-    kerekrajz(p, m.elso, body, RAJZKERESUGAR, kepek.kep[MK_WHEEL]);
+    kerekrajz(p, m.elso, body, DRAWWHEELRADIUS, kepek.kep[MK_WHEEL]);
     kesobb = &m.hatso;
   } else {
-    kerekrajz(p, m.hatso, body, RAJZKERESUGAR, kepek.kep[MK_WHEEL]);
+    kerekrajz(p, m.hatso, body, DRAWWHEELRADIUS, kepek.kep[MK_WHEEL]);
     kesobb = &m.elso;
   }
 
   if (fordul) {
-    p.lapitas = true;
+    p.squash = true;
     p.c = c;
   }
 
@@ -84,22 +84,22 @@ void motorrajz(pic8* view, vekt2 kamera, double zoom, const motor& m, const moto
     w1 = w2;
     w2 = x;
   }
-  szakaszmenten(p, w1, kr.pont(-25, 128), 0.06, kepek.kep[MK_SUSP1], 0.05, 0.03, false);
-  szakaszmenten(p, w2, kr.pont(-20, -100), 0.06, kepek.kep[MK_SUSP2], 0.0, 0.1, false);
+  alongsegment(p, w1, kr.pont(-25, 128), 0.06, kepek.kep[MK_SUSP1], 0.05, 0.03, false);
+  alongsegment(p, w2, kr.pont(-20, -100), 0.06, kepek.kep[MK_SUSP2], 0.0, 0.1, false);
 
-  if (d.zaszlotag) {
+  if (d.flagtagride) {
     bool latszik = d.birtokos || (d.erintes && ((long long)(30.0 * d.t)) % 2 != 0);
     if (latszik) {
       vekt2 a = kr.pont(217, -66);
-      szakaszmenten(p, a, a + (kr.g * 356.0 + kr.h * 500.0) * 0.2, 0.2, zaszlo, 0.0, 0.0, ford);
+      alongsegment(p, a, a + (kr.g * 356.0 + kr.h * 500.0) * 0.2, 0.2, zaszlo, 0.0, 0.0, ford);
     }
   }
 
   for (int i = 0; i < 4; i++) {
-    const csempe& cs = Motorcsempek[i];
+    const tile& cs = Biketiles[i];
     vekt2 O = kr.pont(cs.x1 - 130, 160 - cs.y1);
     vekt2 X = kr.g * (double)(cs.x2 - cs.x1), Y = kr.h * (double)(cs.y1 - cs.y2);
-    kiskepkirak(p, kepek.kep[MK_BIKE1 + i], O * zoom, X * zoom, Y * zoom);
+    drawkiskep(p, kepek.kep[MK_BIKE1 + i], O * zoom, X * zoom, Y * zoom);
   }
 
   const vekt2 R = m.lovasr - body;
@@ -109,9 +109,9 @@ void motorrajz(pic8* view, vekt2 kamera, double zoom, const motor& m, const moto
   const vekt2 lab = kr.pont(-44, -94);
   vekt2 kez = kr.pont(-25, 128);
 
-  const vekt2 terd = ford ? metszes(csipo, lab, COMBSUGAR, COMBSUGAR) : metszes(lab, csipo, COMBSUGAR, COMBSUGAR);
+  const vekt2 terd = ford ? metszes(csipo, lab, THIGHRADIUS, THIGHRADIUS) : metszes(lab, csipo, THIGHRADIUS, THIGHRADIUS);
 
-  kozeppontkoruli(p, m.fejr - body, FEJSUGAR, alfa, kepek.kep[MK_HEAD], ford);
+  aroundcentre(p, m.fejr - body, FEJSUGAR, alfa, kepek.kep[MK_HEAD], ford);
 
   if (d.voltfade > 0.0001) {
     const double a = 1.0 - d.voltfade;
@@ -142,15 +142,15 @@ void motorrajz(pic8* view, vekt2 kamera, double zoom, const motor& m, const moto
     kez = vall + v * nyujt;
   }
 
-  const vekt2 konyok = ford ? metszes(kez, vall, ALKARSUGAR, FELKARSUGAR) : metszes(vall, kez, FELKARSUGAR, ALKARSUGAR);
+  const vekt2 konyok = ford ? metszes(kez, vall, FOREARMRADIUS, UPARMRADIUS) : metszes(vall, kez, UPARMRADIUS, FOREARMRADIUS);
 
-  szakaszmenten(p, terd, csipo, 0.14, kepek.kep[MK_THIGH], 0.03, 0.1, ford);
-  szakaszmenten(p, lab, terd, 0.21, kepek.kep[MK_LEG], 0.03, 0.03, ford);
-  szakaszmenten(p, csipo, nyak, 0.2, kepek.kep[MK_BODY], 0.1, 0.05, ford);
-  szakaszmenten(p, konyok, vall, 0.11, kepek.kep[MK_UPARM], 0.08, 0.1, !ford);
-  szakaszmenten(p, kez, konyok, 0.076, kepek.kep[MK_FORARM], 0.08, 0.1, ford);
+  alongsegment(p, terd, csipo, 0.14, kepek.kep[MK_THIGH], 0.03, 0.1, ford);
+  alongsegment(p, lab, terd, 0.21, kepek.kep[MK_LEG], 0.03, 0.03, ford);
+  alongsegment(p, csipo, nyak, 0.2, kepek.kep[MK_BODY], 0.1, 0.05, ford);
+  alongsegment(p, konyok, vall, 0.11, kepek.kep[MK_UPARM], 0.08, 0.1, !ford);
+  alongsegment(p, kez, konyok, 0.076, kepek.kep[MK_FORARM], 0.08, 0.1, ford);
 
-  p.lapitas = false;
+  p.squash = false;
   if (kesobb)
     kerekrajz(p, *kesobb, body, kesobb->sugar, kepek.kep[MK_WHEEL]);
 }

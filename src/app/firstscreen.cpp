@@ -1,5 +1,5 @@
 // What follows the intro until the menus exist: the levels of lev/ ridden in turn.
-#include "app/elsokep.h"
+#include "app/firstscreen.h"
 
 #include <cstring>
 #include <string>
@@ -13,7 +13,7 @@
 #include "replay/recorder.h"
 #include "play/ride/lejatszo.h"
 
-void elsokepernyo() {
+void firstscreen() {
   std::vector<std::string> szintek = list_dir("lev", "*.lev");
   std::size_t i = 0;
   while (!szintek.empty()) {
@@ -22,7 +22,7 @@ void elsokepernyo() {
     const char* nev = szintek[i].c_str();
     // A level that cannot be played is passed over for good: trying it again
     // would spin without a ride, and so without the pump.
-    if (std::strlen(nev) > RECNEVMAX || !floadlevel_p(nev)) {
+    if (std::strlen(nev) > RECMAXNAME || !floadlevel_p(nev)) {
       szintek.erase(szintek.begin() + (long)i);
       continue;
     }

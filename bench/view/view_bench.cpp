@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "../../tests/render/nezetfix.h"
+#include "../../tests/render/viewfix.h"
 #include "base/frame.h"
 #include "play/load/loadlevel.h"
 #include "level/topol.h"
@@ -23,26 +23,26 @@ menetadat* D = nullptr;
 // A long hilly floor with grass along it, trees and a row of objects.
 void suru(topol& t) {
   const int n = 80;
-  delete t.ptomb[0];
+  delete t.polygons[0];
   gyuru* g = new gyuru(n + 3);
   for (int i = 0; i <= n; i++)
-    g->ponttomb[i] = vekt2(-30.0 + i, 2.0 - 0.8 * ((i * 7) % 5) * 0.25);
-  g->ponttomb[n + 1] = vekt2(50.0, -12.0);
-  g->ponttomb[n + 2] = vekt2(-30.0, -12.0);
-  t.ptomb[0] = g;
+    g->vertices[i] = vekt2(-30.0 + i, 2.0 - 0.8 * ((i * 7) % 5) * 0.25);
+  g->vertices[n + 1] = vekt2(50.0, -12.0);
+  g->vertices[n + 2] = vekt2(-30.0, -12.0);
+  t.polygons[0] = g;
   gyuru* fu = new gyuru(4);
   fu->fu = 1;
-  fu->ponttomb[0] = vekt2(-28.0, 1.2);
-  fu->ponttomb[1] = vekt2(48.0, 1.2);
-  fu->ponttomb[2] = vekt2(48.0, 3.0);
-  fu->ponttomb[3] = vekt2(-28.0, 3.0);
-  t.ptomb[1] = fu;
+  fu->vertices[0] = vekt2(-28.0, 1.2);
+  fu->vertices[1] = vekt2(48.0, 1.2);
+  fu->vertices[2] = vekt2(48.0, 3.0);
+  fu->vertices[3] = vekt2(-28.0, 3.0);
+  t.polygons[1] = fu;
   for (int i = 0; i < 30; i++)
-    t.sptomb[i] = new sp(-25.0 + 2.4 * i, -1.0 - (i % 3), "tree", "", "");
-  t.kerektomb[0]->r = vekt2(45.0, 0.5);
-  t.kerektomb[1]->r = vekt2(0.0, 0.5);
+    t.pictures[i] = new sp(-25.0 + 2.4 * i, -1.0 - (i % 3), "tree", "", "");
+  t.objects[0]->r = vekt2(45.0, 0.5);
+  t.objects[1]->r = vekt2(0.0, 0.5);
   for (int i = 0; i < 12; i++)
-    t.kerektomb[2 + i] = new kerek(-10.0 + 1.5 * i, -0.5 - (i % 2), i % 3 == 0 ? KEREK_HALAL : KEREK_KAJA);
+    t.objects[2 + i] = new kerek(-10.0 + 1.5 * i, -0.5 - (i % 2), i % 3 == 0 ? KEREK_KILLER : KEREK_FOOD);
 }
 
 bool felkeszul(int egyjatekos) {
@@ -55,8 +55,8 @@ bool felkeszul(int egyjatekos) {
     H->keep_frames = false;
     Platform = H;
     aktiv = true;
-    nezetfix::kornyezet(true);
-    nezetfix::szint_ir("suru.lev", suru);
+    viewfix::kornyezet(true);
+    viewfix::szint_ir("suru.lev", suru);
     if (!floadlevel_p("suru.lev"))
       return false;
     if (Plgr && Plgr->pal)
@@ -65,7 +65,7 @@ bool felkeszul(int egyjatekos) {
     kesz = true;
   }
   menetkezdes(*D, egyjatekos, 0);
-  Ujrarajzolas = UJRARAJZOLAS; // as every ride starts
+  Redrawcount = REDRAWFRAMES; // as every ride starts
   return true;
 }
 
@@ -78,13 +78,13 @@ void kepkocka(benchmark::State& st, int egyjatekos) {
   double t = 0.0;
   for (auto _ : st) {
     menetnezet(be, *D, t, "00:12:34");
-    nezetrajz(be);
+    drawview(be);
     t += 0.007;
   }
   // MOFL_VIEW_PNG=path keeps the last frame, to look at what was measured.
   if (const char* png = std::getenv("MOFL_VIEW_PNG")) {
     H->keep_frames = true;
-    nezetrajz(be);
+    drawview(be);
     if (!H->frames.empty())
       headless::write_png(H->frames.back(), png);
     H->keep_frames = false;

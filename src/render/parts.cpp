@@ -1,5 +1,5 @@
 // Rotated drawing of the small part pictures onto parallelograms, stepped in 16.16 fixed point.
-#include "render/alkatresz.h"
+#include "render/parts.h"
 
 #include <cmath>
 #include <cstdint>
@@ -13,7 +13,7 @@ static vekt2 fordit(vekt2 a, double c, double s) { return {c * a.x - s * a.y, s 
 
 static bool tengelykozel(vekt2 a) {
   double ax = std::fabs(a.x), ay = std::fabs(a.y);
-  return ay < TENGELYKOZEL * ax || ax < TENGELYKOZEL * ay;
+  return ay < AXISNEAR * ax || ax < AXISNEAR * ay;
 }
 
 // Rounds half away from zero, the same for x and -x (the mirror depends on it).
@@ -22,7 +22,7 @@ static inline long long kerekit(double x) {
   return x < 0 ? -r : r;
 }
 
-static vekt2 lapit(const alkatreszrajz& p, vekt2 a) { return a - p.e * ((a * p.e) * (1.0 - p.c)); }
+static vekt2 lapit(const partdraw& p, vekt2 a) { return a - p.e * ((a * p.e) * (1.0 - p.c)); }
 
 // x of the line through P and Q at height y, computed from the lower end point so
 // that a mirrored line gives the exact negative. False for a horizontal line.
@@ -60,8 +60,8 @@ static bool savkoz(vekt2 a0, vekt2 a1, vekt2 b0, vekt2 b1, double y, double& lo,
 // The parallelogram with corners C[0] = O, C[1] = O + X, C[2] = O + Y, C[3] = O + X + Y
 // (relative to p.ref). Coverage is decided by the corners alone, so two parts
 // with mirrored corners cover mirrored pixels whichever corner is their origin.
-static void negyszog(const alkatreszrajz& p, const kiskep* k, vekt2 C[4]) {
-  if (p.lapitas)
+static void negyszog(const partdraw& p, const kiskep* k, vekt2 C[4]) {
+  if (p.squash)
     for (int i = 0; i < 4; i++)
       C[i] = lapit(p, C[i]);
   vekt2 O = C[0], X = C[1] - C[0], Y = C[2] - C[0];
@@ -71,7 +71,7 @@ static void negyszog(const alkatreszrajz& p, const kiskep* k, vekt2 C[4]) {
   if (tengelykozel(X) || tengelykozel(Y)) {
     // The turn follows the orientation, so a mirrored part turns the mirrored way.
     const double sgn = det > 0 ? 1.0 : -1.0;
-    const double tc = std::cos(TENGELYKOZEL), ts = std::sin(TENGELYKOZEL) * sgn;
+    const double tc = std::cos(AXISNEAR), ts = std::sin(AXISNEAR) * sgn;
     for (int i = 0; i < 8 && (tengelykozel(X) || tengelykozel(Y)); i++) {
       X = fordit(X, tc, ts);
       Y = fordit(Y, tc, ts);
@@ -107,7 +107,7 @@ static void negyszog(const alkatreszrajz& p, const kiskep* k, vekt2 C[4]) {
   const double ks = Y.y / det, kt = -X.y / det; // change of s and t per pixel along a row
   const long long Dh = kerekit(ks * (w - 1) * 32768.0); // per half pixel, 16.16
   const long long Eh = kerekit(kt * (h - 1) * 32768.0);
-  const unsigned char atl = k->atlatszo;
+  const unsigned char atl = k->transparent;
   const unsigned char* kep = k->kep;
 
   for (int py = sorfelso; py >= soralso; py--) {
@@ -177,19 +177,19 @@ static void negyszog(const alkatreszrajz& p, const kiskep* k, vekt2 C[4]) {
   }
 }
 
-static bool hasznalhato(const alkatreszrajz& p, const kiskep* k) {
+static bool hasznalhato(const partdraw& p, const kiskep* k) {
   return p.view && p.view->sor && k && k->kep && k->xsize >= 1 && k->ysize >= 1 && k->xsize <= KISKEPSTRIDE &&
          k->ysize <= KISKEPSTRIDE;
 }
 
-void kiskepkirak(const alkatreszrajz& p, const kiskep* k, vekt2 O, vekt2 X, vekt2 Y) {
+void drawkiskep(const partdraw& p, const kiskep* k, vekt2 O, vekt2 X, vekt2 Y) {
   if (!hasznalhato(p, k))
     return;
   vekt2 C[4] = {O, O + X, O + Y, O + X + Y};
   negyszog(p, k, C);
 }
 
-void szakaszmenten(const alkatreszrajz& p, vekt2 A, vekt2 B, double w, const kiskep* k, double e1,
+void alongsegment(const partdraw& p, vekt2 A, vekt2 B, double w, const kiskep* k, double e1,
                    double e2, bool side) {
   if (!hasznalhato(p, k))
     return;
@@ -211,10 +211,10 @@ void szakaszmenten(const alkatreszrajz& p, vekt2 A, vekt2 B, double w, const kis
   negyszog(p, k, C);
 }
 
-void kozeppontkoruli(const alkatreszrajz& p, vekt2 C, double r, double theta, const kiskep* k, bool side) {
+void aroundcentre(const partdraw& p, vekt2 C, double r, double theta, const kiskep* k, bool side) {
   vekt2 D = vekt2(std::cos(theta), std::sin(theta)) * r;
   if (side)
-    szakaszmenten(p, C - D, C + D, r, k, 0.0, 0.0, side);
+    alongsegment(p, C - D, C + D, r, k, 0.0, 0.0, side);
   else
-    szakaszmenten(p, C + D, C - D, r, k, 0.0, 0.0, side);
+    alongsegment(p, C + D, C - D, r, k, 0.0, 0.0, side);
 }

@@ -1,5 +1,5 @@
 // Fixtures of the game-view and ride tests: a small graphics set, levels in lev/, hand-made part pictures.
-#include "nezetfix.h"
+#include "viewfix.h"
 
 #include <cmath>
 #include <cstring>
@@ -17,7 +17,7 @@
 #include "replay/recorder.h"
 #include "play/ride/lejatszo.h"
 
-namespace nezetfix {
+namespace viewfix {
 
 static void paletta6(unsigned char* pal) {
   for (int i = 0; i < 256; i++) {
@@ -53,7 +53,7 @@ void lgr_ir(const char* path, bool gazdag) {
   for (int b = 0; b < 2; b++) {
     const unsigned char alap = b == 0 ? CSEMPE1 : CSEMPE2;
     rawpic bike(354, 298, 0);
-    for (const csempe& c : Motorcsempek)
+    for (const tile& c : Biketiles)
       for (int y = c.y1 + 1; y < c.y2; y++)
         for (int x = c.x1 + 1; x < c.x2; x++)
           bike.at(x, y) = alap;
@@ -77,15 +77,15 @@ void lgr_ir(const char* path, bool gazdag) {
   w.add_pcx("qexit.pcx", korong(40, 40, CEL), pal);
   w.add_pcx("qfood1.pcx", korong(40, 40, KAJA), pal);
   w.add_pcx("qframe.pcx", rawpic(64, 64, KERET), pal);
-  rawpic szinek(7, 103, 0);
+  rawpic uicolors(7, 103, 0);
   const unsigned char slot[9] = {NAVFOLD, NAVEG, NAVKERET, NAV4, JELA, JELB, JELCEL, JELKAJA, JELGYILKOS};
   for (int k = 0; k < 9; k++)
-    szinek.at(6, 6 + 12 * k) = slot[k];
-  w.add_pcx("qcolors.pcx", szinek, pal);
+    uicolors.at(6, 6 + 12 * k) = slot[k];
+  w.add_pcx("qcolors.pcx", uicolors, pal);
   w.add_pcx("ground.pcx", rawpic(64, 64, FOLD), pal);
   w.add_pcx("sky.pcx", rawpic(64, 64, EG), pal);
-  w.add_line({"ground", LGRKIND_TEXTURA, 800, 0, TRANSP_NONE});
-  w.add_line({"sky", LGRKIND_TEXTURA, 800, 0, TRANSP_NONE});
+  w.add_line({"ground", LGRKIND_TEXTURE, 800, 0, TRANSP_NONE});
+  w.add_line({"sky", LGRKIND_TEXTURE, 800, 0, TRANSP_NONE});
   if (gazdag) {
     for (int i = 0; i < 3; i++) {
       const int h = 44 + 6 * i;
@@ -105,7 +105,7 @@ void lgr_ir(const char* path, bool gazdag) {
     }
     w.add_pcx("qgrass.pcx", rawpic(64, 64, FUTEXTURA), pal);
     w.add_pcx("tree.pcx", korong(60, 90, FAKEP), pal);
-    w.add_line({"tree", LGRKIND_KEP, 600, 0, TRANSP_UL});
+    w.add_line({"tree", LGRKIND_PICTURE, 600, 0, TRANSP_UL});
   }
   std::vector<std::uint8_t> b = w.build();
   std::ofstream out(path, std::ios::binary);
@@ -130,13 +130,13 @@ void kornyezet(bool gazdag) {
   display_reset();
   setresdd();
   if (!Preca || !Precb)
-    recorderek_letrehozasa();
+    make_recorders();
   lejatszo_reset();
   Menetopciok.hang = 0; // the tests have no archive to load sounds from
   in_ride = 0;
-  Kepernyomeret = NEZETMAX;
-  Ujrarajzolas = 0;
-  Kepernyokepkeres = false;
+  Screensize = VIEWMAX;
+  Redrawcount = 0;
+  Screenshotasked = false;
 }
 
 kiskep* kiskep_keszit(int w, int h, const std::function<unsigned char(int, int)>& f) {
@@ -148,12 +148,12 @@ kiskep* kiskep_keszit(int w, int h, const std::function<unsigned char(int, int)>
   for (int y = 0; y < h; y++)
     for (int x = 0; x < w; x++)
       k->kep[y * KISKEPSTRIDE + x] = f(x, y);
-  k->atlatszo = k->kep[0];
+  k->transparent = k->kep[0];
   return k;
 }
 
 void reszek(mkepek& m, unsigned char kerekszin) {
-  for (int i = 0; i < MKEPSZAM; i++) {
+  for (int i = 0; i < MK_COUNT; i++) {
     if (i == MK_WHEEL) {
       m.kep[i] = kiskep_keszit(24, 24, [&](int x, int y) -> unsigned char {
         if (x == 0 && y == 0)
@@ -186,4 +186,4 @@ void reszek_torol(mkepek& m) {
   }
 }
 
-} // namespace nezetfix
+} // namespace viewfix

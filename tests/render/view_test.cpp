@@ -8,7 +8,7 @@
 #include "gfx/pic8.h"
 #include "play/load/loadlevel.h"
 #include "level/topol.h"
-#include "nezetfix.h"
+#include "viewfix.h"
 #include "platform/display.h"
 #include "render/nezet.h"
 #include "sim/menet.h"
@@ -17,32 +17,32 @@
 
 namespace {
 
-using namespace nezetfix;
+using namespace viewfix;
 
 TEST(Elrendezes, ScreenSizeKeysStayWithinTheirLimits) {
-  Kepernyomeret = NEZETMAX;
+  Screensize = VIEWMAX;
   for (int i = 0; i < 5; i++)
-    nagyobbnezet();
-  elrendezes(false);
-  EXPECT_EQ(Nezet.W, 640);
-  EXPECT_EQ(Nezet.H, 480);
-  EXPECT_EQ(Nezet.nm, 40);
-  EXPECT_EQ(Ujrarajzolas, UJRARAJZOLAS);
+    viewlarger();
+  makelayout(false);
+  EXPECT_EQ(Layout.W, 640);
+  EXPECT_EQ(Layout.H, 480);
+  EXPECT_EQ(Layout.nm, 40);
+  EXPECT_EQ(Redrawcount, REDRAWFRAMES);
   for (int i = 0; i < 10; i++)
-    kisebbnezet();
-  elrendezes(false);
-  EXPECT_EQ(Nezet.W, 448);
-  EXPECT_EQ(Nezet.H, 336);
-  EXPECT_EQ(Nezet.x1, 96);
-  EXPECT_EQ(Nezet.y1, 72);
-  elrendezes(true);
-  EXPECT_EQ(Nezet.H, 234);
-  EXPECT_EQ(Nezet.y1, 246);
-  EXPECT_EQ(Nezet.y2, 479);
-  EXPECT_EQ(Nezet.by1, 0);
-  EXPECT_EQ(Nezet.by2, 233);
-  EXPECT_EQ(Nezet.bx1, Nezet.x1);
-  Kepernyomeret = NEZETMAX;
+    viewsmaller();
+  makelayout(false);
+  EXPECT_EQ(Layout.W, 448);
+  EXPECT_EQ(Layout.H, 336);
+  EXPECT_EQ(Layout.x1, 96);
+  EXPECT_EQ(Layout.y1, 72);
+  makelayout(true);
+  EXPECT_EQ(Layout.H, 234);
+  EXPECT_EQ(Layout.y1, 246);
+  EXPECT_EQ(Layout.y2, 479);
+  EXPECT_EQ(Layout.by1, 0);
+  EXPECT_EQ(Layout.by2, 233);
+  EXPECT_EQ(Layout.bx1, Layout.x1);
+  Screensize = VIEWMAX;
 }
 
 TEST(Ora, DigitSizesFollowTheViewHeight) {
@@ -54,7 +54,7 @@ TEST(Ora, DigitSizesFollowTheViewHeight) {
     v.fillbox(0, 0, 639, e.H - 1, 0);
     unsigned char neg[256] = {};
     neg[0] = 1;
-    orakiir(&v, "88:88:88", 100, e.H, neg);
+    drawclock(&v, "88:88:88", 100, e.H, neg);
     const int sv = (int)(16 * (e.H / 480.0));
     int x0 = 9999, x1 = -1, y0 = 9999, y1 = -1;
     for (int y = 0; y < e.H; y++)
@@ -74,14 +74,14 @@ TEST(Ora, DigitSizesFollowTheViewHeight) {
   v.fillbox(0, 0, 639, 479, 7);
   unsigned char neg[256] = {};
   neg[7] = 9;
-  orakiir(&v, "00:00:01", 0, 480, neg);
+  drawclock(&v, "00:00:01", 0, 480, neg);
   EXPECT_EQ(v.sor[420][1], 9); // the bottom segment of the first 0
   EXPECT_EQ(v.sor[420 + 17][1], 7); // no middle segment in a 0
 
   std::string e = expect_named_stop([] {
     pic8 w(640, 480);
     unsigned char n[256] = {};
-    orakiir(&w, "00:0x:00", 0, 480, n);
+    drawclock(&w, "00:0x:00", 0, 480, n);
   });
   EXPECT_EQ(e, internal_stop("kiegydigit: nem szamjegy!"));
 }
@@ -95,9 +95,9 @@ TEST(Kepernyokep, NeverOverwritesAndKeepsTheScreenUpright) {
   pic8 s(640, 480);
   s.fillbox(0, 0, 639, 479, 3);
   s.sor[479][5] = 9; // the top line of a bottom-up screen
-  Kepernyokepkeres = true;
+  Screenshotasked = true;
   kepernyokep(&s);
-  EXPECT_FALSE(Kepernyokepkeres);
+  EXPECT_FALSE(Screenshotasked);
   EXPECT_EQ(slurp("snap00.pcx"), "x");
   EXPECT_EQ(slurp("snap12.pcx"), "x");
   std::FILE* f = std::fopen("snap13.pcx", "rb");
@@ -123,7 +123,7 @@ struct NezetTest : testing::Test {
     be.ketjatekos = !egyjatekos;
     be.j[0].m = &Motora;
     be.j[1].m = &Motorb;
-    Ujrarajzolas = UJRARAJZOLAS;
+    Redrawcount = REDRAWFRAMES;
   }
   void TearDown() override { menetmegszakitas(d); }
   // The last presented frame, y counted upward like the view.
@@ -139,11 +139,11 @@ struct NezetTest : testing::Test {
 
 TEST_F(NezetTest, SmallerViewIsFramedInEveryBuffer) {
   indit(1);
-  kisebbnezet();
-  for (int i = 0; i < UJRARAJZOLAS + 2; i++)
-    nezetrajz(be);
+  viewsmaller();
+  for (int i = 0; i < REDRAWFRAMES + 2; i++)
+    drawview(be);
   ASSERT_GE(hl().frames.size(), 2u);
-  const nezetelrendezes n = Nezet;
+  const viewlayout n = Layout;
   for (int k = 0; k < 2; k++) {
     const auto& f = hl().frames[hl().frames.size() - 1 - k];
     int rossz = 0;
@@ -156,7 +156,7 @@ TEST_F(NezetTest, SmallerViewIsFramedInEveryBuffer) {
     EXPECT_EQ(rossz, 0) << k;
   }
   EXPECT_GT(szamol(EG, n.x1, n.y1, n.x2, n.y2), 1000);
-  Kepernyomeret = NEZETMAX;
+  Screensize = VIEWMAX;
 }
 
 TEST_F(NezetTest, SplitScreenPutsAOnTopAndHidingGivesTheOtherTheWholeScreen) {
@@ -168,7 +168,7 @@ TEST_F(NezetTest, SplitScreenPutsAOnTopAndHidingGivesTheOtherTheWholeScreen) {
   Motorb.hatso.r = Motorb.hatso.r + el;
   Motorb.lovasr = Motorb.lovasr + el;
   Motorb.fejr = Motorb.fejr + el;
-  nezetrajz(be);
+  drawview(be);
   EXPECT_EQ(szamol(KERET, 0, 234, 639, 245), 640 * 12);
   EXPECT_GT(szamol(CSEMPE1, 0, 246, 639, 479), 100);
   EXPECT_EQ(szamol(CSEMPE2, 0, 246, 639, 479), 0);
@@ -176,26 +176,26 @@ TEST_F(NezetTest, SplitScreenPutsAOnTopAndHidingGivesTheOtherTheWholeScreen) {
   EXPECT_EQ(szamol(CSEMPE1, 0, 0, 639, 233), 0);
 
   be.j[0].latszik = 0;
-  Ujrarajzolas = UJRARAJZOLAS;
-  nezetrajz(be);
+  Redrawcount = REDRAWFRAMES;
+  drawview(be);
   EXPECT_EQ(szamol(KERET, 0, 0, 639, 479), 0);
   EXPECT_GT(szamol(CSEMPE2, 0, 0, 639, 479), 100);
   EXPECT_EQ(szamol(CSEMPE1, 0, 0, 639, 479), 0);
 
   be.j[1].latszik = 0;
-  EXPECT_EQ(expect_named_stop([&] { nezetrajz(be); }), internal_stop("nezetrajz: egyik nezet sem latszik!"));
+  EXPECT_EQ(expect_named_stop([&] { drawview(be); }), internal_stop("nezetrajz: egyik nezet sem latszik!"));
 }
 
 TEST_F(NezetTest, EatenFoodLeavesViewAndNavigator) {
-  indit(1, [](topol& t) { t.kerektomb[2] = new kerek(6.0, 0.5, KEREK_KAJA); });
-  nezetrajz(be);
-  const int nav = Nezet.nh + 1;
+  indit(1, [](topol& t) { t.objects[2] = new kerek(6.0, 0.5, KEREK_FOOD); });
+  drawview(be);
+  const int nav = Layout.nh + 1;
   EXPECT_GT(szamol(KAJA, 0, nav + 1, 639, 479), 200);
   EXPECT_EQ(szamol(JELKAJA, 0, 0, 639, nav), 8);
-  for (kerek* k : Ptop->kerektomb)
-    if (k && k->tipus == KEREK_KAJA)
+  for (kerek* k : Ptop->objects)
+    if (k && k->tipus == KEREK_FOOD)
       k->aktiv = 0; // eaten
-  nezetrajz(be);
+  drawview(be);
   EXPECT_EQ(szamol(KAJA, 0, 0, 639, 479), 0);
   EXPECT_EQ(szamol(JELKAJA, 0, 0, 639, 479), 0);
 }
@@ -204,38 +204,38 @@ TEST_F(NezetTest, NavigatorBoxTravelsWithTheCameraLead) {
   indit(1);
   be.j[0].ora = 0;
   struct eset {
-    double elol;
+    double lead;
     int bal; // the box's left frame column
   };
   const int nt = 640 - 2 * 40 - 140;
   for (eset e : {eset{0.0, 39}, eset{0.5, 40 + nt / 2 - 1}, eset{1.0, 40 + nt - 1}}) {
-    be.j[0].elol = e.elol;
-    nezetrajz(be);
-    EXPECT_EQ(px(e.bal, 10), NAVKERET) << e.elol;
-    EXPECT_EQ(px(e.bal + 141, 10), NAVKERET) << e.elol;
-    EXPECT_EQ(px(e.bal + 1, 0), NAVKERET) << e.elol;
-    EXPECT_EQ(px(e.bal + 1, 71), NAVKERET) << e.elol;
-    EXPECT_NE(px(e.bal - 1, 10), NAVKERET) << e.elol;
+    be.j[0].lead = e.lead;
+    drawview(be);
+    EXPECT_EQ(px(e.bal, 10), NAVKERET) << e.lead;
+    EXPECT_EQ(px(e.bal + 141, 10), NAVKERET) << e.lead;
+    EXPECT_EQ(px(e.bal + 1, 0), NAVKERET) << e.lead;
+    EXPECT_EQ(px(e.bal + 1, 71), NAVKERET) << e.lead;
+    EXPECT_NE(px(e.bal - 1, 10), NAVKERET) << e.lead;
   }
   EXPECT_EQ(640 - (40 + nt + 140), 40); // lead 1 leaves the right margin as wide as the left
 }
 
 TEST_F(NezetTest, FirstFrameLaysOutEvenWithoutTheRedrawCounter) {
   indit(1);
-  Nezet = nezetelrendezes();
-  Ujrarajzolas = 0;
-  nezetrajz(be);
-  EXPECT_GT(Nezet.m0, 0.0);
+  Layout = viewlayout();
+  Redrawcount = 0;
+  drawview(be);
+  EXPECT_GT(Layout.m0, 0.0);
   EXPECT_EQ(px(39, 10), NAVKERET); // the navigator box at lead 0
 }
 
 TEST_F(NezetTest, BestTimeShownOnlyWhenTheLevelHasOne) {
   indit(1);
   be.j[0].navigator = 0;
-  nezetrajz(be);
+  drawview(be);
   const int bal = szamol(Plgr->idonegtomb[EG], 0, 400, 200, 479);
   be.legjobb = "00:12:34";
-  nezetrajz(be);
+  drawview(be);
   EXPECT_EQ(bal, 0);
   EXPECT_GT(szamol(Plgr->idonegtomb[EG], 0, 400, 200, 479), 50);
 }

@@ -56,7 +56,7 @@ static void kiegydigit(pic8* v, int a, int y, int sh, int sv, char c, const unsi
     kiszegmens(v, a + sh + 1, y + sv + 2, a + sh + 1, y + 2 * sv + 1, idoneg);
 }
 
-void orakiir(pic8* v, const char* szoveg, int x, int H, const unsigned char* idoneg) {
+void drawclock(pic8* v, const char* szoveg, int x, int H, const unsigned char* idoneg) {
   const double d = H / 480.0;
   const int sh = (int)(10 * d), sv = (int)(16 * d), g = (int)(24 * d);
   const int kx = (int)(17 * d), ky1 = (int)(9 * d), ky2 = (int)(23 * d);
@@ -79,7 +79,7 @@ void orakiir(pic8* v, const char* szoveg, int x, int H, const unsigned char* ido
   }
 }
 
-void idoszoveg(double t, char* out) {
+void clocktext(double t, char* out) {
   long h = szazadido(t < 0 ? 0.0 : t);
   ido2string(h, out, false);
 }

@@ -15,14 +15,14 @@ static void sorcsere(pic8* p) {
 }
 
 void kepernyokep(pic8* kepernyo) {
-  Kepernyokepkeres = false;
+  Screenshotasked = false;
   char nev[32];
-  for (int i = 0; i < MAXKEPERNYOKEP; i++) {
+  for (int i = 0; i < MAXSCREENSHOT; i++) {
     if (i <= 9)
       std::snprintf(nev, sizeof nev, "snap0%d.pcx", i);
     else
       std::snprintf(nev, sizeof nev, "snap%d.pcx", i);
-    if (letezik(nev))
+    if (marker_exists(nev))
       continue;
     // The screen is locked bottom-up; the file is top-down.
     sorcsere(kepernyo);

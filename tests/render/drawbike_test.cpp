@@ -6,8 +6,8 @@
 
 #include "gfx/lgr/lgrfile.h"
 #include "gfx/pic8.h"
-#include "nezetfix.h"
-#include "render/motorrajz.h"
+#include "viewfix.h"
+#include "render/drawbike.h"
 #include "render/nezet.h"
 #include "sim/motor.h"
 #include "support/testsupport.h"
@@ -44,13 +44,13 @@ struct MotorrajzTest : testing::Test {
   kiskep* zaszlo = nullptr;
   void SetUp() override {
     spit("message.inf", "");
-    nezetfix::reszek(kepek);
-    zaszlo = nezetfix::kiskep_keszit(30, 20, [](int x, int y) -> unsigned char {
+    viewfix::reszek(kepek);
+    zaszlo = viewfix::kiskep_keszit(30, 20, [](int x, int y) -> unsigned char {
       return x == 0 && y == 0 ? 0 : (unsigned char)(200 + (x * 3 + y) % 20);
     });
   }
   void TearDown() override {
-    nezetfix::reszek_torol(kepek);
+    viewfix::reszek_torol(kepek);
     delete zaszlo;
   }
 };
@@ -60,15 +60,15 @@ TEST_F(MotorrajzTest, FacingTheOtherWayIsTheExactMirror) {
   // axis: only their coverage mirrors. Leave them out of the comparison.
   for (int i : {MK_SUSP1, MK_SUSP2})
     std::memset(kepek.kep[i]->kep, 0, (size_t)kepek.kep[i]->meret);
-  motorrajzadat d;
-  d.zaszlotag = true;
+  bikedrawinfo d;
+  d.flagtagride = true;
   d.birtokos = true;
   // The body stands on the pixel boundary x = 240: pixel x mirrors to 479 - x.
   const vekt2 kamera(5.0, 0.0);
   vaszon a, b;
   motor ma = allo(0), mb = allo(1);
-  motorrajz(&a.p, kamera, Z, ma, d, kepek, zaszlo);
-  motorrajz(&b.p, kamera, Z, mb, d, kepek, zaszlo);
+  drawbike(&a.p, kamera, Z, ma, d, kepek, zaszlo);
+  drawbike(&b.p, kamera, Z, mb, d, kepek, zaszlo);
   int rajzolt = 0, elter = 0;
   for (int y = 0; y < 480; y++)
     for (int x = 0; x < 480; x++) {
@@ -86,14 +86,14 @@ TEST_F(MotorrajzTest, FacingTheOtherWayIsTheExactMirror) {
 }
 
 TEST_F(MotorrajzTest, HalfTurnCollapsesToASliverWithTheHeldBackWheelFullSize) {
-  nezetfix::reszek_torol(kepek);
-  nezetfix::reszek(kepek, 77);
-  motorrajzadat d;
+  viewfix::reszek_torol(kepek);
+  viewfix::reszek(kepek, 77);
+  bikedrawinfo d;
   d.fordulas = 0.5;
   vaszon v;
   motor m = allo(0);
   m.elso.szog = m.hatso.szog = 0.0;
-  motorrajz(&v.p, vekt2(5.0, 0.0), Z, m, d, kepek, zaszlo);
+  drawbike(&v.p, vekt2(5.0, 0.0), Z, m, d, kepek, zaszlo);
   int x0 = 640, x1 = -1, masik = 0;
   for (int y = 0; y < 480; y++)
     for (int x = 0; x < 640; x++) {
@@ -107,7 +107,7 @@ TEST_F(MotorrajzTest, HalfTurnCollapsesToASliverWithTheHeldBackWheelFullSize) {
     }
   EXPECT_EQ(masik, 0); // everything but the wheels lies on the body's vertical
   // Both wheels are whole: from the left of the front one to the right of the rear one.
-  const double bal = (m.elso.r.x - 5.0 - RAJZKERESUGAR) * Z, jobb = (m.hatso.r.x - 5.0 + 0.4) * Z;
+  const double bal = (m.elso.r.x - 5.0 - DRAWWHEELRADIUS) * Z, jobb = (m.hatso.r.x - 5.0 + 0.4) * Z;
   EXPECT_NEAR(x0, bal, 2.0);
   EXPECT_NEAR(x1, jobb, 2.0);
 }
@@ -115,10 +115,10 @@ TEST_F(MotorrajzTest, HalfTurnCollapsesToASliverWithTheHeldBackWheelFullSize) {
 TEST_F(MotorrajzTest, PartsAreCutExactlyAtTheViewBorder) {
   for (auto& k : kepek.kep)
     for (int i = 1; i < k->meret; i++)
-      if (k->kep[i] == k->atlatszo)
+      if (k->kep[i] == k->transparent)
         k->kep[i] = 5; // fully opaque, so every covered pixel shows
-  motorrajzadat d;
-  d.zaszlotag = true;
+  bikedrawinfo d;
+  d.flagtagride = true;
   d.birtokos = true;
   motor m = allo(0);
   // Body pixel positions in the big view: near the small view's lower-left
@@ -127,12 +127,12 @@ TEST_F(MotorrajzTest, PartsAreCutExactlyAtTheViewBorder) {
   for (vekt2 h : helyek) {
     const vekt2 kamera = m.test.r - h * (1.0 / Z);
     vaszon nagy;
-    motorrajz(&nagy.p, kamera, Z, m, d, kepek, zaszlo);
+    drawbike(&nagy.p, kamera, Z, m, d, kepek, zaszlo);
 
     vaszon kepernyo(255);
-    pic8* v = nezetkep(&kepernyo.p, 96, 48, 395, 247);
+    pic8* v = viewpicture(&kepernyo.p, 96, 48, 395, 247);
     v->fillbox(0, 0, v->xsize - 1, v->ysize - 1, 0);
-    motorrajz(v, kamera + vekt2(96.0 / Z, 48.0 / Z), Z, m, d, kepek, zaszlo);
+    drawbike(v, kamera + vekt2(96.0 / Z, 48.0 / Z), Z, m, d, kepek, zaszlo);
     int kint = 0, elter = 0, bent = 0;
     for (int y = 0; y < 480; y++)
       for (int x = 0; x < 640; x++) {

@@ -7,7 +7,7 @@ class topol;
 struct kiskep;
 struct mkepek;
 
-namespace nezetfix {
+namespace viewfix {
 
 // Colours of the fixture set, all distinct.
 constexpr unsigned char EG = 10, FOLD = 11, KERET = 12;
@@ -35,4 +35,4 @@ kiskep* kiskep_keszit(int w, int h, const std::function<unsigned char(int, int)>
 void reszek(mkepek& m, unsigned char kerekszin = 0);
 void reszek_torol(mkepek& m);
 
-} // namespace nezetfix
+} // namespace viewfix

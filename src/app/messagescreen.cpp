@@ -1,5 +1,5 @@
 // A plain message screen for the error stop once the display is up.
-#include "app/uzenetkep.h"
+#include "app/messagescreen.h"
 
 #include <cstring>
 #include <new>
@@ -22,9 +22,9 @@ constexpr int UZENETSORKOZ = 40;
 constexpr int UZENETBETUKOZ = 2;   // the menu font's letter spacing
 constexpr unsigned char UZENETHATTER = 0; // black in the menu palette
 
-static bool kepernyofent() { return Kijelzofent; }
+static bool kepernyofent() { return Displayup; }
 
-void uzenetkep_init() {
+void messagescreen_init() {
   delete Puzenetbetu;
   delete Puzenetpal;
   Puzenetpal = nullptr;
@@ -41,8 +41,8 @@ void uzenetkep_init() {
     hiba("memory");
     return;
   }
-  Hibakepernyo = uzenetkep;
-  Kepernyofent = kepernyofent;
+  Errorscreen = messagescreen;
+  Displayquery = kepernyofent;
 }
 
 // Lines of at most 34 characters, broken at the last blank that allows it
@@ -72,7 +72,7 @@ static void tordel(const char* text, std::vector<std::string>& sorok) {
   }
 }
 
-void uzenetkep(const char* t1, const char* t2, const char* t3) {
+void messagescreen(const char* t1, const char* t2, const char* t3) {
   if (!Puzenetbetu || !Puzenetbetu->ok || !Puzenetpal)
     return;
   std::vector<std::string> sorok;
@@ -88,7 +88,7 @@ void uzenetkep(const char* t1, const char* t2, const char* t3) {
   kep.fillbox(0, 0, SCREENW - 1, SCREENH - 1, UZENETHATTER);
   int m = (int)sorok.size();
   for (int j = 0; j < m; ++j)
-    Puzenetbetu->writekozep(&kep, SCREENW / 2, 220 + UZENETSORKOZ * j - 20 * m, sorok[(std::size_t)j].c_str());
+    Puzenetbetu->writecentred(&kep, SCREENW / 2, 220 + UZENETSORKOZ * j - 20 * m, sorok[(std::size_t)j].c_str());
   showpic(&kep);
   Puzenetpal->set();
   for (;;) {
