@@ -33,12 +33,12 @@ static void dombos_palya() {
   setlevel(Ptop);
 }
 
-class gazos : public gombforras {
+class gazos : public keysource {
  public:
-  menetgombok gombok(int, double t, long n) override {
-    menetgombok g;
+  ridekeys gombok(int, double t, long n) override {
+    ridekeys g;
     g.gaz = 0x80;
-    g.fek = (n % 400) > 380 ? 0x80 : 0;
+    g.brake = (n % 400) > 380 ? 0x80 : 0;
     return g;
   }
 };
@@ -48,14 +48,14 @@ static void BM_menet(benchmark::State& st) {
   Platform = &h;
   dombos_palya();
   gazos g;
-  menetbeallitas b;
+  ridesettings b;
   b.ketjatekos = static_cast<int>(st.range(0)) - 1;
-  b.idokorlat = 2.0;
+  b.timelimit = 2.0;
   long lepesek = 0;
   for (auto _ : st) {
-    menetvegeredmeny e = menetvezetes(g, b);
-    lepesek += e.reszlepesek;
-    benchmark::DoNotOptimize(Motora.test.r);
+    rideresult e = driveride(g, b);
+    lepesek += e.substeps;
+    benchmark::DoNotOptimize(Bikea.body.r);
   }
   st.counters["substeps/s"] = benchmark::Counter(static_cast<double>(lepesek), benchmark::Counter::kIsRate);
   st.counters["bikes"] = static_cast<double>(st.range(0));

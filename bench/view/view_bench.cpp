@@ -18,7 +18,7 @@
 namespace {
 
 headless* H = nullptr;
-menetadat* D = nullptr;
+ridedata* D = nullptr;
 
 // A long hilly floor with grass along it, trees and a row of objects.
 void suru(topol& t) {
@@ -61,10 +61,10 @@ bool felkeszul(int egyjatekos) {
       return false;
     if (Plgr && Plgr->pal)
       Plgr->pal->set();
-    D = new menetadat();
+    D = new ridedata();
     kesz = true;
   }
-  menetkezdes(*D, egyjatekos, 0);
+  ridestart(*D, egyjatekos, 0);
   Redrawcount = REDRAWFRAMES; // as every ride starts
   return true;
 }
@@ -77,7 +77,7 @@ void kepkocka(benchmark::State& st, int egyjatekos) {
   nezetbemenet be;
   double t = 0.0;
   for (auto _ : st) {
-    menetnezet(be, *D, t, "00:12:34");
+    rideview(be, *D, t, "00:12:34");
     drawview(be);
     t += 0.007;
   }
@@ -90,7 +90,7 @@ void kepkocka(benchmark::State& st, int egyjatekos) {
     H->keep_frames = false;
     H->frames.clear();
   }
-  menetmegszakitas(*D);
+  rideabort(*D);
 }
 
 void BM_egymotor(benchmark::State& st) { kepkocka(st, 1); }

@@ -26,7 +26,7 @@ void firstscreen() {
       szintek.erase(szintek.begin() + (long)i);
       continue;
     }
-    int ido = szintlejatszas(nev);
+    int ido = rideonce(nev);
     if (ido >= 0)
       i = (i + 1) % szintek.size();
     else if (mk_getstate(SC_ESC))

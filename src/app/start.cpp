@@ -66,7 +66,7 @@ static pic8* introkep() {
 static void jatek() {
   if (!marker_exists("nemmem.inf"))
     memoriateszt();
-  Forgatascsere = marker_exists("fordit.inf");
+  Rotationswap = marker_exists("fordit.inf");
   fizikaallandok();
 
   pic8* vaszon = introkep();

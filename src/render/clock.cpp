@@ -80,6 +80,6 @@ void drawclock(pic8* v, const char* szoveg, int x, int H, const unsigned char* i
 }
 
 void clocktext(double t, char* out) {
-  long h = szazadido(t < 0 ? 0.0 : t);
+  long h = hundredths(t < 0 ? 0.0 : t);
   ido2string(h, out, false);
 }

@@ -40,16 +40,16 @@ vekt2 metszes(vekt2 a, vekt2 b, double r1, double r2) {
 }
 
 void kerekrajz(const partdraw& p, const merevtest& k, vekt2 body, double r, const kiskep* kep) {
-  aroundcentre(p, k.r - body, r, k.szog, kep, false);
+  aroundcentre(p, k.r - body, r, k.angle, kep, false);
 }
 
 } // namespace
 
 void drawbike(pic8* view, vekt2 kamera, double zoom, const motor& m, const bikedrawinfo& d,
                const mkepek& kepek, const kiskep* zaszlo) {
-  const vekt2 body = m.test.r;
-  const double alfa = m.test.szog;
-  const bool ford = m.fordulva != 0;
+  const vekt2 body = m.body.r;
+  const double alfa = m.body.angle;
+  const bool ford = m.turned != 0;
   partdraw p;
   p.view = view;
   p.zoom = zoom;
@@ -63,14 +63,14 @@ void drawbike(pic8* view, vekt2 kamera, double zoom, const motor& m, const biked
   // While turning, the wheel on the far side is drawn first, the near one last.
   const merevtest* kesobb = nullptr;
   if (!fordul) {
-    kerekrajz(p, m.elso, body, DRAWWHEELRADIUS, kepek.kep[MK_WHEEL]);
-    kerekrajz(p, m.hatso, body, DRAWWHEELRADIUS, kepek.kep[MK_WHEEL]);
+    kerekrajz(p, m.front, body, DRAWWHEELRADIUS, kepek.kep[MK_WHEEL]);
+    kerekrajz(p, m.rear, body, DRAWWHEELRADIUS, kepek.kep[MK_WHEEL]);
   } else if ((c > 0 && ford) || (c <= 0 && !ford)) {
-    kerekrajz(p, m.elso, body, DRAWWHEELRADIUS, kepek.kep[MK_WHEEL]);
-    kesobb = &m.hatso;
+    kerekrajz(p, m.front, body, DRAWWHEELRADIUS, kepek.kep[MK_WHEEL]);
+    kesobb = &m.rear;
   } else {
-    kerekrajz(p, m.hatso, body, DRAWWHEELRADIUS, kepek.kep[MK_WHEEL]);
-    kesobb = &m.elso;
+    kerekrajz(p, m.rear, body, DRAWWHEELRADIUS, kepek.kep[MK_WHEEL]);
+    kesobb = &m.front;
   }
 
   if (fordul) {
@@ -78,7 +78,7 @@ void drawbike(pic8* view, vekt2 kamera, double zoom, const motor& m, const biked
     p.c = c;
   }
 
-  vekt2 w1 = m.elso.r - body, w2 = m.hatso.r - body;
+  vekt2 w1 = m.front.r - body, w2 = m.rear.r - body;
   if (ford) {
     vekt2 x = w1;
     w1 = w2;
@@ -102,7 +102,7 @@ void drawbike(pic8* view, vekt2 kamera, double zoom, const motor& m, const biked
     drawkiskep(p, kepek.kep[MK_BIKE1 + i], O * zoom, X * zoom, Y * zoom);
   }
 
-  const vekt2 R = m.lovasr - body;
+  const vekt2 R = m.rider - body;
   const vekt2 csipo = R + kr.g * 75.0 - kr.h * 47.0;
   const vekt2 vall = R + kr.g * 47.0 + kr.h * 65.0;
   const vekt2 nyak = R + kr.g * 41.0 + kr.h * 70.0;
@@ -111,7 +111,7 @@ void drawbike(pic8* view, vekt2 kamera, double zoom, const motor& m, const biked
 
   const vekt2 terd = ford ? metszes(csipo, lab, THIGHRADIUS, THIGHRADIUS) : metszes(lab, csipo, THIGHRADIUS, THIGHRADIUS);
 
-  aroundcentre(p, m.fejr - body, FEJSUGAR, alfa, kepek.kep[MK_HEAD], ford);
+  aroundcentre(p, m.head - body, HEADRADIUS, alfa, kepek.kep[MK_HEAD], ford);
 
   if (d.voltfade > 0.0001) {
     const double a = 1.0 - d.voltfade;
@@ -152,5 +152,5 @@ void drawbike(pic8* view, vekt2 kamera, double zoom, const motor& m, const biked
 
   p.squash = false;
   if (kesobb)
-    kerekrajz(p, *kesobb, body, kesobb->sugar, kepek.kep[MK_WHEEL]);
+    kerekrajz(p, *kesobb, body, kesobb->radius, kepek.kep[MK_WHEEL]);
 }

@@ -179,7 +179,7 @@ static void navigator(const nezetbemenet& be, int p, pic8* v, vekt2 poz, double 
   const viewlayout& n = Layout;
   if (!Pecsetview || !Plgr || n.nw < 1 || n.nh < 1)
     return;
-  const double N = Navigatorszorzo;
+  const double N = Navigatorfactor;
   const int px = (int)(lead * n.nt + n.nm);
   const double ww = n.nw * N / zoom, wh = n.nh * N / zoom;
   const vekt2 ablak = poz - vekt2(ww * (0.6 * lead + 0.2), wh * 0.5);
@@ -218,7 +218,7 @@ static void navigator(const nezetbemenet& be, int p, pic8* v, vekt2 poz, double 
   if (be.ketjatekos) {
     const motor* q = be.j[1 - p].m;
     if (q) {
-      vekt2 d = q->test.r - ablak;
+      vekt2 d = q->body.r - ablak;
       double cx = d.x * zoom / N + px, cy = d.y * zoom / N + 1;
       if (cx > -1e6 && cx < 1e6 && cy > -1e6 && cy < 1e6) {
         int x = (int)cx, y = (int)cy;
@@ -247,7 +247,7 @@ void drawoneview(const nezetbemenet& be, int p, pic8* v) {
   if (!P.m || !Plgr)
     return;
   const motor& m = *P.m;
-  const vekt2 kamera(m.test.r.x - (n.m0 + n.m1 * P.lead), m.test.r.y - n.h0);
+  const vekt2 kamera(m.body.r.x - (n.m0 + n.m1 * P.lead), m.body.r.y - n.h0);
   const bool cursorB = p == 1;
   if (Pecsetalso)
     Pecsetalso->kitesz(cursorB, v, kamera, 0, 0, n.W - 1, n.H - 1);
@@ -263,7 +263,7 @@ void drawoneview(const nezetbemenet& be, int p, pic8* v) {
     const playerview& Q = be.j[1 - p];
     if (Q.m) {
       vekt2 C = kamera + vekt2(320.0 / zoom, 240.0 / zoom);
-      vekt2 d = Q.m->test.r - C;
+      vekt2 d = Q.m->body.r - C;
       if (d.x * d.x + d.y * d.y < (540.0 / zoom) * (540.0 / zoom))
         drawbike(v, kamera, zoom, *Q.m, Q.rajz, Plgr->bikes[keszlet[1 - p]], Plgr->flag);
     }
@@ -272,7 +272,7 @@ void drawoneview(const nezetbemenet& be, int p, pic8* v) {
   if (Pecsetfelso)
     Pecsetfelso->kitesz(cursorB, v, kamera, 0, 0, n.W - 1, n.H - 1);
   if (P.navigator)
-    navigator(be, p, v, m.test.r, P.lead, szin);
+    navigator(be, p, v, m.body.r, P.lead, szin);
   if (P.ora) {
     const double d = n.H / 480.0;
     const int sv = (int)(16 * d), g = (int)(24 * d), e = (int)(28.0 * n.W / 640);

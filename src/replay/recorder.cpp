@@ -55,8 +55,8 @@ static std::uint32_t Jelido[3];
 static std::uint8_t jelbajt(int position) {
   // The simulation's identity: its main constants in thousandths.
   static const std::uint32_t azonossag[4] = {
-      (std::uint32_t)(GRAVITACIO * 1000), (std::uint32_t)(RUGOERO * 1000),
-      (std::uint32_t)(NYOMATEK * 1000), (std::uint32_t)(FEJSUGAR * 1000)};
+      (std::uint32_t)(GRAVITY * 1000), (std::uint32_t)(SPRINGSTIFFNESS * 1000),
+      (std::uint32_t)(ENGINETORQUE * 1000), (std::uint32_t)(HEADRADIUS * 1000)};
   std::uint32_t ertek =
       position < MARKTIMESTART ? azonossag[position / 4] : Jelido[(position - MARKTIMESTART) / 4];
   return (std::uint8_t)(ertek >> (8 * (position % 4)));
@@ -97,17 +97,17 @@ static std::uint8_t kerekszogegyseg(double a) {
 
 void recorder::store(const motor& m, double t, const menetallapot& s) {
   if (stored == 0) {
-    lastpos = m.test.r;
+    lastpos = m.body.r;
     lasttime = -1e-11;
     nexttime = 0.0;
   }
   if (t < nexttime) {
-    lastpos = m.test.r;
+    lastpos = m.body.r;
     lasttime = t;
     return;
   }
   while (t >= nexttime) {
-    vekt2 p = lastpos + (m.test.r - lastpos) * ((nexttime - lasttime) / (t - lasttime));
+    vekt2 p = lastpos + (m.body.r - lastpos) * ((nexttime - lasttime) / (t - lasttime));
     if (stored >= Darabszam) {
       // The frames stored before the cap in this same call must still count.
       betoltve = stored;
@@ -123,25 +123,25 @@ void recorder::store(const motor& m, double t, const menetallapot& s) {
     bodyx[i] = jelolt((float)p.x, (jel & 0xfu) ^ (unsigned)(i & 0xf));
     bodyy[i] = jelolt((float)p.y, (jel >> 4) ^ (unsigned)(i & 0xf));
 
-    vekt2 b = m.test.r;
-    frontdx[i] = (std::int16_t)csonkit((m.elso.r.x - b.x) * OFFSETSCALE);
-    frontdy[i] = (std::int16_t)csonkit((m.elso.r.y - b.y) * OFFSETSCALE);
-    reardx[i] = (std::int16_t)csonkit((m.hatso.r.x - b.x) * OFFSETSCALE);
-    reardy[i] = (std::int16_t)csonkit((m.hatso.r.y - b.y) * OFFSETSCALE);
-    riderdx[i] = (std::int16_t)csonkit((m.lovasr.x - b.x) * OFFSETSCALE);
-    riderdy[i] = (std::int16_t)csonkit((m.lovasr.y - b.y) * OFFSETSCALE);
-    bodyangle[i] = (std::int16_t)testszogegyseg(m.test.szog);
-    frontangle[i] = kerekszogegyseg(m.elso.szog);
-    rearangle[i] = kerekszogegyseg(m.hatso.szog);
+    vekt2 b = m.body.r;
+    frontdx[i] = (std::int16_t)csonkit((m.front.r.x - b.x) * OFFSETSCALE);
+    frontdy[i] = (std::int16_t)csonkit((m.front.r.y - b.y) * OFFSETSCALE);
+    reardx[i] = (std::int16_t)csonkit((m.rear.r.x - b.x) * OFFSETSCALE);
+    reardy[i] = (std::int16_t)csonkit((m.rear.r.y - b.y) * OFFSETSCALE);
+    riderdx[i] = (std::int16_t)csonkit((m.rider.x - b.x) * OFFSETSCALE);
+    riderdy[i] = (std::int16_t)csonkit((m.rider.y - b.y) * OFFSETSCALE);
+    bodyangle[i] = (std::int16_t)testszogegyseg(m.body.angle);
+    frontangle[i] = kerekszogegyseg(m.front.angle);
+    rearangle[i] = kerekszogegyseg(m.rear.angle);
 
     std::uint8_t j = 0;
-    if (s.gazallapot)
+    if (s.throttlestate)
       j |= FLAG_THROTTLE;
-    if (m.fordulva)
+    if (m.turned)
       j |= FLAG_TURNED;
-    if (Zaszlo.birtokos)
+    if (Flag.birtokos)
       j |= FLAG_TAGHOLDERA;
-    if (Zaszlo.erintes)
+    if (Flag.erintes)
       j |= FLAG_TAGLATCH;
     jelzok[i] = j;
     double hang = s.motorhang < 1.0 ? 1.0 : s.motorhang;
@@ -151,7 +151,7 @@ void recorder::store(const motor& m, double t, const menetallapot& s) {
     stored = i + 1;
     nexttime += 1.0 / FRAMERATE;
   }
-  lastpos = m.test.r;
+  lastpos = m.body.r;
   lasttime = t;
   betoltve = stored;
 }
@@ -232,10 +232,10 @@ int recorder::recall(motor& m, double t, motorout& ki) {
   double c = 1.0 - a;
   auto koz = [&](auto* tomb) { return c * tomb[i] + a * tomb[j]; };
   vekt2 p{koz(bodyx), koz(bodyy)};
-  m.test.r = p;
-  m.elso.r = p + vekt2{koz(frontdx), koz(frontdy)} * 0.001;
-  m.hatso.r = p + vekt2{koz(reardx), koz(reardy)} * 0.001;
-  m.lovasr = p + vekt2{koz(riderdx), koz(riderdy)} * 0.001;
+  m.body.r = p;
+  m.front.r = p + vekt2{koz(frontdx), koz(frontdy)} * 0.001;
+  m.rear.r = p + vekt2{koz(reardx), koz(reardy)} * 0.001;
+  m.rider = p + vekt2{koz(riderdx), koz(riderdy)} * 0.001;
 
   double ts, es, hs;
   if (i < 2) {
@@ -247,15 +247,15 @@ int recorder::recall(motor& m, double t, motorout& ki) {
     es = szogkozott(frontangle[i], frontangle[j], WHEELANGLESCALE, 220, c, a);
     hs = szogkozott(rearangle[i], rearangle[j], WHEELANGLESCALE, 220, c, a);
   }
-  m.test.szog = ts * TWOPI / BODYANGLESCALE;
-  m.elso.szog = es * TWOPI / WHEELANGLESCALE;
-  m.hatso.szog = hs * TWOPI / WHEELANGLESCALE;
+  m.body.angle = ts * TWOPI / BODYANGLESCALE;
+  m.front.angle = es * TWOPI / WHEELANGLESCALE;
+  m.rear.angle = hs * TWOPI / WHEELANGLESCALE;
 
   std::uint8_t jl = jelzok[i];
   ki.gaz = jl & FLAG_THROTTLE ? 1 : 0;
-  m.fordulva = jl & FLAG_TURNED ? 1 : 0;
-  Zaszlo.birtokos = jl & FLAG_TAGHOLDERA ? 1 : 0;
-  Zaszlo.erintes = jl & FLAG_TAGLATCH ? 1 : 0;
+  m.turned = jl & FLAG_TURNED ? 1 : 0;
+  Flag.birtokos = jl & FLAG_TAGHOLDERA ? 1 : 0;
+  Flag.erintes = jl & FLAG_TAGLATCH ? 1 : 0;
   ki.motorhang = 1.0 + motorhang[i] / PITCHSCALE;
   ki.utes = utes[i] / IMPACTSCALE;
   return 1;

@@ -135,7 +135,7 @@ std::int32_t loadrec(const char* nev, bool archivbol);
 extern void (*Recordclock)(std::uint32_t ido[3]);
 
 // Feeds a recorder from the ride steps' observer calls.
-class recorderobserver : public menetfigyelo {
+class recorderobserver : public rideobserver {
  public:
   explicit recorderobserver(recorder* r) : rec(r) {}
   void kocka(const motor& m, double t, const menetallapot& s) override { rec->store(m, t, s); }

@@ -10,20 +10,20 @@
 
 #include "base/files.h"
 
-static bool gombbetuk(const std::string& s, menetgombok& g) {
-  g = menetgombok();
+static bool gombbetuk(const std::string& s, ridekeys& g) {
+  g = ridekeys();
   if (s == "-")
     return true;
   for (char c : s) {
     switch (c) {
       case 'g': g.gaz = 0x80; break;
-      case 'b': g.fek = 0x80; break;
-      case 'r': g.jobbra = 0x80; break;
-      case 'l': g.balra = 0x80; break;
-      case 't': g.fordul = 0x80; break;
+      case 'b': g.brake = 0x80; break;
+      case 'r': g.rotatecw = 0x80; break;
+      case 'l': g.rotateccw = 0x80; break;
+      case 't': g.turn = 0x80; break;
       case 'n': g.navigator = 0x80; break;
       case 'c': g.ora = 0x80; break;
-      case 'v': g.nezet = 0x80; break;
+      case 'v': g.view = 0x80; break;
       default: return false;
     }
   }
@@ -38,8 +38,8 @@ static bool szam(const std::string& s, double& out) {
   return veg && *veg == 0 && std::isfinite(out);
 }
 
-bool gombszkript::beolvas(const std::string& szoveg, std::string& hibauzenet) {
-  sorok_.clear();
+bool keyscript::parse(const std::string& szoveg, std::string& hibauzenet) {
+  lines_.clear();
   std::istringstream be(szoveg);
   std::string sor;
   int sorszam = 0;
@@ -74,15 +74,15 @@ bool gombszkript::beolvas(const std::string& szoveg, std::string& hibauzenet) {
       } else if (a == "frame") {
         if (x < 1 || x > 1000 || x != static_cast<int>(x))
           return hibas("frame must be a whole number of clock units from 1 to 1000");
-        kepkockaora = static_cast<int>(x);
+        frameclock = static_cast<int>(x);
       } else {
         if (x <= 0 || x > 100000)
           return hibas("limit must be above 0 and at most 100000");
-        idokorlat = x;
+        timelimit = x;
       }
       continue;
     }
-    sor_ uj;
+    line_ uj;
     if (a[0] == '@') {
       if (!szam(a.substr(1), x) || x < 0 || x > 1e12 || x != static_cast<long long>(x))
         return hibas("a sub-step count must be a whole number");
@@ -99,12 +99,12 @@ bool gombszkript::beolvas(const std::string& szoveg, std::string& hibauzenet) {
     uj.jatekos = b == "A" ? 0 : 1;
     if (c.empty() || !gombbetuk(c, uj.g))
       return hibas("keys are letters of gbrltncv, or - for none");
-    sorok_.push_back(uj);
+    lines_.push_back(uj);
   }
   return true;
 }
 
-bool gombszkript::fajlbol(const char* utvonal, std::string& hibauzenet) {
+bool keyscript::fromfile(const char* utvonal, std::string& hibauzenet) {
   std::FILE* f = fopen_ci(utvonal, "rb");
   if (!f) {
     hibauzenet = std::string("cannot open ") + utvonal;
@@ -116,13 +116,13 @@ bool gombszkript::fajlbol(const char* utvonal, std::string& hibauzenet) {
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
     s.append(buf, n);
   std::fclose(f);
-  return beolvas(s, hibauzenet);
+  return parse(s, hibauzenet);
 }
 
-menetgombok gombszkript::gombok(int jatekos, double t, long reszlepes) {
-  menetgombok g;
+ridekeys keyscript::gombok(int jatekos, double t, long reszlepes) {
+  ridekeys g;
   // The last line whose moment has come wins; moments only grow during a ride.
-  for (const sor_& s : sorok_) {
+  for (const line_& s : lines_) {
     if (s.jatekos != jatekos)
       continue;
     if (s.lepes >= 0 ? reszlepes >= s.lepes : t >= s.t)
@@ -131,55 +131,55 @@ menetgombok gombszkript::gombok(int jatekos, double t, long reszlepes) {
   return g;
 }
 
-menetbeallitas scriptsettings(const gombszkript& sz) {
-  menetbeallitas b;
+ridesettings scriptsettings(const keyscript& sz) {
+  ridesettings b;
   b.ketjatekos = sz.ketjatekos;
   b.zaszlos = sz.zaszlos;
-  b.kepkockaora = sz.kepkockaora;
-  b.idokorlat = sz.idokorlat;
+  b.frameclock = sz.frameclock;
+  b.timelimit = sz.timelimit;
   return b;
 }
 
-menetvegeredmeny menetvezetes(gombforras& gombok, const menetbeallitas& b) {
+rideresult driveride(keysource& gombok, const ridesettings& b) {
   setzoom();
-  return menetvezetes(gameworld(), gombok, b);
+  return driveride(gameworld(), gombok, b);
 }
 
-ridestepper::ridestepper(world& w, gombforras& gombok, const menetbeallitas& b)
-    : w_(w), keys_(gombok), settings_(b), observers_{b.figyelo[0], b.figyelo[1]}, flags_(b.jelzok ? b.jelzok : ownflags_),
+ridestepper::ridestepper(world& w, keysource& gombok, const ridesettings& b)
+    : w_(w), keys_(gombok), settings_(b), observers_{b.observers[0], b.observers[1]}, flags_(b.jelzok ? b.jelzok : ownflags_),
       players_(b.ketjatekos ? 2 : 1) {
-  menetkezdes(w_, result_.adat, b.ketjatekos ? 0 : 1, b.zaszlos);
+  ridestart(w_, result_.data, b.ketjatekos ? 0 : 1, b.zaszlos);
 }
 
 bool ridestepper::step() {
   if (over_)
     return false;
-  menetadat& d = result_.adat;
+  ridedata& d = result_.data;
   for (;;) {
     if (!inframe_) {
       // Clock units first, then the unit, as the ride loop reads its clock: a frame time
       // of frame * 0.0024 multiplied by k rounds differently, and a ride is chaotic.
-      target_ = static_cast<double>(frames_) * settings_.kepkockaora * IDOEGYSEG;
+      target_ = static_cast<double>(frames_) * settings_.frameclock * TIMEUNIT;
       if (target_ < 1e-6)
         target_ = 1e-6;
       inframe_ = true;
     }
     if (t_ <= target_ - 1e-6) {
-      if (t_ >= settings_.idokorlat) {
+      if (t_ >= settings_.timelimit) {
         over_ = 2;
         break;
       }
-      double dt = RESZLEPES;
-      if (t_ + RESZLEPES > target_)
+      double dt = SUBSTEP;
+      if (t_ + SUBSTEP > target_)
         dt = target_ - t_;
-      menetgombok g[2];
+      ridekeys g[2];
       for (int p = 0; p < players_; p++)
         g[p] = keys_.gombok(p, t_, substeps_);
       int halalelso;
-      int kesz = menetreszlepes(w_, d, g, observers_, t_, dt, halalelso);
+      int kesz = ridesubstep(w_, d, g, observers_, t_, dt, halalelso);
       substeps_++;
-      if (settings_.reszlepesutan)
-        settings_.reszlepesutan(t_, dt);
+      if (settings_.aftersubstep)
+        settings_.aftersubstep(t_, dt);
       if (kesz) {
         over_ = 1;
         break;
@@ -189,35 +189,35 @@ bool ridestepper::step() {
     }
     // The frame's sub-steps are done: its once-per-frame work.
     inframe_ = false;
-    menetgombok g[2];
+    ridekeys g[2];
     for (int p = 0; p < players_; p++)
       g[p] = keys_.gombok(p, t_, substeps_);
-    bool ujra = menetkepkocka(w_, d, g, observers_, flags_, t_) != 0;
+    bool ujra = rideframe(w_, d, g, observers_, flags_, t_) != 0;
     frames_++;
-    if (settings_.kepkockarajz && !settings_.kepkockarajz(t_, d, ujra))
+    if (settings_.drawframe && !settings_.drawframe(t_, d, ujra))
       over_ = 2;
-    if (settings_.kepkockautan)
-      settings_.kepkockautan(t_);
+    if (settings_.afterframe)
+      settings_.afterframe(t_);
     if (over_)
       break;
   }
-  menetvegeredmeny& e = result_;
+  rideresult& e = result_;
   if (over_ == 1) {
-    e.ido = menetvege(w_, d);
-    e.kimenet = e.ido >= 0 ? menetkimenet::celba : menetkimenet::halal;
+    e.ido = rideend(w_, d);
+    e.outcome = e.ido >= 0 ? rideoutcome::finished : rideoutcome::dead;
   } else {
-    e.ido = menetmegszakitas(w_, d);
-    e.kimenet = menetkimenet::idotullepes;
+    e.ido = rideabort(w_, d);
+    e.outcome = rideoutcome::timeout;
   }
   e.t = t_;
-  e.reszlepesek = substeps_;
-  e.kepkockak = frames_;
+  e.substeps = substeps_;
+  e.frames = frames_;
   e.elsohalott = w_.elsohalott;
   e.abeert = w_.abeert;
   return false;
 }
 
-menetvegeredmeny menetvezetes(world& w, gombforras& gombok, const menetbeallitas& b) {
+rideresult driveride(world& w, keysource& gombok, const ridesettings& b) {
   ridestepper r(w, gombok, b);
   while (r.step()) {
   }
@@ -248,38 +248,38 @@ struct osszegzo {
     std::int32_t y = x;
     bajt(&y, sizeof y);
   }
-  void test(const merevtest& t) {
-    d(t.szog);
-    d(t.szogseb);
-    d(t.sugar);
-    d(t.tomeg);
-    d(t.tehetetlenseg);
+  void body(const merevtest& t) {
+    d(t.angle);
+    d(t.angularvel);
+    d(t.radius);
+    d(t.mass);
+    d(t.inertia);
     v(t.r);
     v(t.v);
   }
 };
 } // namespace
 
-unsigned long long motorosszeg(const motor& m) {
+unsigned long long bikechecksum(const motor& m) {
   osszegzo o;
-  o.test(m.test);
-  o.test(m.elso);
-  o.test(m.hatso);
-  o.v(m.fejr);
-  o.i(m.fordulva);
-  o.i(m.kameranezet);
-  o.i(m.gravitacio);
-  o.v(m.lovasr);
-  o.v(m.lovasv);
-  o.i(m.eteldb);
-  o.i(m.fekvolt);
-  o.d(m.elsofekszog);
-  o.d(m.hatsofekszog);
-  o.i(m.volta);
-  o.i(m.voltb);
-  o.d(m.voltakezdet);
-  o.d(m.voltbkezdet);
-  o.d(m.voltamentett);
-  o.d(m.voltbmentett);
+  o.body(m.body);
+  o.body(m.front);
+  o.body(m.rear);
+  o.v(m.head);
+  o.i(m.turned);
+  o.i(m.camerafacing);
+  o.i(m.gravity);
+  o.v(m.rider);
+  o.v(m.ridervel);
+  o.i(m.foodeaten);
+  o.i(m.brakeheld);
+  o.d(m.frontbrakeangle);
+  o.d(m.rearbrakeangle);
+  o.i(m.voltaactive);
+  o.i(m.voltbactive);
+  o.d(m.voltastart);
+  o.d(m.voltbstart);
+  o.d(m.voltasaved);
+  o.d(m.voltbsaved);
   return o.h;
 }

@@ -9,9 +9,9 @@
 
 static vekt2 oszt(vekt2 a, double d) { return {a.x / d, a.y / d}; }
 
-int szakaszerintes_kor(vekt2 p, double r, const szakasz* s, vekt2& c) {
+int szakaszerintes_kor(vekt2 p, double r, const segment* s, vekt2& c) {
   vekt2 w = p - s->r;
-  double a = w * s->egyseg;
+  double a = w * s->unit;
   if (a < 0) {
     if (hossz(p - s->r) < r) {
       c = s->r;
@@ -20,22 +20,22 @@ int szakaszerintes_kor(vekt2 p, double r, const szakasz* s, vekt2& c) {
     return 0;
   }
   if (a > s->hossz) {
-    vekt2 e = s->r + s->egyseg * s->hossz;
+    vekt2 e = s->r + s->unit * s->hossz;
     if (hossz(p - e) < r) {
       c = e;
       return 1;
     }
     return 0;
   }
-  double h = w * forgat90(s->egyseg);
+  double h = w * forgat90(s->unit);
   if (-r <= h && h <= r) {
-    c = s->r + s->egyseg * a;
+    c = s->r + s->unit * a;
     return 1;
   }
   return 0;
 }
 
-int talppontok(world& w, vekt2 p, double r, vekt2& c1, vekt2& c2, szakasz*& s1, szakasz*& s2) {
+int talppontok(world& w, vekt2 p, double r, vekt2& c1, vekt2& c2, segment*& s1, segment*& s2) {
   s1 = s2 = nullptr;
   if (!w.grid) {
     belsohiba("talppontok-ban !Pszakaszok!");
@@ -43,7 +43,7 @@ int talppontok(world& w, vekt2 p, double r, vekt2& c1, vekt2& c2, szakasz*& s1, 
   }
   w.grid->felsorolasreset(p);
   int db = 0;
-  while (szakasz* s = w.grid->felsorolaskovetkezo()) {
+  while (segment* s = w.grid->felsorolaskovetkezo()) {
     vekt2 c;
     if (!szakaszerintes_kor(p, r, s, c))
       continue;
@@ -54,7 +54,7 @@ int talppontok(world& w, vekt2 p, double r, vekt2& c1, vekt2& c2, szakasz*& s1, 
     } else {
       c2 = c;
       s2 = s;
-      if (hossz(c1 - c2) >= OSSZEVONAS)
+      if (hossz(c1 - c2) >= MERGEDISTANCE)
         return 2;
       c1 = (c1 + c2) * 0.5;
       s2 = nullptr;
@@ -65,21 +65,21 @@ int talppontok(world& w, vekt2 p, double r, vekt2& c1, vekt2& c2, szakasz*& s1, 
 
 int fejfoldon(world& w, const motor& m) {
   vekt2 c1, c2;
-  szakasz *s1, *s2;
-  return talppontok(w, m.fejr, FEJSUGAR, c1, c2, s1, s2) > 0;
+  segment *s1, *s2;
+  return talppontok(w, m.head, HEADRADIUS, c1, c2, s1, s2) > 0;
 }
 
 static void szabadmozgas(merevtest& b, vekt2 f, double t, double dt) {
-  b.szogseb = b.szogseb + (t / b.tehetetlenseg) * dt;
-  b.szog = b.szog + b.szogseb * dt;
-  b.v = b.v + (f * (1.0 / b.tomeg)) * dt;
+  b.angularvel = b.angularvel + (t / b.inertia) * dt;
+  b.angle = b.angle + b.angularvel * dt;
+  b.v = b.v + (f * (1.0 / b.mass)) * dt;
   b.r = b.r + b.v * dt;
 }
 
 static void kinyom(merevtest& b, vekt2 c) {
   double d = hossz(b.r - c);
-  if (d < b.sugar - SULLYEDES)
-    b.r = b.r + oszt(b.r - c, d) * (b.sugar - SULLYEDES - d);
+  if (d < b.radius - SINKDEPTH)
+    b.r = b.r + oszt(b.r - c, d) * (b.radius - SINKDEPTH - d);
 }
 
 // Whether contact ca stays, judged by the wheel's motion about contact cb.
@@ -88,7 +88,7 @@ static int marad(const merevtest& b, vekt2 ca, vekt2 cb, bool erovel, vekt2 f, d
   vekt2 nb = oszt(b.r - cb, db);
   vekt2 tb = forgat90(nb);
   double y = (ca - cb) * tb;
-  double x = erovel ? t + db * (tb * f) : b.szogseb + db * (tb * b.v);
+  double x = erovel ? t + db * (tb * f) : b.angularvel + db * (tb * b.v);
   return x * y < 0 ? 0 : 1;
 }
 
@@ -96,12 +96,12 @@ static int marad(const merevtest& b, vekt2 ca, vekt2 cb, bool erovel, vekt2 f, d
 static int tapad(esemenysor& q, merevtest& b, vekt2 c, vekt2 f) {
   vekt2 n = oszt(b.r - c, hossz(b.r - c));
   double vn = b.v * n;
-  if (vn > -ELVALAS && f * n > 0)
+  if (vn > -LEAVESPEED && f * n > 0)
     return 0;
   b.v = b.v - n * vn;
-  if (hossz(n * vn) > UTODESHATAR) {
-    double h = UTODESSZORZO * std::fabs(vn);
-    esemeny(q, ESEMENY_UTODES, h < UTODESMAX ? h : UTODESMAX, -1);
+  if (hossz(n * vn) > BUMPSPEED) {
+    double h = BUMPVOLUMEFACTOR * std::fabs(vn);
+    esemeny(q, EVENT_BUMP, h < BUMPVOLUMEMAX ? h : BUMPVOLUMEMAX, -1);
   }
   return 1;
 }
@@ -110,10 +110,10 @@ static void gordul(merevtest& b, vekt2 c, vekt2 f, double t, double dt) {
   double l = hossz(b.r - c);
   vekt2 n = oszt(b.r - c, l);
   vekt2 e = forgat90(n);
-  b.szogseb = (b.v * e) / b.sugar;
-  b.szogseb = b.szogseb + ((f * e) * b.sugar + t) / (l * l * b.tomeg + b.tehetetlenseg) * dt;
-  b.szog = b.szog + b.szogseb * dt;
-  b.v = e * (b.szogseb * b.sugar);
+  b.angularvel = (b.v * e) / b.radius;
+  b.angularvel = b.angularvel + ((f * e) * b.radius + t) / (l * l * b.mass + b.inertia) * dt;
+  b.angle = b.angle + b.angularvel * dt;
+  b.v = e * (b.angularvel * b.radius);
   b.r = b.r + b.v * dt;
 }
 
@@ -123,8 +123,8 @@ void mozgat(world& w, merevtest& b, vekt2 f, double t, double dt, int erintkezes
     return;
   }
   vekt2 c1, c2;
-  szakasz *s1, *s2;
-  int n = talppontok(w, b.r, b.sugar, c1, c2, s1, s2);
+  segment *s1, *s2;
+  int n = talppontok(w, b.r, b.radius, c1, c2, s1, s2);
   // A contact at the very centre gives no direction to push out or roll along;
   // it is left out for this step rather than turning the wheel into NaNs.
   if (n == 2 && b.r.x == c2.x && b.r.y == c2.y)
@@ -142,7 +142,7 @@ void mozgat(world& w, merevtest& b, vekt2 f, double t, double dt, int erintkezes
     kinyom(b, c2);
   if (n == 2) {
     double seb = hossz(b.v);
-    if (seb > SZABALYSEBESSEG) {
+    if (seb > RULESPEED) {
       if (marad(b, c1, c2, false, f, t) == 0) {
         c1 = c2;
         n = 1;
@@ -150,7 +150,7 @@ void mozgat(world& w, merevtest& b, vekt2 f, double t, double dt, int erintkezes
         n = 1;
       }
     }
-    if (n == 2 && seb < SZABALYSEBESSEG) {
+    if (n == 2 && seb < RULESPEED) {
       if (marad(b, c1, c2, true, f, t) == 0) {
         c1 = c2;
         n = 1;
@@ -169,7 +169,7 @@ void mozgat(world& w, merevtest& b, vekt2 f, double t, double dt, int erintkezes
     c1 = c2;
   } else if (n == 2) {
     b.v = vekt2(0, 0);
-    b.szogseb = 0;
+    b.angularvel = 0;
     return;
   }
   gordul(b, c1, f, t, dt);

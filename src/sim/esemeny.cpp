@@ -1,28 +1,28 @@
-// The event queue: a fixed ring of MAXESEMENY events, oldest first.
+// The event queue: a fixed ring of MAXEVENTS events, oldest first.
 #include "sim/esemeny.h"
 
 void esemeny(esemenysor& q, int tipus, double hangero, int targy) {
-  if (q.darab >= MAXESEMENY)
+  if (q.count >= MAXEVENTS)
     return;
-  esemenyrek& e = q.ring[(q.eleje + q.darab) % MAXESEMENY];
+  eventrec& e = q.ring[(q.first + q.count) % MAXEVENTS];
   e.tipus = tipus;
   e.hangero = hangero;
   e.targy = targy;
-  q.darab++;
+  q.count++;
 }
 
 void esemenytorles(esemenysor& q) {
-  q.eleje = 0;
-  q.darab = 0;
+  q.first = 0;
+  q.count = 0;
 }
 
-int kovetkezoesemeny(esemenysor& q, esemenyrek& e) {
-  if (q.darab == 0)
+int kovetkezoesemeny(esemenysor& q, eventrec& e) {
+  if (q.count == 0)
     return 0;
-  e = q.ring[q.eleje];
-  q.eleje = (q.eleje + 1) % MAXESEMENY;
-  q.darab--;
+  e = q.ring[q.first];
+  q.first = (q.first + 1) % MAXEVENTS;
+  q.count--;
   return 1;
 }
 
-int esemenyszam(const esemenysor& q) { return q.darab; }
+int eventcount(const esemenysor& q) { return q.count; }

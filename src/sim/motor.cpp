@@ -8,8 +8,8 @@
 
 double zoom = 48.0;
 double zoomrec = 1.0 / 48.0;
-int Navigatorszorzo = 10;
-int Kisnezet = 0;
+int Navigatorfactor = 10;
+int Smallview = 0;
 
 static vekt2 oszt(vekt2 a, double d) { return {a.x / d, a.y / d}; }
 
@@ -17,34 +17,34 @@ static void testbeallit(merevtest& b, const char* nev, double sugar, double tome
                         vekt2 r) {
   std::memset(b.nev, 0, sizeof b.nev);
   std::strncpy(b.nev, nev, sizeof b.nev - 1);
-  b.szog = 0.0;
-  b.szogseb = 0.0;
-  b.sugar = sugar;
-  b.tomeg = tomeg;
-  b.tehetetlenseg = tehet;
+  b.angle = 0.0;
+  b.angularvel = 0.0;
+  b.radius = sugar;
+  b.mass = tomeg;
+  b.inertia = tehet;
   b.r = r;
   b.v = vekt2(0.0, 0.0);
 }
 
 void motor_alapallas(motor& m) {
-  testbeallit(m.test, "Test elso", 0.3, 200.0, 60.500000000000014, vekt2(2.75, 3.6));
-  testbeallit(m.elso, "Kerek elso", KERESUGAR, 10.0, 0.32, vekt2(1.9, 3.0));
-  testbeallit(m.hatso, "Kerek hatso", KERESUGAR, 10.0, 0.32, vekt2(3.6, 3.0));
-  m.lovasr = vekt2(2.75, 4.04);
-  m.lovasv = vekt2(0.0, 0.0);
-  m.fordulva = 0;
-  m.kameranezet = 0;
-  m.gravitacio = 1;
-  m.eteldb = 0;
+  testbeallit(m.body, "Test elso", 0.3, 200.0, 60.500000000000014, vekt2(2.75, 3.6));
+  testbeallit(m.front, "Kerek elso", WHEELRADIUS, 10.0, 0.32, vekt2(1.9, 3.0));
+  testbeallit(m.rear, "Kerek hatso", WHEELRADIUS, 10.0, 0.32, vekt2(3.6, 3.0));
+  m.rider = vekt2(2.75, 4.04);
+  m.ridervel = vekt2(0.0, 0.0);
+  m.turned = 0;
+  m.camerafacing = 0;
+  m.gravity = 1;
+  m.foodeaten = 0;
   fejkozeppont(m);
 }
 
-void motor_voltfektorles(motor& m) {
-  m.fekvolt = 0;
-  m.elsofekszog = m.hatsofekszog = 0.0;
-  m.volta = m.voltb = 0;
-  m.voltakezdet = m.voltbkezdet = -1.0;
-  m.voltamentett = m.voltbmentett = -1.0;
+void clearvoltbrake(motor& m) {
+  m.brakeheld = 0;
+  m.frontbrakeangle = m.rearbrakeangle = 0.0;
+  m.voltaactive = m.voltbactive = 0;
+  m.voltastart = m.voltbstart = -1.0;
+  m.voltasaved = m.voltbsaved = -1.0;
 }
 
 namespace {
@@ -56,16 +56,16 @@ struct restoffsets {
 restoffsets derive_rest() {
   motor m;
   motor_alapallas(m);
-  vekt2 u(std::cos(m.test.szog), std::sin(m.test.szog));
+  vekt2 u(std::cos(m.body.angle), std::sin(m.body.angle));
   vekt2 n = forgat90(u);
-  return {u * (m.elso.r - m.test.r), n * (m.elso.r - m.test.r), u * (m.hatso.r - m.test.r),
-          n * (m.hatso.r - m.test.r), m.lovasr.y - m.test.r.y};
+  return {u * (m.front.r - m.body.r), n * (m.front.r - m.body.r), u * (m.rear.r - m.body.r),
+          n * (m.rear.r - m.body.r), m.rider.y - m.body.r.y};
 }
 const restoffsets Rest = derive_rest();
 } // namespace
 
-const double Elsonyugalom_x = Rest.front_x, Elsonyugalom_y = Rest.front_y;
-const double Hatsonyugalom_x = Rest.rear_x, Hatsonyugalom_y = Rest.rear_y;
+const double Frontrest_x = Rest.front_x, Frontrest_y = Rest.front_y;
+const double Rearrest_x = Rest.rear_x, Rearrest_y = Rest.rear_y;
 static const double Lovasnyugalom = Rest.rider;
 
 void fizikaallandok(world& w) {
@@ -74,9 +74,9 @@ void fizikaallandok(world& w) {
 }
 
 void setzoom() {
-  zoom = Kisnezet ? 30.0 : 48.0;
+  zoom = Smallview ? 30.0 : 48.0;
   zoomrec = 1.0 / zoom;
-  Navigatorszorzo = static_cast<int>(zoom * 0.21);
+  Navigatorfactor = static_cast<int>(zoom * 0.21);
 }
 
 void fizikaallandok() {
@@ -85,53 +85,53 @@ void fizikaallandok() {
 }
 
 void fejkozeppont(motor& m) {
-  double a = m.test.szog;
+  double a = m.body.angle;
   vekt2 u(std::cos(a), std::sin(a));
   vekt2 n = forgat90(u);
-  if (m.fordulva)
-    m.fejr = m.lovasr + u * 0.09 + n * 0.63;
+  if (m.turned)
+    m.head = m.rider + u * 0.09 + n * 0.63;
   else
-    m.fejr = m.lovasr - u * 0.09 + n * 0.63;
+    m.head = m.rider - u * 0.09 + n * 0.63;
 }
 
-rugoeredmeny rugozas(const motor& m, const merevtest& k, vekt2 u, vekt2 n, double rx, double ry,
+suspensionresult rugozas(const motor& m, const merevtest& k, vekt2 u, vekt2 n, double rx, double ry,
                      double nyomatek) {
-  rugoeredmeny e;
-  const merevtest& t = m.test;
+  suspensionresult e;
+  const merevtest& t = m.body;
   vekt2 r = u * rx + n * ry;
   vekt2 a = t.r + r;
   vekt2 d = a - k.r;
   double fmer = 0.0; // the spring's component across the arm
   double l0 = 0.0;
   if (std::fabs(d.x) <= 0.0001 && std::fabs(d.y) <= 0.0001) {
-    e.kerekero = vekt2(0, 0);
-    e.testero = vekt2(0, 0);
-    e.testnyomatek = 0.0;
+    e.wheelforce = vekt2(0, 0);
+    e.bodyforce = vekt2(0, 0);
+    e.bodytorque = 0.0;
   } else {
     l0 = hossz(r);
     vekt2 rh = oszt(r, l0);
     vekt2 p = forgat90(rh);
-    double fpar = RUGOERO * (d * rh);
-    fmer = RUGOERO * (d * p);
-    e.kerekero = fpar * rh + fmer * p;
-    e.testero = -e.kerekero;
-    e.testnyomatek = -l0 * fmer;
+    double fpar = SPRINGSTIFFNESS * (d * rh);
+    fmer = SPRINGSTIFFNESS * (d * p);
+    e.wheelforce = fpar * rh + fmer * p;
+    e.bodyforce = -e.wheelforce;
+    e.bodytorque = -l0 * fmer;
   }
   vekt2 w = k.r - t.r;
   double wh = hossz(w);
   vekt2 we = oszt(w, wh);
   vekt2 q = forgat90(w);
   vekt2 wp = forgat90(we);
-  vekt2 vrel = t.v + t.szogseb * q - k.v;
-  vekt2 dpar = CSILLAPITAS * (vrel * we) * we;
-  vekt2 dmer = CSILLAPITAS * (vrel * wp) * wp;
+  vekt2 vrel = t.v + t.angularvel * q - k.v;
+  vekt2 dpar = DAMPING * (vrel * we) * we;
+  vekt2 dmer = DAMPING * (vrel * wp) * wp;
   vekt2 ft = wp * (nyomatek / wh);
-  e.kerekero = e.kerekero + dpar + dmer - ft;
-  e.testnyomatek = e.testnyomatek - dmer * q;
-  e.testero = e.testero - dpar - dmer + ft;
+  e.wheelforce = e.wheelforce + dpar + dmer - ft;
+  e.bodytorque = e.bodytorque - dmer * q;
+  e.bodyforce = e.bodyforce - dpar - dmer + ft;
 
   // The body's down axis, written out exactly as the model has it.
-  vekt2 b(std::sin(t.szog), -std::cos(t.szog));
+  vekt2 b(std::sin(t.angle), -std::cos(t.angle));
   double bd = b * d;
   double bv = b * vrel;
   if (bd > 0 && bv > 0)
@@ -140,11 +140,11 @@ rugoeredmeny rugozas(const motor& m, const merevtest& k, vekt2 u, vekt2 n, doubl
 }
 
 void lovaskorlat(motor& m) {
-  double a = m.test.szog;
+  double a = m.body.angle;
   vekt2 u(std::cos(a), std::sin(a));
   vekt2 n = forgat90(u);
-  vekt2 d = m.lovasr - m.test.r;
-  double x = m.fordulva ? u * (m.test.r - m.lovasr) : u * d;
+  vekt2 d = m.rider - m.body.r;
+  double x = m.turned ? u * (m.body.r - m.rider) : u * d;
   double y = n * d;
 
   const vekt2 c(-0.35, 0.13);
@@ -170,115 +170,115 @@ void lovaskorlat(motor& m) {
       y = y * s;
     }
   }
-  if (m.fordulva)
-    m.lovasr = m.test.r - u * x + n * y;
+  if (m.turned)
+    m.rider = m.body.r - u * x + n * y;
   else
-    m.lovasr = m.test.r + u * x + n * y;
+    m.rider = m.body.r + u * x + n * y;
 }
 
 static void lovasmozgas(motor& m, vekt2 g, vekt2 u, vekt2 n, double dt) {
   lovaskorlat(m);
-  const merevtest& t = m.test;
+  const merevtest& t = m.body;
   vekt2 hr = t.r + n * Lovasnyugalom;
-  vekt2 d = hr - m.lovasr;
+  vekt2 d = hr - m.rider;
   double l = hossz(d);
   if (l < 1e-7)
     l = 1e-7;
-  vekt2 fs = oszt(d, l) * (RUGOERO * l * 5);
-  vekt2 va = t.v + t.szogseb * forgat90(m.lovasr - t.r);
-  vekt2 fd = (m.lovasv - va) * CSILLAPITAS * 3;
-  vekt2 acc = (fs - fd + g * GRAVITACIO * t.tomeg) * (1.0 / t.tomeg);
-  m.lovasv = m.lovasv + acc * dt;
-  m.lovasr = m.lovasr + m.lovasv * dt;
+  vekt2 fs = oszt(d, l) * (SPRINGSTIFFNESS * l * 5);
+  vekt2 va = t.v + t.angularvel * forgat90(m.rider - t.r);
+  vekt2 fd = (m.ridervel - va) * DAMPING * 3;
+  vekt2 acc = (fs - fd + g * GRAVITY * t.mass) * (1.0 / t.mass);
+  m.ridervel = m.ridervel + acc * dt;
+  m.rider = m.rider + m.ridervel * dt;
 }
 
 double motorlepes(world& w, motor& m, double t, double dt, int gaz, int fek, int volta, int voltb) {
-  double alfa = m.test.szog;
+  double alfa = m.body.angle;
   vekt2 u(std::cos(alfa), std::sin(alfa));
   vekt2 n = forgat90(u);
 
-  if (fek == 1 && m.fekvolt == 0) {
-    m.elsofekszog = m.elso.szog - alfa;
-    m.hatsofekszog = m.hatso.szog - alfa;
+  if (fek == 1 && m.brakeheld == 0) {
+    m.frontbrakeangle = m.front.angle - alfa;
+    m.rearbrakeangle = m.rear.angle - alfa;
   }
-  m.fekvolt = fek;
+  m.brakeheld = fek;
 
   double tf = 0.0, tr = 0.0;
   if (gaz) {
-    if (m.fordulva == 1) {
-      if (m.elso.szogseb > -FORDULATHATAR)
-        tf = -NYOMATEK;
+    if (m.turned == 1) {
+      if (m.front.angularvel > -ENGINESPEEDLIMIT)
+        tf = -ENGINETORQUE;
     } else {
-      if (m.hatso.szogseb < FORDULATHATAR)
-        tr = NYOMATEK;
+      if (m.rear.angularvel < ENGINESPEEDLIMIT)
+        tr = ENGINETORQUE;
     }
   }
   if (fek) {
-    tf = -FEKRUGO * (m.elso.szog - m.elsofekszog - alfa) -
-         FEKCSILLAPITAS * (m.elso.szogseb - m.test.szogseb);
-    tr = -FEKRUGO * (m.hatso.szog - m.hatsofekszog - alfa) -
-         FEKCSILLAPITAS * (m.hatso.szogseb - m.test.szogseb);
+    tf = -BRAKESTIFFNESS * (m.front.angle - m.frontbrakeangle - alfa) -
+         BRAKEDAMPING * (m.front.angularvel - m.body.angularvel);
+    tr = -BRAKESTIFFNESS * (m.rear.angle - m.rearbrakeangle - alfa) -
+         BRAKEDAMPING * (m.rear.angularvel - m.body.angularvel);
   } else {
-    for (merevtest* k : {&m.elso, &m.hatso}) {
-      if (k->szog < -PI)
-        k->szog += 2 * PI;
-      if (k->szog > PI)
-        k->szog -= 2 * PI;
+    for (merevtest* k : {&m.front, &m.rear}) {
+      if (k->angle < -PI)
+        k->angle += 2 * PI;
+      if (k->angle > PI)
+        k->angle -= 2 * PI;
     }
   }
 
-  rugoeredmeny re = rugozas(m, m.elso, u, n, Elsonyugalom_x, Elsonyugalom_y, tf);
-  rugoeredmeny rh = rugozas(m, m.hatso, u, n, Hatsonyugalom_x, Hatsonyugalom_y, tr);
+  suspensionresult re = rugozas(m, m.front, u, n, Frontrest_x, Frontrest_y, tf);
+  suspensionresult rh = rugozas(m, m.rear, u, n, Rearrest_x, Rearrest_y, tr);
   double impact = 0.0;
   for (double i : {re.impact, rh.impact})
     if (i > impact)
       impact = i;
 
-  double& om = m.test.szogseb;
+  double& om = m.body.angularvel;
   double om0 = om; // the step's start value, for the rider's share
-  if (m.volta && (volta || voltb || t > m.voltakezdet + VOLTHOSSZ)) {
-    om = om + VOLTLOKES;
-    if (om > m.voltamentett)
-      om = m.voltamentett;
+  if (m.voltaactive && (volta || voltb || t > m.voltastart + VOLTLENGTH)) {
+    om = om + VOLTIMPULSE;
+    if (om > m.voltasaved)
+      om = m.voltasaved;
     if (om > 0) {
-      om = om - VOLTVISSZA;
+      om = om - VOLTRELEASE;
       if (om < 0)
         om = 0;
     }
-    m.volta = 0;
-    m.voltakezdet = -1.0;
-    m.voltamentett = -1.0;
+    m.voltaactive = 0;
+    m.voltastart = -1.0;
+    m.voltasaved = -1.0;
   }
-  if (m.voltb && (volta || voltb || t > m.voltbkezdet + VOLTHOSSZ)) {
-    om = om - VOLTLOKES;
-    if (om < m.voltbmentett)
-      om = m.voltbmentett;
+  if (m.voltbactive && (volta || voltb || t > m.voltbstart + VOLTLENGTH)) {
+    om = om - VOLTIMPULSE;
+    if (om < m.voltbsaved)
+      om = m.voltbsaved;
     if (om < 0) {
-      om = om + VOLTVISSZA;
+      om = om + VOLTRELEASE;
       if (om > 0)
         om = 0;
     }
-    m.voltb = 0;
-    m.voltbkezdet = -1.0;
-    m.voltbmentett = -1.0;
+    m.voltbactive = 0;
+    m.voltbstart = -1.0;
+    m.voltbsaved = -1.0;
   }
   if (volta) {
-    m.voltakezdet = t;
-    m.voltamentett = om;
-    m.volta = 1;
-    om = om - VOLTLOKES;
+    m.voltastart = t;
+    m.voltasaved = om;
+    m.voltaactive = 1;
+    om = om - VOLTIMPULSE;
   }
   if (voltb) {
-    m.voltbkezdet = t;
-    m.voltbmentett = om;
-    m.voltb = 1;
-    om = om + VOLTLOKES;
+    m.voltbstart = t;
+    m.voltbsaved = om;
+    m.voltbactive = 1;
+    om = om + VOLTIMPULSE;
   }
   if (volta || voltb)
-    m.lovasv = m.lovasv + forgat90(m.lovasr - m.test.r) * (om - om0);
+    m.ridervel = m.ridervel + forgat90(m.rider - m.body.r) * (om - om0);
 
   vekt2 g;
-  switch (m.gravitacio) {
+  switch (m.gravity) {
     case 0: g = vekt2(0, 1); break;
     case 2: g = vekt2(-1, 0); break;
     case 3: g = vekt2(1, 0); break;
@@ -286,10 +286,10 @@ double motorlepes(world& w, motor& m, double t, double dt, int gaz, int fek, int
   }
 
   lovasmozgas(m, g, u, n, dt);
-  mozgat(w, m.test, re.testero + rh.testero + g * GRAVITACIO * m.test.tomeg,
-         re.testnyomatek + rh.testnyomatek, dt, 0);
-  mozgat(w, m.elso, re.kerekero + g * GRAVITACIO * m.elso.tomeg, tf, dt, 1);
-  mozgat(w, m.hatso, rh.kerekero + g * GRAVITACIO * m.hatso.tomeg, tr, dt, 1);
+  mozgat(w, m.body, re.bodyforce + rh.bodyforce + g * GRAVITY * m.body.mass,
+         re.bodytorque + rh.bodytorque, dt, 0);
+  mozgat(w, m.front, re.wheelforce + g * GRAVITY * m.front.mass, tf, dt, 1);
+  mozgat(w, m.rear, rh.wheelforce + g * GRAVITY * m.rear.mass, tr, dt, 1);
   fejkozeppont(m);
   return impact;
 }

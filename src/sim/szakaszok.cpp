@@ -7,8 +7,8 @@
 #include "level/topol.h"
 
 szakaszok::szakaszok(const topol* t) {
-  tomb_.reset(new (std::nothrow) szakasz[Szakaszmaxszam]);
-  if (!tomb_) {
+  segments_.reset(new (std::nothrow) segment[Szakaszmaxszam]);
+  if (!segments_) {
     hiba("memory szakaszoknak!");
     return;
   }
@@ -18,13 +18,13 @@ szakaszok::szakaszok(const topol* t) {
       continue;
     int n = g->pontszam;
     for (int i = 0; i < n; i++) {
-      if (szam_ >= kapacitas_) {
+      if (count_ >= capacity_) {
         belsohiba("szakaszok::szakaszok-ban tul sok szakasz!");
         return;
       }
       vekt2 a = g->vertices[i];
       vekt2 b = g->vertices[i + 1 < n ? i + 1 : 0];
-      szakasz& s = tomb_[szam_++];
+      segment& s = segments_[count_++];
       s.r = vekt2(a.x, -a.y);
       s.v = vekt2(b.x - a.x, -(b.y - a.y));
     }
@@ -32,23 +32,23 @@ szakaszok::szakaszok(const topol* t) {
 }
 
 szakaszok::~szakaszok() {
-  delete[] cellak_;
-  while (blokkok_) {
-    blokk* kov = blokkok_->kov;
-    delete blokkok_;
-    blokkok_ = kov;
+  delete[] cells_;
+  while (blocks_) {
+    block* next = blocks_->next;
+    delete blocks_;
+    blocks_ = next;
   }
 }
 
 void szakaszok::rendez(double maxtav) {
-  if (szam_ < 1 || cellak_) {
+  if (count_ < 1 || cells_) {
     belsohiba("szakaszok::rendez-ben szam < 1 || cellak!");
     return;
   }
-  cella_ = SZAKASZCELLA;
-  double minx = tomb_[0].r.x, miny = tomb_[0].r.y, maxx = minx, maxy = miny;
-  for (int i = 0; i < szam_; i++) {
-    vekt2 pontok[2] = {tomb_[i].r, tomb_[i].r + tomb_[i].v};
+  cell_ = GRIDCELL;
+  double minx = segments_[0].r.x, miny = segments_[0].r.y, maxx = minx, maxy = miny;
+  for (int i = 0; i < count_; i++) {
+    vekt2 pontok[2] = {segments_[i].r, segments_[i].r + segments_[i].v};
     for (vekt2 p : pontok) {
       if (p.x < minx)
         minx = p.x;
@@ -60,11 +60,11 @@ void szakaszok::rendez(double maxtav) {
         maxy = p.y;
     }
   }
-  origo_ = vekt2(minx - SZAKASZMARGO, miny - SZAKASZMARGO);
-  double xd = (maxx + SZAKASZMARGO - origo_.x) / cella_ + 1;
-  double yd = (maxy + SZAKASZMARGO - origo_.y) / cella_ + 1;
+  origin_ = vekt2(minx - GRIDMARGIN, miny - GRIDMARGIN);
+  double xd = (maxx + GRIDMARGIN - origin_.x) / cell_ + 1;
+  double yd = (maxy + GRIDMARGIN - origin_.y) / cell_ + 1;
   // Compared as doubles first, so a huge level cannot overflow the conversion.
-  if (!(xd < SZAKASZMAXDIM + 1) || !(yd < SZAKASZMAXDIM + 1) || xd <= -1 || yd <= -1) {
+  if (!(xd < GRIDMAXDIM + 1) || !(yd < GRIDMAXDIM + 1) || xd <= -1 || yd <= -1) {
     belsohiba("xdim > 200 || ydim > 200!");
     return;
   }
@@ -74,29 +74,29 @@ void szakaszok::rendez(double maxtav) {
     belsohiba("xdim > 200 || ydim > 200!");
     return;
   }
-  cellak_ = new (std::nothrow) lista[xdim_ * ydim_ > 0 ? xdim_ * ydim_ : 1];
-  if (!cellak_) {
+  cells_ = new (std::nothrow) list[xdim_ * ydim_ > 0 ? xdim_ * ydim_ : 1];
+  if (!cells_) {
     hiba("memory!");
     return;
   }
   for (int i = 0; i < xdim_ * ydim_; i++)
-    cellak_[i] = {nullptr, nullptr};
-  for (int i = 0; i < szam_; i++)
-    beindexelvonalat(&tomb_[i], maxtav);
+    cells_[i] = {nullptr, nullptr};
+  for (int i = 0; i < count_; i++)
+    beindexelvonalat(&segments_[i], maxtav);
 }
 
-void szakaszok::beindexelvonalat(szakasz* s, double maxtav) {
+void szakaszok::beindexelvonalat(segment* s, double maxtav) {
   double h = hossz(s->v);
   if (h < 1e-8) {
     belsohiba("Vonal hossza tul kicsi!");
     return;
   }
   s->hossz = h;
-  s->egyseg = vekt2(s->v.x / h, s->v.y / h);
+  s->unit = vekt2(s->v.x / h, s->v.y / h);
 
-  vekt2 r((s->r.x - origo_.x) / cella_, (s->r.y - origo_.y) / cella_);
-  vekt2 v(s->v.x / cella_, s->v.y / cella_);
-  double m = maxtav * 1.5 / cella_;
+  vekt2 r((s->r.x - origin_.x) / cell_, (s->r.y - origin_.y) / cell_);
+  vekt2 v(s->v.x / cell_, s->v.y / cell_);
+  double m = maxtav * 1.5 / cell_;
   bool csere = std::fabs(v.x) < std::fabs(v.y);
   if (csere) {
     r = vekt2(r.y, r.x);
@@ -127,49 +127,49 @@ void szakaszok::beindexelvonalat(szakasz* s, double maxtav) {
     int j1 = static_cast<int>(hi);
     for (int j = j0; j <= j1; j++) {
       if (csere)
-        hozzaad(j, i, s);
+        add(j, i, s);
       else
-        hozzaad(i, j, s);
+        add(i, j, s);
     }
   }
 }
 
-void szakaszok::hozzaad(int i, int j, szakasz* s) {
+void szakaszok::add(int i, int j, segment* s) {
   if (i < 0 || j < 0 || i >= xdim_ || j >= ydim_)
     return;
-  if (!blokkok_ || hasznalt_ >= SZAKASZBLOKK) {
-    blokk* b = new (std::nothrow) blokk;
+  if (!blocks_ || used_ >= GRIDBLOCK) {
+    block* b = new (std::nothrow) block;
     if (!b) {
       hiba("memory!");
       return;
     }
-    b->kov = nullptr;
-    if (utolsoblokk_)
-      utolsoblokk_->kov = b;
+    b->next = nullptr;
+    if (lastblock_)
+      lastblock_->next = b;
     else
-      blokkok_ = b;
-    utolsoblokk_ = b;
-    hasznalt_ = 0;
+      blocks_ = b;
+    lastblock_ = b;
+    used_ = 0;
   }
-  csomopont* c = &utolsoblokk_->csomok[hasznalt_++];
-  c->sz = s;
-  c->kov = nullptr;
-  lista& l = cellak_[i + j * xdim_];
-  if (l.utolso)
-    l.utolso->kov = c;
+  node* c = &lastblock_->nodes[used_++];
+  c->seg = s;
+  c->next = nullptr;
+  list& l = cells_[i + j * xdim_];
+  if (l.last)
+    l.last->next = c;
   else
-    l.elso = c;
-  l.utolso = c;
+    l.first = c;
+  l.last = c;
 }
 
 void szakaszok::felsorolasreset(vekt2 p) {
-  cellakurzor_ = nullptr;
-  if (!cellak_) {
+  cellcursor_ = nullptr;
+  if (!cells_) {
     belsohiba("felsorolasreset-ben !cellak!");
     return;
   }
-  double gx = (p.x - origo_.x) / cella_;
-  double gy = (p.y - origo_.y) / cella_;
+  double gx = (p.x - origin_.x) / cell_;
+  double gy = (p.y - origin_.y) / cell_;
   // Far points are refused before the conversion, which could not hold them.
   if (gx >= xdim_ + 1 || gy >= ydim_ + 1) {
     belsohiba("felsorolasreset-ben cx > xdim || cy > ydim!");
@@ -181,39 +181,39 @@ void szakaszok::felsorolasreset(vekt2 p) {
     cx = xdim_ - 1;
   if (cy == ydim_)
     cy = ydim_ - 1;
-  cellakurzor_ = cellak_[cx + cy * xdim_].elso;
+  cellcursor_ = cells_[cx + cy * xdim_].first;
 }
 
-szakasz* szakaszok::felsorolaskovetkezo() {
-  if (!cellakurzor_)
+segment* szakaszok::felsorolaskovetkezo() {
+  if (!cellcursor_)
     return nullptr;
-  szakasz* s = cellakurzor_->sz;
-  cellakurzor_ = cellakurzor_->kov;
+  segment* s = cellcursor_->seg;
+  cellcursor_ = cellcursor_->next;
   return s;
 }
 
-void szakaszok::sorreset() { sorkurzor_ = 0; }
+void szakaszok::sorreset() { rowcursor_ = 0; }
 
-szakasz* szakaszok::sorkovetkezo() {
-  if (sorkurzor_ >= szam_)
+segment* szakaszok::sorkovetkezo() {
+  if (rowcursor_ >= count_)
     return nullptr;
-  return &tomb_[sorkurzor_++];
+  return &segments_[rowcursor_++];
 }
 
-int szakaszok::cellaszam(int i, int j) const {
-  if (!cellak_ || i < 0 || j < 0 || i >= xdim_ || j >= ydim_)
+int szakaszok::cellcount(int i, int j) const {
+  if (!cells_ || i < 0 || j < 0 || i >= xdim_ || j >= ydim_)
     return -1;
   int n = 0;
-  for (const csomopont* c = cellak_[i + j * xdim_].elso; c; c = c->kov)
+  for (const node* c = cells_[i + j * xdim_].first; c; c = c->next)
     n++;
   return n;
 }
 
-bool szakaszok::cellaban(int i, int j, int k) const {
-  if (!cellak_ || i < 0 || j < 0 || i >= xdim_ || j >= ydim_ || k < 0 || k >= szam_)
+bool szakaszok::incell(int i, int j, int k) const {
+  if (!cells_ || i < 0 || j < 0 || i >= xdim_ || j >= ydim_ || k < 0 || k >= count_)
     return false;
-  for (const csomopont* c = cellak_[i + j * xdim_].elso; c; c = c->kov)
-    if (c->sz == &tomb_[k])
+  for (const node* c = cells_[i + j * xdim_].first; c; c = c->next)
+    if (c->seg == &segments_[k])
       return true;
   return false;
 }

@@ -8,16 +8,16 @@
 class topol;
 
 constexpr int Szakaszmaxszam = 5130;   // most segments one level may have
-constexpr double SZAKASZCELLA = 1.0;   // edge of a grid cell
-constexpr double SZAKASZMARGO = 6.0;   // added around the segments' bounding box
-constexpr int SZAKASZMAXDIM = 200;     // most cells per axis
-constexpr int SZAKASZBLOKK = 500;      // list nodes per allocated block
+constexpr double GRIDCELL = 1.0;   // edge of a grid cell
+constexpr double GRIDMARGIN = 6.0;   // added around the segments' bounding box
+constexpr int GRIDMAXDIM = 200;     // most cells per axis
+constexpr int GRIDBLOCK = 500;      // list nodes per allocated block
 
 // One polygon edge (segment) with y negated.
-struct szakasz {
+struct segment {
   vekt2 r;       // start point
   vekt2 v;       // edge vector
-  vekt2 egyseg;  // unit direction (set by rendez)
+  vekt2 unit;  // unit direction (set by rendez)
   double hossz = 0.0; // length (set by rendez)
 };
 
@@ -33,55 +33,55 @@ class szakaszok {
   // Sorts: completes the records and builds the grid for contact radii up to maxtav.
   void rendez(double maxtav);
   // Indexes one segment into every cell it may touch.
-  void beindexelvonalat(szakasz* s, double maxtav);
+  void beindexelvonalat(segment* s, double maxtav);
 
   // Enumeration of the cell that holds p, in the order the segments were added:
   // start it, then take the next segment (null at the end).
   void felsorolasreset(vekt2 p);
-  szakasz* felsorolaskovetkezo();
+  segment* felsorolaskovetkezo();
   // Enumeration of all segments in storage order (the row): start, next.
   void sorreset();
-  szakasz* sorkovetkezo();
+  segment* sorkovetkezo();
 
-  int szam() const { return szam_; }                   // segments in use
-  szakasz* szakaszp(int i) { return &tomb_[i]; }       // segment i
+  int count() const { return count_; }                   // segments in use
+  segment* segmentat(int i) { return &segments_[i]; }       // segment i
   int xdim() const { return xdim_; }
   int ydim() const { return ydim_; }
-  vekt2 origo() const { return origo_; }               // lower-left corner of cell (0, 0)
-  double cellameret() const { return cella_; }         // cell size
+  vekt2 origo() const { return origin_; }               // lower-left corner of cell (0, 0)
+  double cellsize() const { return cell_; }         // cell size
   // Segments in the list of cell (i, j), for inspection; -1 outside the grid or before rendez.
-  int cellaszam(int i, int j) const;
+  int cellcount(int i, int j) const;
   // Whether segment index k is in the list of cell (i, j).
-  bool cellaban(int i, int j, int k) const;
+  bool incell(int i, int j, int k) const;
 
  private:
-  struct csomopont { // list node
-    szakasz* sz;     // the segment
-    csomopont* kov;  // next node of the cell
+  struct node { // list node
+    segment* seg;     // the segment
+    node* next;  // next node of the cell
   };
-  struct blokk { // block of nodes
-    csomopont csomok[SZAKASZBLOKK]; // nodes
-    blokk* kov;                     // next block
+  struct block { // block of nodes
+    node nodes[GRIDBLOCK]; // nodes
+    block* next;                     // next block
   };
-  struct lista { // one cell's list
-    csomopont* elso;   // first node
-    csomopont* utolso; // last node
+  struct list { // one cell's list
+    node* first;   // first node
+    node* last; // last node
   };
-  void hozzaad(int i, int j, szakasz* s); // appends s to cell (i, j)
+  void add(int i, int j, segment* s); // appends s to cell (i, j)
 
-  std::unique_ptr<szakasz[]> tomb_;  // the segments
-  int kapacitas_ = Szakaszmaxszam;   // capacity
-  int szam_ = 0;                     // segments in use
-  int sorkurzor_ = 0;                // storage cursor
-  lista* cellak_ = nullptr;          // cell table
+  std::unique_ptr<segment[]> segments_;  // the segments
+  int capacity_ = Szakaszmaxszam;   // capacity
+  int count_ = 0;                     // segments in use
+  int rowcursor_ = 0;                // storage cursor
+  list* cells_ = nullptr;          // cell table
   int xdim_ = 1, ydim_ = 1;
-  double cella_ = SZAKASZCELLA;      // cell size
-  vekt2 origo_;                      // origin
-  csomopont* cellakurzor_ = nullptr; // cell cursor
-  blokk* blokkok_ = nullptr;      // first block
-  blokk* utolsoblokk_ = nullptr; // last block
-  int hasznalt_ = 0;              // nodes used in the last block
+  double cell_ = GRIDCELL;      // cell size
+  vekt2 origin_;                      // origin
+  node* cellcursor_ = nullptr; // cell cursor
+  block* blocks_ = nullptr;      // first block
+  block* lastblock_ = nullptr; // last block
+  int used_ = 0;              // nodes used in the last block
 };
 
 // The segment grid of the current level (World's); present only while it is loaded for play.
-extern szakaszok*& Pszakaszok;
+extern szakaszok*& Pgrid;

@@ -9,7 +9,7 @@
 #include "sim/motor.h"
 #include "sim/world.h"
 
-int targyelokeszites(world& w) {
+int objectsetup(world& w) {
   topol* t = w.level;
   motor& a = w.bikes[0];
   motor& b = w.bikes[1];
@@ -17,8 +17,8 @@ int targyelokeszites(world& w) {
   t->reset_play_marks();
   t->killerekelore();
   // The rider point goes with the bike, as at a respawn; the head centre follows it.
-  w.foodcount = t->setallaktiv(a.test.r, a.elso.r, a.hatso.r, a.lovasr, w.startoffset);
-  t->setallaktiv(b.test.r, b.elso.r, b.hatso.r, b.lovasr, w.startoffset);
+  w.foodcount = t->setallaktiv(a.body.r, a.front.r, a.rear.r, a.rider, w.startoffset);
+  t->setallaktiv(b.body.r, b.front.r, b.rear.r, b.rider, w.startoffset);
   fejkozeppont(a);
   fejkozeppont(b);
   return w.foodcount;
@@ -34,7 +34,7 @@ int kerekerintes(world& w, vekt2 p, double r) {
     if (k->tipus == KEREK_EXIT && w.twoplayers && w.flagtag)
       continue;
     vekt2 d = p - k->r;
-    double h = TARGYSUGAR + r;
+    double h = OBJECTRADIUS + r;
     if (h * h > d * d)
       return i;
   }
@@ -47,8 +47,8 @@ int utkozesek(world& w, motor& m) {
   bool evett;
   do {
     evett = false;
-    const int talalat[3] = {kerekerintes(w, m.elso.r, m.elso.sugar), kerekerintes(w, m.hatso.r, m.hatso.sugar),
-                            kerekerintes(w, m.fejr, FEJSUGAR)};
+    const int talalat[3] = {kerekerintes(w, m.front.r, m.front.radius), kerekerintes(w, m.rear.r, m.rear.radius),
+                            kerekerintes(w, m.head, HEADRADIUS)};
     for (int i : talalat) {
       if (i < 0)
         continue;
@@ -60,7 +60,7 @@ int utkozesek(world& w, motor& m) {
         k->aktiv = 0;
         evett = true;
       }
-      esemeny(w.events, ESEMENY_ERINTES, 0.0, i);
+      esemeny(w.events, EVENT_TOUCH, 0.0, i);
     }
   } while (evett);
   return 2;
@@ -80,16 +80,16 @@ int spritefeldolgoz(world& w, int sorszam, int& eteldb, motor& m) {
     case KEREK_KILLER:
       return 0;
     case KEREK_EXIT:
-      return w.bikes[0].eteldb + w.bikes[1].eteldb >= w.foodcount ? 1 : 2;
+      return w.bikes[0].foodeaten + w.bikes[1].foodeaten >= w.foodcount ? 1 : 2;
     case KEREK_FOOD:
       k->aktiv = 0;
       eteldb++;
-      esemeny(w.events, ESEMENY_EVES, 0.99, -1);
+      esemeny(w.events, EVENT_EAT, 0.99, -1);
       switch (k->foodkind) {
-        case FOOD_UP: m.gravitacio = 0; break;
-        case FOOD_DOWN: m.gravitacio = 1; break;
-        case FOOD_LEFT: m.gravitacio = 2; break;
-        case FOOD_RIGHT: m.gravitacio = 3; break;
+        case FOOD_UP: m.gravity = 0; break;
+        case FOOD_DOWN: m.gravity = 1; break;
+        case FOOD_LEFT: m.gravity = 2; break;
+        case FOOD_RIGHT: m.gravity = 3; break;
         default: break;
       }
       return 2;

@@ -6,16 +6,16 @@
 struct motor;
 struct world;
 
-constexpr double TARGYSUGAR = 0.4; // radius of every object circle
+constexpr double OBJECTRADIUS = 0.4; // radius of every object circle
 
-// World's food count (Etelszam: food objects of the level, from the set-up); the exit needs them all eaten.
-extern int& Etelszam;
+// World's food count (Foodcount: food objects of the level, from the set-up); the exit needs them all eaten.
+extern int& Foodcount;
 // World's start offset: from the default shape's left wheel to the start object, from the set-up.
 extern vekt2& Startoffset;
 
 // Object set-up of a ride of w's level, in order: flip, marks, killers first,
 // food count by bike A, then bike B. Returns the food count.
-int targyelokeszites(world& w);
+int objectsetup(world& w);
 // Slot of the first active object of w's level that the circle touches, or -1.
 int kerekerintes(world& w, vekt2 p, double r);
 // Collisions of bike m: 0 when the head touches the ground, else 2 after queuing the object touches.

@@ -12,14 +12,14 @@
 world World;
 
 // Reference bindings to a static object are constant-initialised: usable before main.
-szakaszok*& Pszakaszok = World.grid;
-motor& Motora = World.bikes[0];
-motor& Motorb = World.bikes[1];
-int& Ketjatekos = World.twoplayers;
-int& Zaszlosmenet = World.flagtag;
-zaszloallapot& Zaszlo = World.flag;
-int& Zaszlokovetkezo = World.nextholder;
-int& Etelszam = World.foodcount;
+szakaszok*& Pgrid = World.grid;
+motor& Bikea = World.bikes[0];
+motor& Bikeb = World.bikes[1];
+int& Twoplayers = World.twoplayers;
+int& Flagtagride = World.flagtag;
+flagstate& Flag = World.flag;
+int& Nextholder = World.nextholder;
+int& Foodcount = World.foodcount;
 vekt2& Startoffset = World.startoffset;
 int& elsohalott = World.elsohalott;
 int& abeert = World.abeert;

@@ -9,11 +9,11 @@ class topol;
 class szakaszok;
 
 // Flag Tag state, shared by both players (the recorder stores holder and latch).
-struct zaszloallapot {
+struct flagstate {
   int birtokos = 1;     // 1: A holds the flag, 0: B
   int erintes = 1;      // touch latch
-  double aido = 0.0, bido = 0.0; // flag times of A and B
-  double utolso = 0.0;  // last time
+  double atime = 0.0, btime = 0.0; // flag times of A and B
+  double last = 0.0;  // last time
 };
 
 // Everything a ride reads and writes besides its keys and observers, so that two
@@ -27,9 +27,9 @@ struct world {
   topol* level = nullptr;     // the level whose objects are in play (not owned)
   szakaszok* grid = nullptr;  // the level's segment grid (owned)
   motor bikes[2];             // A (the single player, the first of two) and B
-  int twoplayers = 0;         // set by menetkezdes
+  int twoplayers = 0;         // set by ridestart
   int flagtag = 0;            // Flag Tag, only among two players
-  zaszloallapot flag;
+  flagstate flag;
   int nextholder = 1;         // flag holder of the next Flag Tag ride; alternates ride by ride
   int foodcount = 0;          // food objects of the level, from the set-up
   vekt2 startoffset;          // from the default shape's left wheel to the start object
@@ -39,13 +39,13 @@ struct world {
 };
 
 // The game's world: the ride loop, the recorder, the view and the tools use it
-// through the old global names (Motora, Zaszlo, Pszakaszok, ...).
+// through the old global names (Bikea, Flag, Pgrid, ...).
 extern world World;
 // World with the current level (Ptop) as the level in play.
 world& gameworld();
 
 // The grid serves every circle that touches the ground: the wheels and the head.
-constexpr double CONTACTRADIUS = FEJSUGAR > KERESUGAR ? FEJSUGAR : KERESUGAR;
+constexpr double CONTACTRADIUS = HEADRADIUS > WHEELRADIUS ? HEADRADIUS : WHEELRADIUS;
 
 // Puts level t into play in w: t becomes w's level and w's grid is built anew
 // for it. No memory: error stop.

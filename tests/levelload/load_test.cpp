@@ -126,7 +126,7 @@ TEST(PlayLoad, ReadsOnceAndAgainAfterASave) {
   Levelwritten = false;
   ASSERT_EQ(floadlevel_p("a.lev"), 1);
   EXPECT_STREQ(Ptop->levelname, "First");
-  ASSERT_NE(Pszakaszok, nullptr);
+  ASSERT_NE(Pgrid, nullptr);
   ASSERT_NE(Pecsetalso, nullptr);
   ASSERT_NE(Pecsetview, nullptr);
   EXPECT_STREQ(Curlgrname, "DEFAULT");
@@ -203,7 +203,7 @@ TEST(EditLoad, LockedLevelBecomesANewOne) {
   EXPECT_STREQ(Ptop->levelname, "Unnamed");
   ASSERT_EQ(Rec->dialogs.size(), 1u);
   EXPECT_EQ(Rec->dialogs[0], "The file 'LOCKED.LEV' is locked, you cannot edit it!");
-  EXPECT_EQ(Pszakaszok, nullptr);
+  EXPECT_EQ(Pgrid, nullptr);
   // Opened again, the file is refused again rather than the empty level being reused.
   EXPECT_EQ(floadlevel_e("l.lev", 0), 0);
   EXPECT_EQ(Rec->dialogs.size(), 2u);

@@ -19,21 +19,16 @@
 namespace {
 
 struct lovaglas {
-  menetkimenet kimenet;
+  rideoutcome outcome;
   int ido;
   double t;
-  long reszlepesek, kepkockak;
+  long substeps, frames;
   unsigned long long a, b;
 };
 
-lovaglas lovagol(gombszkript& sz) {
-  menetbeallitas b;
-  b.ketjatekos = sz.ketjatekos;
-  b.zaszlos = sz.zaszlos;
-  b.kepkockaora = sz.kepkockaora;
-  b.idokorlat = sz.idokorlat;
-  menetvegeredmeny e = menetvezetes(sz, b);
-  return {e.kimenet, e.ido, e.t, e.reszlepesek, e.kepkockak, motorosszeg(Motora), motorosszeg(Motorb)};
+lovaglas lovagol(keyscript& sz) {
+  rideresult e = driveride(sz, scriptsettings(sz));
+  return {e.outcome, e.ido, e.t, e.substeps, e.frames, bikechecksum(Bikea), bikechecksum(Bikeb)};
 }
 
 TEST(PlayLoad, SampleRidesMatchThePlainRead) {
@@ -57,8 +52,8 @@ TEST(PlayLoad, SampleRidesMatchThePlainRead) {
       std::ofstream ki("lev/" + nev, std::ios::binary);
       ki.write(reinterpret_cast<const char*>(kep.data()), static_cast<std::streamsize>(kep.size()));
     }
-    gombszkript sz;
-    ASSERT_TRUE(sz.fajlbol(f.path().string().c_str(), uzenet)) << uzenet;
+    keyscript sz;
+    ASSERT_TRUE(sz.fromfile(f.path().string().c_str(), uzenet)) << uzenet;
 
     ASSERT_EQ(floadlevel_p(nev.c_str()), 1);
     const lovaglas jatek = lovagol(sz);
@@ -68,11 +63,11 @@ TEST(PlayLoad, SampleRidesMatchThePlainRead) {
     const lovaglas sima = lovagol(sz);
     releaselevel();
 
-    EXPECT_EQ(jatek.kimenet, sima.kimenet);
+    EXPECT_EQ(jatek.outcome, sima.outcome);
     EXPECT_EQ(jatek.ido, sima.ido);
     EXPECT_EQ(jatek.t, sima.t);
-    EXPECT_EQ(jatek.reszlepesek, sima.reszlepesek);
-    EXPECT_EQ(jatek.kepkockak, sima.kepkockak);
+    EXPECT_EQ(jatek.substeps, sima.substeps);
+    EXPECT_EQ(jatek.frames, sima.frames);
     EXPECT_EQ(jatek.a, sima.a);
     EXPECT_EQ(jatek.b, sima.b);
     szintek++;

@@ -17,9 +17,9 @@ const std::set<std::string> Abbreviations = {
     "pgup", "pic", "png", "pos", "px", "rbutton", "rec", "res", "rgb", "rshift", "sc", "sdl",
     "sp", "spr", "src", "transp", "ul", "ur", "ll", "lr", "wav", "xe", "bx", "by", "centre",
     "centred", "colour", "colours", "xsize", "ysize", "exe", "renderer", "glyphs", "len", "susp",
-    "dec", "ext", "char", "kbhit", "remap", "frac", "integ", "pi", "blt"};
+    "dec", "ext", "char", "kbhit", "remap", "frac", "integ", "pi", "blt", "cw", "vel", "seg"};
 // Two-letter words that may take part in a run of words.
-const std::set<std::string> Short = {"by", "in", "is", "of", "on", "to", "up"};
+const std::set<std::string> Short = {"at", "by", "in", "is", "of", "on", "to", "up"};
 // Hungarian words of this code that an English dictionary also lists (or that runs of
 // short English words spell): they never count as English.
 const std::set<std::string> Hungarian = {"be", "cella", "el", "hang", "ido", "jobb", "ki", "kisebb",

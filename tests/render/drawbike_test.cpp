@@ -22,14 +22,14 @@ motor allo(int fordulva) {
   motor m;
   motor_alapallas(m);
   const double s = fordulva ? -1.0 : 1.0;
-  m.test.r = {10.0, 5.0};
-  m.test.szog = 0.0;
-  m.elso.r = {10.0 - 0.875, 4.375};
-  m.hatso.r = {10.0 + 0.875, 4.375};
-  m.elso.szog = m.hatso.szog = 1.0;
-  m.lovasr = {10.0, 5.4375};
-  m.fejr = {10.0 - s * 0.125, 6.0};
-  m.fordulva = fordulva;
+  m.body.r = {10.0, 5.0};
+  m.body.angle = 0.0;
+  m.front.r = {10.0 - 0.875, 4.375};
+  m.rear.r = {10.0 + 0.875, 4.375};
+  m.front.angle = m.rear.angle = 1.0;
+  m.rider = {10.0, 5.4375};
+  m.head = {10.0 - s * 0.125, 6.0};
+  m.turned = fordulva;
   return m;
 }
 
@@ -92,7 +92,7 @@ TEST_F(MotorrajzTest, HalfTurnCollapsesToASliverWithTheHeldBackWheelFullSize) {
   d.fordulas = 0.5;
   vaszon v;
   motor m = allo(0);
-  m.elso.szog = m.hatso.szog = 0.0;
+  m.front.angle = m.rear.angle = 0.0;
   drawbike(&v.p, vekt2(5.0, 0.0), Z, m, d, kepek, zaszlo);
   int x0 = 640, x1 = -1, masik = 0;
   for (int y = 0; y < 480; y++)
@@ -107,7 +107,7 @@ TEST_F(MotorrajzTest, HalfTurnCollapsesToASliverWithTheHeldBackWheelFullSize) {
     }
   EXPECT_EQ(masik, 0); // everything but the wheels lies on the body's vertical
   // Both wheels are whole: from the left of the front one to the right of the rear one.
-  const double bal = (m.elso.r.x - 5.0 - DRAWWHEELRADIUS) * Z, jobb = (m.hatso.r.x - 5.0 + 0.4) * Z;
+  const double bal = (m.front.r.x - 5.0 - DRAWWHEELRADIUS) * Z, jobb = (m.rear.r.x - 5.0 + 0.4) * Z;
   EXPECT_NEAR(x0, bal, 2.0);
   EXPECT_NEAR(x1, jobb, 2.0);
 }
@@ -125,7 +125,7 @@ TEST_F(MotorrajzTest, PartsAreCutExactlyAtTheViewBorder) {
   // corner and near its upper-right corner.
   const vekt2 helyek[] = {{120.0, 60.0}, {380.0, 240.0}, {96.0, 150.0}, {250.0, 248.0}};
   for (vekt2 h : helyek) {
-    const vekt2 kamera = m.test.r - h * (1.0 / Z);
+    const vekt2 kamera = m.body.r - h * (1.0 / Z);
     vaszon nagy;
     drawbike(&nagy.p, kamera, Z, m, d, kepek, zaszlo);
 

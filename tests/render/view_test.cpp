@@ -111,21 +111,21 @@ TEST(Kepernyokep, NeverOverwritesAndKeepsTheScreenUpright) {
 
 // A ride's first frames drawn straight from the ride set-up.
 struct NezetTest : testing::Test {
-  menetadat d;
+  ridedata d;
   nezetbemenet be;
   void SetUp() override { kornyezet(); }
   void indit(int egyjatekos, const std::function<void(topol&)>& f = nullptr) {
     szint_ir("nezet.lev", f);
     ASSERT_EQ(floadlevel_p("nezet.lev"), 1);
-    menetkezdes(d, egyjatekos, 0);
+    ridestart(d, egyjatekos, 0);
     Plgr->pal->set();
     be = nezetbemenet();
     be.ketjatekos = !egyjatekos;
-    be.j[0].m = &Motora;
-    be.j[1].m = &Motorb;
+    be.j[0].m = &Bikea;
+    be.j[1].m = &Bikeb;
     Redrawcount = REDRAWFRAMES;
   }
-  void TearDown() override { menetmegszakitas(d); }
+  void TearDown() override { rideabort(d); }
   // The last presented frame, y counted upward like the view.
   unsigned char px(int x, int y) { return hl().frames.back().pixels[(size_t)(479 - y) * 640 + x]; }
   int szamol(unsigned char c, int x0, int y0, int x1, int y1) {
@@ -163,11 +163,11 @@ TEST_F(NezetTest, SplitScreenPutsAOnTopAndHidingGivesTheOtherTheWholeScreen) {
   indit(0);
   // Move B far away, so each half shows only its own bike.
   const vekt2 el(40.0, 0.0);
-  Motorb.test.r = Motorb.test.r + el;
-  Motorb.elso.r = Motorb.elso.r + el;
-  Motorb.hatso.r = Motorb.hatso.r + el;
-  Motorb.lovasr = Motorb.lovasr + el;
-  Motorb.fejr = Motorb.fejr + el;
+  Bikeb.body.r = Bikeb.body.r + el;
+  Bikeb.front.r = Bikeb.front.r + el;
+  Bikeb.rear.r = Bikeb.rear.r + el;
+  Bikeb.rider = Bikeb.rider + el;
+  Bikeb.head = Bikeb.head + el;
   drawview(be);
   EXPECT_EQ(szamol(KERET, 0, 234, 639, 245), 640 * 12);
   EXPECT_GT(szamol(CSEMPE1, 0, 246, 639, 479), 100);

@@ -132,7 +132,7 @@ void kornyezet(bool gazdag) {
   if (!Preca || !Precb)
     make_recorders();
   lejatszo_reset();
-  Menetopciok.hang = 0; // the tests have no archive to load sounds from
+  Rideoptions.sound = 0; // the tests have no archive to load sounds from
   in_ride = 0;
   Screensize = VIEWMAX;
   Redrawcount = 0;

@@ -91,17 +91,17 @@ TEST_F(recfile, ride_saved_loaded_and_recalled_within_precision) {
     motorout ki;
     ASSERT_EQ(Preca->recall(m, t, ki), 1) << k;
     motor o = eredeti(t);
-    EXPECT_NEAR(m.test.r.x, o.test.r.x, 1e-4) << k;
-    EXPECT_NEAR(m.test.r.y, o.test.r.y, 1e-4) << k;
-    EXPECT_NEAR(m.elso.r.x, o.elso.r.x, 2e-3) << k;
-    EXPECT_NEAR(m.hatso.r.y, o.hatso.r.y, 2e-3) << k;
-    EXPECT_NEAR(m.lovasr.y, o.lovasr.y, 2e-3) << k;
+    EXPECT_NEAR(m.body.r.x, o.body.r.x, 1e-4) << k;
+    EXPECT_NEAR(m.body.r.y, o.body.r.y, 1e-4) << k;
+    EXPECT_NEAR(m.front.r.x, o.front.r.x, 2e-3) << k;
+    EXPECT_NEAR(m.rear.r.y, o.rear.r.y, 2e-3) << k;
+    EXPECT_NEAR(m.rider.y, o.rider.y, 2e-3) << k;
     if (k >= 2) { // below frame 2 the angles are the next frame's
       // Only the body position is interpolated to the frame time; the angle is the
       // sub-step's, up to 0.0055 later at an angular speed of 1.
-      EXPECT_LT(szogkulonbseg(m.test.szog, o.test.szog), 0.0055 + 2 * TWOPI / 10000) << k;
-      EXPECT_LT(szogkulonbseg(m.elso.szog, 0.25), 2 * TWOPI / 250) << k;
-      EXPECT_LT(szogkulonbseg(m.hatso.szog, -0.25), 2 * TWOPI / 250) << k;
+      EXPECT_LT(szogkulonbseg(m.body.angle, o.body.angle), 0.0055 + 2 * TWOPI / 10000) << k;
+      EXPECT_LT(szogkulonbseg(m.front.angle, 0.25), 2 * TWOPI / 250) << k;
+      EXPECT_LT(szogkulonbseg(m.rear.angle, -0.25), 2 * TWOPI / 250) << k;
     }
     EXPECT_EQ(ki.gaz, 1);
     EXPECT_NEAR(ki.motorhang, 1.5, 0.005);
@@ -115,7 +115,7 @@ TEST_F(recfile, ride_saved_loaded_and_recalled_within_precision) {
   motor m;
   motorout ki;
   EXPECT_EQ(Preca->recall(m, 1e6, ki), 1);
-  EXPECT_NEAR(m.test.r.x, 3 * (n - 1) / 30.0, 1e-4);
+  EXPECT_NEAR(m.body.r.x, 3 * (n - 1) / 30.0, 1e-4);
 
   // Saving what was loaded gives the same bytes back.
   saverec("again.rec", -99, 0);

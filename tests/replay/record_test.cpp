@@ -18,7 +18,7 @@ static void reset_recorders() {
   Preca->setlevelname("");
   Precb->setlevelname("");
   ketmotoros = 0;
-  Zaszlo = zaszloallapot{};
+  Flag = flagstate{};
   Recordclock = fixtime;
 }
 static const bool registered = (on_test_reset(reset_recorders), true);
@@ -47,7 +47,7 @@ TEST(recorder, frames_at_frame_times_with_interpolated_body) {
 
 TEST(recorder, angle_and_value_encodings) {
   struct c {
-    double test, kerek, hang, utes;
+    double body, kerek, sound, utes;
     int testu, keru, hangu, utesu;
   } cases[] = {
       {0.0, 0.0, 1.0, 0.0, 10000, 250, 0, 0},
@@ -59,13 +59,13 @@ TEST(recorder, angle_and_value_encodings) {
   for (auto& k : cases) {
     recorder& r = *Preca;
     r.setlevelname("a.lev");
-    motor m = kezimotor(1, 1, k.test, k.kerek, k.kerek);
-    r.store(m, 0.0, kezallapot(k.hang, 0, k.utes));
+    motor m = kezimotor(1, 1, k.body, k.kerek, k.kerek);
+    r.store(m, 0.0, kezallapot(k.sound, 0, k.utes));
     ASSERT_EQ(r.betoltve, 1);
-    EXPECT_EQ(r.bodyangle[0], k.testu) << k.test;
+    EXPECT_EQ(r.bodyangle[0], k.testu) << k.body;
     EXPECT_EQ(r.frontangle[0], k.keru) << k.kerek;
     EXPECT_EQ(r.rearangle[0], k.keru) << k.kerek;
-    EXPECT_EQ(r.motorhang[0], k.hangu) << k.hang;
+    EXPECT_EQ(r.motorhang[0], k.hangu) << k.sound;
     EXPECT_EQ(r.utes[0], k.utesu) << k.utes;
   }
 }
@@ -74,9 +74,9 @@ TEST(recorder, offsets_out_of_range_keep_low_bits_and_huge_values_do_not_trap) {
   recorder& r = *Preca;
   r.setlevelname("a.lev");
   motor m = kezimotor(0, 0);
-  m.elso.r = {40.0, -40.0};  // 40000 and -40000 do not fit an int16
-  m.hatso.r = {1e30, NAN};
-  m.test.szog = 1e300;
+  m.front.r = {40.0, -40.0};  // 40000 and -40000 do not fit an int16
+  m.rear.r = {1e30, NAN};
+  m.body.angle = 1e300;
   r.store(m, 0.0, kezallapot(1e20, 0, -1e20));
   EXPECT_EQ(r.frontdx[0], (std::int16_t)40000);
   EXPECT_EQ(r.frontdy[0], (std::int16_t)-40000);
@@ -86,8 +86,8 @@ TEST(recorder, offsets_out_of_range_keep_low_bits_and_huge_values_do_not_trap) {
   // Non-finite angles must not hang the turn loops.
   for (double a : {(double)INFINITY, -(double)INFINITY, (double)NAN}) {
     r.setlevelname("a.lev");
-    m.test.szog = a;
-    m.elso.szog = a;
+    m.body.angle = a;
+    m.front.angle = a;
     r.store(m, 0.0, kezallapot(1, 0, 0));
     EXPECT_GE(r.bodyangle[0], 0) << a;
     EXPECT_LE(r.bodyangle[0], 10000) << a;
@@ -118,20 +118,20 @@ TEST(recorder, playback_turns_the_short_way_over_the_wrap) {
   motor m;
   motorout ki;
   ASSERT_EQ(r.recall(m, 2.5 / 30, ki), 1);
-  EXPECT_NEAR(m.test.r.x, 2.5, 1e-9);
-  EXPECT_NEAR(m.test.szog, 0.0, 1e-9);
-  EXPECT_NEAR(m.elso.szog, 1.0 * TWOPI / 250, 1e-9);
-  EXPECT_NEAR(m.hatso.szog, 1.0 * TWOPI / 250, 1e-9);
-  EXPECT_NEAR(m.elso.r.x, 2.5 - 0.85, 1e-9);
-  EXPECT_NEAR(m.lovasr.y, 2.44, 1e-9);
+  EXPECT_NEAR(m.body.r.x, 2.5, 1e-9);
+  EXPECT_NEAR(m.body.angle, 0.0, 1e-9);
+  EXPECT_NEAR(m.front.angle, 1.0 * TWOPI / 250, 1e-9);
+  EXPECT_NEAR(m.rear.angle, 1.0 * TWOPI / 250, 1e-9);
+  EXPECT_NEAR(m.front.r.x, 2.5 - 0.85, 1e-9);
+  EXPECT_NEAR(m.rider.y, 2.44, 1e-9);
 
   // A quarter of the way: 9990 -> -10 and 10 give -5, i.e. just below a full turn.
   ASSERT_EQ(r.recall(m, 2.25 / 30, ki), 1);
-  EXPECT_NEAR(m.test.szog, -5 * TWOPI / 10000, 1e-9);
+  EXPECT_NEAR(m.body.angle, -5 * TWOPI / 10000, 1e-9);
   // Below frame 2 the angles are taken from the next frame as they stand.
   r.bodyangle[1] = 9990, r.bodyangle[2] = 10;
   ASSERT_EQ(r.recall(m, 1.5 / 30, ki), 1);
-  EXPECT_NEAR(m.test.szog, 10 * TWOPI / 10000, 1e-9);
+  EXPECT_NEAR(m.body.angle, 10 * TWOPI / 10000, 1e-9);
 }
 
 TEST(recorder, flags_and_motor_values_come_from_the_earlier_frame) {
@@ -140,12 +140,12 @@ TEST(recorder, flags_and_motor_values_come_from_the_earlier_frame) {
   r.motorhang[1] = 200, r.utes[1] = 25;
   motor m;
   motorout ki;
-  Zaszlo.birtokos = 1, Zaszlo.erintes = 0;
+  Flag.birtokos = 1, Flag.erintes = 0;
   ASSERT_EQ(r.recall(m, 1.9 / 30, ki), 1);
   EXPECT_EQ(ki.gaz, 1);
-  EXPECT_EQ(m.fordulva, 1);
-  EXPECT_EQ(Zaszlo.birtokos, 0);
-  EXPECT_EQ(Zaszlo.erintes, 1);
+  EXPECT_EQ(m.turned, 1);
+  EXPECT_EQ(Flag.birtokos, 0);
+  EXPECT_EQ(Flag.erintes, 1);
   EXPECT_DOUBLE_EQ(ki.motorhang, 1.8);
   EXPECT_DOUBLE_EQ(ki.utes, 0.2);
 }
@@ -155,20 +155,20 @@ TEST(recorder, recall_past_the_end_shows_the_last_frame_once) {
   motor m;
   motorout ki;
   ASSERT_EQ(r.recall(m, 100.0, ki), 1);
-  EXPECT_NEAR(m.test.r.x, 4.0, 1e-9);
-  m.test.r = {-7, -7};
+  EXPECT_NEAR(m.body.r.x, 4.0, 1e-9);
+  m.body.r = {-7, -7};
   for (double t : {100.0, 0.0, 1e300}) {
     ki.gaz = 1, ki.motorhang = 2, ki.utes = 1;
     EXPECT_EQ(r.recall(m, t, ki), 0);
     EXPECT_EQ(ki.motorhang, 1.0);
     EXPECT_EQ(ki.gaz, 0);
     EXPECT_EQ(ki.utes, 0.0);
-    EXPECT_EQ(m.test.r.x, -7); // not touched
+    EXPECT_EQ(m.body.r.x, -7); // not touched
   }
   // A rewind starts over; times before 0 show frame 0.
   r.rewind();
   ASSERT_EQ(r.recall(m, -5.0, ki), 1);
-  EXPECT_NEAR(m.test.r.x, 0.0, 1e-9);
+  EXPECT_NEAR(m.body.r.x, 0.0, 1e-9);
   // A one-frame recording: its only frame is also its last.
   recorder& r1 = kezikockak(1);
   EXPECT_EQ(r1.recall(m, 0.0, ki), 1);

@@ -10,20 +10,20 @@
 // A bike with every part placed from the body position and angles given.
 inline motor kezimotor(double x, double y, double szog = 0.5, double elso = 0.25, double hatso = -0.25) {
   motor m;
-  m.test.r = {x, y};
-  m.elso.r = {x - 0.85, y - 0.6};
-  m.hatso.r = {x + 0.85, y - 0.6};
-  m.lovasr = {x, y + 0.44};
-  m.test.szog = szog;
-  m.elso.szog = elso;
-  m.hatso.szog = hatso;
+  m.body.r = {x, y};
+  m.front.r = {x - 0.85, y - 0.6};
+  m.rear.r = {x + 0.85, y - 0.6};
+  m.rider = {x, y + 0.44};
+  m.body.angle = szog;
+  m.front.angle = elso;
+  m.rear.angle = hatso;
   return m;
 }
 
 inline menetallapot kezallapot(double hang = 1.5, std::uint8_t gaz = 0x80, double utes = 0.4) {
   menetallapot s;
   s.motorhang = hang;
-  s.gazallapot = gaz;
+  s.throttlestate = gaz;
   s.utes = utes;
   return s;
 }

@@ -17,8 +17,8 @@ namespace {
 // A box with a floor bump left of the start (an unturned bike rides toward -x),
 // the exit far away; y up here, the level is y down.
 void dobozszint() {
-  delete Pszakaszok;
-  Pszakaszok = nullptr;
+  delete Pgrid;
+  Pgrid = nullptr;
   delete Ptop;
   topol* t = new topol();
   t->clear();
@@ -33,11 +33,11 @@ void dobozszint() {
 }
 
 // Throttle all the way; rotate for a while in the air over the bump.
-struct gazforras : gombforras {
-  menetgombok gombok(int, double t, long) override {
-    menetgombok g;
+struct gazforras : keysource {
+  ridekeys gombok(int, double t, long) override {
+    ridekeys g;
     g.gaz = 0x80;
-    g.balra = (t > 1.0 && t < 1.05) ? 0x80 : 0;
+    g.rotateccw = (t > 1.0 && t < 1.05) ? 0x80 : 0;
     return g;
   }
 };
@@ -68,12 +68,12 @@ TEST(recride, driven_ride_comes_back_from_the_file) {
   dobozszint();
   figyelo f(Preca);
   Preca->setlevelname("box.lev");
-  menetbeallitas b;
-  b.figyelo[0] = &f;
-  b.idokorlat = 4.0;
+  ridesettings b;
+  b.observers[0] = &f;
+  b.timelimit = 4.0;
   gazforras g;
-  menetvegeredmeny e = menetvezetes(g, b);
-  EXPECT_EQ(e.kimenet, menetkimenet::idotullepes);
+  rideresult e = driveride(g, b);
+  EXPECT_EQ(e.outcome, rideoutcome::timeout);
   Preca->finish();
   ketmotoros = 0;
   saverec("box.rec", 4242, 0);
@@ -98,24 +98,24 @@ TEST(recride, driven_ride_comes_back_from_the_file) {
     if (s > 0) {
       const auto& p = f.allasok[s - 1];
       double w = (frameido - p.t) / (f.allasok[s].t - p.t);
-      vekt2 want = p.m.test.r + (o.test.r - p.m.test.r) * w;
-      EXPECT_NEAR(m.test.r.x, want.x, 1e-4) << k;
-      EXPECT_NEAR(m.test.r.y, want.y, 1e-4) << k;
+      vekt2 want = p.m.body.r + (o.body.r - p.m.body.r) * w;
+      EXPECT_NEAR(m.body.r.x, want.x, 1e-4) << k;
+      EXPECT_NEAR(m.body.r.y, want.y, 1e-4) << k;
     }
     // The parts keep their offsets from the body within the 1/1000 truncation.
     auto kozel = [&](vekt2 got, vekt2 part) {
-      vekt2 d = got - m.test.r, w = part - o.test.r;
+      vekt2 d = got - m.body.r, w = part - o.body.r;
       return std::fabs(d.x - w.x) < 1.1e-3 && std::fabs(d.y - w.y) < 1.1e-3;
     };
-    EXPECT_TRUE(kozel(m.elso.r, o.elso.r)) << k;
-    EXPECT_TRUE(kozel(m.hatso.r, o.hatso.r)) << k;
-    EXPECT_TRUE(kozel(m.lovasr, o.lovasr)) << k;
+    EXPECT_TRUE(kozel(m.front.r, o.front.r)) << k;
+    EXPECT_TRUE(kozel(m.rear.r, o.rear.r)) << k;
+    EXPECT_TRUE(kozel(m.rider, o.rider)) << k;
     if (k >= 2) {
-      EXPECT_LT(szogtav(m.test.szog, o.test.szog), 1.01 * TWOPI / 10000) << k;
-      EXPECT_LT(szogtav(m.elso.szog, o.elso.szog), 1.01 * TWOPI / 250) << k;
-      EXPECT_LT(szogtav(m.hatso.szog, o.hatso.szog), 1.01 * TWOPI / 250) << k;
+      EXPECT_LT(szogtav(m.body.angle, o.body.angle), 1.01 * TWOPI / 10000) << k;
+      EXPECT_LT(szogtav(m.front.angle, o.front.angle), 1.01 * TWOPI / 250) << k;
+      EXPECT_LT(szogtav(m.rear.angle, o.rear.angle), 1.01 * TWOPI / 250) << k;
     }
-    EXPECT_EQ(m.fordulva, o.fordulva);
+    EXPECT_EQ(m.turned, o.turned);
     EXPECT_EQ(ki.gaz, 1);
   }
 }

@@ -25,9 +25,9 @@ using namespace viewfix;
 constexpr int GAZ_A = 200, GAZ_B = 76;
 
 // Throttle held from the start, nothing else.
-struct gazforras : gombforras {
-  menetgombok gombok(int jatekos, double t, long) override {
-    menetgombok g;
+struct gazforras : keysource {
+  ridekeys gombok(int jatekos, double t, long) override {
+    ridekeys g;
     g.gaz = jatekos == 0 ? 0x80 : 0;
     return g;
   }
@@ -47,24 +47,24 @@ TEST_F(RideTest, FinishedRideReturnsItsTimeAndFillsTheRecorders) {
   // The reference: the same ride on the headless driver.
   ASSERT_EQ(floadlevel_p("cel.lev"), 1);
   gazforras g;
-  menetbeallitas b;
-  menetvegeredmeny r = menetvezetes(g, b);
-  ASSERT_EQ(r.kimenet, menetkimenet::celba) << r.t << " " << r.reszlepesek << " " << Motora.test.r.x << "," << Motora.test.r.y << " fej " << Motora.fejr.x << "," << Motora.fejr.y << " lovas " << Motora.lovasr.x << "," << Motora.lovasr.y;
+  ridesettings b;
+  rideresult r = driveride(g, b);
+  ASSERT_EQ(r.outcome, rideoutcome::finished) << r.t << " " << r.substeps << " " << Bikea.body.r.x << "," << Bikea.body.r.y << " fej " << Bikea.head.x << "," << Bikea.head.y << " lovas " << Bikea.rider.x << "," << Bikea.rider.y;
 
   hl().at(0, headless::scripted::keydown, GAZ_A);
-  int ido = szintlejatszas("cel.lev");
+  int ido = rideonce("cel.lev");
   EXPECT_EQ(in_ride, 0);
   EXPECT_NEAR(ido, r.ido, 3);
   EXPECT_EQ(abeert, 1);
   EXPECT_EQ(elsohalott, 0);
   EXPECT_EQ(ketmotoros, 0);
   // About 30 frames per time unit, and the touch of the exit at the finish time.
-  const double t = ido / SZAZADSZORZO;
+  const double t = ido / HUNDREDTHSPERUNIT;
   EXPECT_NEAR(Preca->betoltve, t * FRAMERATE, 3);
   bool celerintes = false;
   for (int i = 0; i < Preca->hangbetoltve; i++) {
     const recevent& e = Preca->events[i];
-    if (e.targy >= 0 && Ptop->objects[e.targy]->tipus == KEREK_EXIT && szazadido(e.ido) == ido)
+    if (e.targy >= 0 && Ptop->objects[e.targy]->tipus == KEREK_EXIT && hundredths(e.ido) == ido)
       celerintes = true;
   }
   EXPECT_TRUE(celerintes);
@@ -77,7 +77,7 @@ TEST_F(RideTest, SharedKeysEscapeAndTheFrameRate) {
   hl().at(100, headless::scripted::keydown, 12); // smaller view
   hl().at(200, headless::scripted::keydown, 23); // screenshot, held: one shot only
   hl().at(500, headless::scripted::keydown, 1);
-  EXPECT_EQ(szintlejatszas("esc.lev"), -1);
+  EXPECT_EQ(rideonce("esc.lev"), -1);
   EXPECT_EQ(slurp("f_rate.inf"), "");
   EXPECT_EQ(elsohalott, 0);
   EXPECT_DOUBLE_EQ(Screensize, VIEWMAX / VIEWSTEP);
@@ -90,7 +90,7 @@ TEST_F(RideTest, SharedKeysEscapeAndTheFrameRate) {
   spit("f_rate.inf", "old");
   hl().at(hl().now, headless::scripted::keyup, 1);
   hl().at(hl().now + 600, headless::scripted::keydown, 1);
-  EXPECT_EQ(szintlejatszas("esc.lev"), -1);
+  EXPECT_EQ(rideonce("esc.lev"), -1);
   std::string s = slurp("f_rate.inf");
   ASSERT_FALSE(s.empty());
   EXPECT_NE(s, "old");
@@ -105,10 +105,10 @@ TEST_F(RideTest, TwoPlayersWithADyingFirst) {
     t.objects[0]->r = vekt2(20.0, 0.5);
     t.objects[2] = new kerek(-1.5, 1.3, KEREK_KILLER);
   });
-  Menetopciok.egyjatekos = 0;
+  Rideoptions.egyjatekos = 0;
   hl().at(0, headless::scripted::keydown, GAZ_A);
   hl().at(1500, headless::scripted::keydown, GAZ_B);
-  EXPECT_EQ(szintlejatszas("ket.lev"), -1);
+  EXPECT_EQ(rideonce("ket.lev"), -1);
   EXPECT_EQ(elsohalott, 1);
   EXPECT_EQ(abeert, 0);
   EXPECT_EQ(ketmotoros, 1);
@@ -121,20 +121,20 @@ TEST_F(RideTest, RotationSwapComesFromTheStartUpFlagOnly) {
     bool csere, jelfajl;
     int tipus; // the volt the Right key gives
   };
-  for (eset e : {eset{false, false, ESEMENY_VOLTJOBB}, eset{true, false, ESEMENY_VOLTBAL},
-                 eset{false, true, ESEMENY_VOLTJOBB}}) {
+  for (eset e : {eset{false, false, EVENT_VOLTCW}, eset{true, false, EVENT_VOLTCCW},
+                 eset{false, true, EVENT_VOLTCW}}) {
     if (e.jelfajl)
       spit("fordit.inf", "");
-    Forgatascsere = e.csere;
+    Rotationswap = e.csere;
     hl().at(hl().now, headless::scripted::keydown, 205);
     hl().at(hl().now + 300, headless::scripted::keydown, 1);
-    EXPECT_EQ(szintlejatszas("volt.lev"), -1);
+    EXPECT_EQ(rideonce("volt.lev"), -1);
     hl().at(hl().now, headless::scripted::keyup, 205);
     hl().at(hl().now, headless::scripted::keyup, 1);
     int elso = -1;
     for (int i = 0; i < Preca->hangbetoltve && elso < 0; i++) {
       const recevent& v = Preca->events[i];
-      if (v.targy < 0 && (v.tipus == ESEMENY_VOLTJOBB || v.tipus == ESEMENY_VOLTBAL))
+      if (v.targy < 0 && (v.tipus == EVENT_VOLTCW || v.tipus == EVENT_VOLTCCW))
         elso = v.tipus;
     }
     EXPECT_EQ(elso, e.tipus) << e.csere << e.jelfajl;
@@ -149,10 +149,10 @@ TEST_F(RideTest, RideWithSoundMixesTheMotorAndEndsMuted) {
   qopen_reset();
   initqopen();
   sound_reset();
-  Menetopciok.hang = 1;
+  Rideoptions.sound = 1;
   szint_ir("hang.lev", [](topol& t) { t.objects[0]->r = vekt2(0.5, 0.5); });
   hl().at(0, headless::scripted::keydown, GAZ_A);
-  EXPECT_GT(szintlejatszas("hang.lev"), 0);
+  EXPECT_GT(rideonce("hang.lev"), 0);
   EXPECT_TRUE(Soundstarted);
   EXPECT_TRUE(Soundmuted);
   EXPECT_FALSE(motorvoicestate(0).be);
@@ -162,9 +162,9 @@ TEST_F(RideTest, RideWithSoundMixesTheMotorAndEndsMuted) {
   EXPECT_TRUE(szolt);
 
   // Sound switched off between rides: the started output plays only silence.
-  Menetopciok.hang = 0;
+  Rideoptions.sound = 0;
   hl().sound_clear(); // the throttle is still held from the first ride
-  EXPECT_GT(szintlejatszas("hang.lev"), 0);
+  EXPECT_GT(rideonce("hang.lev"), 0);
   EXPECT_FALSE(hl().sound.empty());
   szolt = false;
   for (std::int16_t x : hl().sound)

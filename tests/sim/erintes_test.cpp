@@ -10,16 +10,16 @@
 static merevtest kerekitt(vekt2 r, vekt2 v) {
   motor m;
   motor_alapallas(m);
-  m.elso.r = r;
-  m.elso.v = v;
-  return m.elso;
+  m.front.r = r;
+  m.front.v = v;
+  return m.front;
 }
 
 TEST(erintes, circle_against_one_segment) {
-  szakasz s;
+  segment s;
   s.r = vekt2(0, 0);
   s.v = vekt2(1, 0);
-  s.egyseg = vekt2(1, 0);
+  s.unit = vekt2(1, 0);
   s.hossz = 1;
   struct eset {
     vekt2 p;
@@ -36,7 +36,7 @@ TEST(erintes, circle_against_one_segment) {
   };
   for (const eset& e : esetek) {
     vekt2 c(99, 99);
-    EXPECT_EQ(szakaszerintes_kor(e.p, FEJSUGAR, &s, c), e.vart) << e.p.x << "," << e.p.y;
+    EXPECT_EQ(szakaszerintes_kor(e.p, HEADRADIUS, &s, c), e.vart) << e.p.x << "," << e.p.y;
     if (e.vart) {
       EXPECT_EQ(c.x, e.c.x);
       EXPECT_EQ(c.y, e.c.y);
@@ -48,9 +48,9 @@ TEST(erintes, head_on_the_ground) {
   fixworld f(dobozpalya(-10, 10, 10));
   motor m;
   motor_alapallas(m);
-  m.fejr = vekt2(0, 0.238);
+  m.head = vekt2(0, 0.238);
   EXPECT_EQ(fejfoldon(f.w, m), 1);
-  m.fejr = vekt2(0, 0.2385);
+  m.head = vekt2(0, 0.2385);
   EXPECT_EQ(fejfoldon(f.w, m), 0);
 }
 
@@ -60,7 +60,7 @@ TEST(erintes, two_contacts_merge_when_close) {
   p.poligonok.push_back({{-10, 0.2}, {0, 0}, {10, 0.2}, {19, 1}, {20, 0}, {21, 1}, {30, 1}, {30, 10}, {-10, 10}});
   fixworld f(p);
   vekt2 c1, c2;
-  szakasz *s1, *s2;
+  segment *s1, *s2;
   EXPECT_EQ(talppontok(f.w, vekt2(0, 0.39), 0.4, c1, c2, s1, s2), 1);
   EXPECT_NEAR(c1.x, 0.0, 1e-3);
   EXPECT_NEAR(c1.y, 0.0, 1e-3);
@@ -76,11 +76,11 @@ TEST(erintes, wheel_wedged_in_a_notch_stops) {
   fixworld f(p);
   // Centre 0.39 * sqrt(2) above the notch: 0.39 from both walls.
   merevtest k = kerekitt(vekt2(0, 0.39 * std::sqrt(2.0)), vekt2(0.3, -0.2));
-  k.szogseb = 4;
+  k.angularvel = 4;
   mozgat(f.w, k, vekt2(0, -100), 0, 0.0055, 1);
   EXPECT_EQ(k.v.x, 0.0);
   EXPECT_EQ(k.v.y, 0.0);
-  EXPECT_EQ(k.szogseb, 0.0);
+  EXPECT_EQ(k.angularvel, 0.0);
 }
 
 TEST(erintes, dropped_wheel_settles_at_radius_less_sink) {
@@ -94,9 +94,9 @@ TEST(erintes, dropped_wheel_settles_at_radius_less_sink) {
     mozgat(f.w, k, suly, 0, 0.0055, 1);
   EXPECT_NEAR(k.r.y, 0.395, 1e-12);
   EXPECT_EQ(k.v.y, 0.0);
-  esemenyrek e;
+  eventrec e;
   ASSERT_EQ(kovetkezoesemeny(f.w.events, e), 1); // the landing bumped once
-  EXPECT_EQ(e.tipus, ESEMENY_UTODES);
+  EXPECT_EQ(e.tipus, EVENT_BUMP);
   EXPECT_EQ(kovetkezoesemeny(f.w.events, e), 0);
 }
 
@@ -122,12 +122,12 @@ TEST(erintes, bump_volume) {
     esemenytorles(f.w.events);
     merevtest k = kerekitt(vekt2(0, 0.399), vekt2(0, -c.seb));
     mozgat(f.w, k, vekt2(0, -100), 0, 0.0055, 1);
-    esemenyrek e;
+    eventrec e;
     if (c.hangero < 0) {
       EXPECT_EQ(kovetkezoesemeny(f.w.events, e), 0) << c.seb;
     } else {
       ASSERT_EQ(kovetkezoesemeny(f.w.events, e), 1) << c.seb;
-      EXPECT_EQ(e.tipus, ESEMENY_UTODES);
+      EXPECT_EQ(e.tipus, EVENT_BUMP);
       EXPECT_EQ(e.targy, -1);
       EXPECT_NEAR(e.hangero, c.hangero, 1e-12) << c.seb;
     }
@@ -139,8 +139,8 @@ TEST(erintes, rolling_ties_speed_to_spin) {
   merevtest k = kerekitt(vekt2(0, 0.396), vekt2(-2.0, 0));
   mozgat(f.w, k, vekt2(0, -100), 0, 0.0055, 1);
   // Rolling toward -x spins counter-clockwise, and the spin sets the speed.
-  EXPECT_NEAR(k.szogseb, 2.0 / 0.4, 1e-9);
-  EXPECT_NEAR(k.v.x, -k.szogseb * 0.4, 1e-12);
+  EXPECT_NEAR(k.angularvel, 2.0 / 0.4, 1e-9);
+  EXPECT_NEAR(k.v.x, -k.angularvel * 0.4, 1e-12);
   EXPECT_EQ(k.v.y, 0.0);
 }
 
@@ -152,6 +152,6 @@ TEST(erintes, wheel_centre_on_the_ground_line_moves_on) {
   for (int i = 0; i < 50; i++)
     mozgat(f.w, k, vekt2(0, -100), 0, 0.0055, 1);
   EXPECT_TRUE(std::isfinite(k.r.x) && std::isfinite(k.r.y));
-  EXPECT_TRUE(std::isfinite(k.v.x) && std::isfinite(k.v.y) && std::isfinite(k.szogseb));
+  EXPECT_TRUE(std::isfinite(k.v.x) && std::isfinite(k.v.y) && std::isfinite(k.angularvel));
   EXPECT_EQ(k.r.x, 2.0);
 }

@@ -134,7 +134,7 @@ static const char* gravity_name(int g) {
 }
 
 // What one bike did during a ride, gathered from its events and sub-steps.
-class ride_log : public menetfigyelo {
+class ride_log : public rideobserver {
  public:
   ride_log(char player, const motor& m, int food_total) : p_(player), m_(m), food_total_(food_total) {}
 
@@ -167,24 +167,24 @@ class ride_log : public menetfigyelo {
         double dx = c.x - k.r.x, dy = c.y - k.r.y;
         return dx * dx + dy * dy < (0.4 + r) * (0.4 + r);
       };
-      if (touches(m_.elso.r, m_.elso.sugar))
+      if (touches(m_.front.r, m_.front.radius))
         d += " front-wheel";
-      if (touches(m_.hatso.r, m_.hatso.sugar))
+      if (touches(m_.rear.r, m_.rear.radius))
         d += " rear-wheel";
-      if (touches(m_.fejr, FEJSUGAR))
+      if (touches(m_.head, HEADRADIUS))
         d += " head";
       add(deaths_, d);
     } else if (k.tipus == KEREK_EXIT) {
       // A touch on the sub-step after the last one goes on the same run of touches.
       if (substep_ > last_exit_ + 1 || last_exit_ < 0)
-        add(exits_, format("%.4f with food %d of %d", t, Motora.eteldb + Motorb.eteldb, food_total_));
+        add(exits_, format("%.4f with food %d of %d", t, Bikea.foodeaten + Bikeb.foodeaten, food_total_));
       last_exit_ = substep_;
     }
   }
 
   // After every sub-step: the body's turning, summed by sense.
   void after_substep() {
-    double a = m_.test.szog;
+    double a = m_.body.angle;
     if (!respawned_) {
       if (a < angle_)
         cw_ += angle_ - a;
@@ -204,9 +204,9 @@ class ride_log : public menetfigyelo {
   }
 
   std::string text() const {
-    std::string s = format("%c at %.4f %.4f moving %.4f %.4f angle %.4f\n", p_, m_.test.r.x, m_.test.r.y,
-                           m_.test.v.x, m_.test.v.y, m_.test.szog);
-    s += format("%c gravity %s food %d turned %d\n", p_, gravity_name(m_.gravitacio), m_.eteldb, m_.fordulva);
+    std::string s = format("%c at %.4f %.4f moving %.4f %.4f angle %.4f\n", p_, m_.body.r.x, m_.body.r.y,
+                           m_.body.v.x, m_.body.v.y, m_.body.angle);
+    s += format("%c gravity %s food %d turned %d\n", p_, gravity_name(m_.gravity), m_.foodeaten, m_.turned);
     s += format("%c rotation cw %.4f ccw %.4f\n", p_, cw_, ccw_);
     auto line = [&](const char* what, const std::string& v) {
       if (!v.empty())
@@ -231,49 +231,49 @@ class ride_log : public menetfigyelo {
   std::string volts_cw_, volts_ccw_, turns_, food_, exits_, deaths_;
 };
 
-static std::string osszegzes(const menetvegeredmeny& e, int ketjatekos, int zaszlos) {
-  const char* k = e.kimenet == menetkimenet::celba  ? "finished"
-                  : e.kimenet == menetkimenet::halal ? "dead"
+static std::string osszegzes(const rideresult& e, int ketjatekos, int zaszlos) {
+  const char* k = e.outcome == rideoutcome::finished  ? "finished"
+                  : e.outcome == rideoutcome::dead ? "dead"
                                                      : "time-out";
   char buf[512];
   int n = std::snprintf(buf, sizeof buf, "outcome %s\ntime %d\nsubsteps %ld\nframes %ld\nA %016llx\n",
-                        k, e.ido, e.reszlepesek, e.kepkockak, motorosszeg(Motora));
+                        k, e.ido, e.substeps, e.frames, bikechecksum(Bikea));
   if (ketjatekos && n > 0 && n < static_cast<int>(sizeof buf))
-    n += std::snprintf(buf + n, sizeof buf - n, "B %016llx\nfirst-dead %d\n", motorosszeg(Motorb),
+    n += std::snprintf(buf + n, sizeof buf - n, "B %016llx\nfirst-dead %d\n", bikechecksum(Bikeb),
                        e.elsohalott);
   if (zaszlos && n > 0 && n < static_cast<int>(sizeof buf))
-    std::snprintf(buf + n, sizeof buf - n, "flag holder %d A %.6f B %.6f\n", Zaszlo.birtokos, Zaszlo.aido,
-                  Zaszlo.bido);
+    std::snprintf(buf + n, sizeof buf - n, "flag holder %d A %.6f B %.6f\n", Flag.birtokos, Flag.atime,
+                  Flag.btime);
   return buf;
 }
 
 // Rides the current level from the script; the summary, with what happened unless brief.
-static std::string ride(gombszkript& sz, bool brief) {
-  menetbeallitas b = scriptsettings(sz);
+static std::string ride(keyscript& sz, bool brief) {
+  ridesettings b = scriptsettings(sz);
   int food = 0;
   for (const kerek* k : Ptop->objects)
     food += k && k->tipus == KEREK_FOOD;
-  ride_log la('A', Motora, food), lb('B', Motorb, food);
-  b.figyelo[0] = &la;
-  b.figyelo[1] = &lb;
-  b.reszlepesutan = [&](double, double) {
+  ride_log la('A', Bikea, food), lb('B', Bikeb, food);
+  b.observers[0] = &la;
+  b.observers[1] = &lb;
+  b.aftersubstep = [&](double, double) {
     la.after_substep();
     lb.after_substep();
   };
   std::string passes;
   int holder = -1;
-  b.kepkockautan = [&](double t) {
-    if (holder >= 0 && Zaszlo.birtokos != holder)
+  b.afterframe = [&](double t) {
+    if (holder >= 0 && Flag.birtokos != holder)
       passes += format("%s%.4f", passes.empty() ? "" : ", ", t);
-    holder = Zaszlo.birtokos;
+    holder = Flag.birtokos;
   };
   // Every golden Flag Tag ride starts with A holding the flag.
-  Zaszlokovetkezo = 1;
-  menetvegeredmeny e = menetvezetes(sz, b);
+  Nextholder = 1;
+  rideresult e = driveride(sz, b);
   std::string s = osszegzes(e, sz.ketjatekos, sz.zaszlos);
   if (brief)
     return s;
-  if (e.kimenet == menetkimenet::celba)
+  if (e.outcome == rideoutcome::finished)
     s += format("finish %s %d\n", e.abeert ? "A" : "B", e.ido);
   s += la.text();
   if (sz.ketjatekos)
@@ -287,9 +287,9 @@ class golden : public testing::TestWithParam<golden_ride> {};
 
 TEST_P(golden, ride_matches_its_summary) {
   const golden_ride& r = GetParam();
-  gombszkript sz;
+  keyscript sz;
   std::string hiba;
-  ASSERT_TRUE(sz.beolvas(slurp(r.keys.string()), hiba)) << r.keys << ": " << hiba;
+  ASSERT_TRUE(sz.parse(slurp(r.keys.string()), hiba)) << r.keys << ": " << hiba;
   fixpalya p;
   auto install = [&] {
     if (r.built.empty())

@@ -11,7 +11,7 @@
 #include "support/testsupport.h"
 
 // Collects what the ride loop would record.
-class naplo : public menetfigyelo {
+class naplo : public rideobserver {
  public:
   struct bejegyzes {
     double t;
@@ -25,21 +25,21 @@ class naplo : public menetfigyelo {
   }
 };
 
-class szkriptbol : public gombforras {
+class szkriptbol : public keysource {
  public:
   explicit szkriptbol(const char* s) {
     std::string h;
-    EXPECT_TRUE(sz.beolvas(s, h)) << h;
+    EXPECT_TRUE(sz.parse(s, h)) << h;
   }
-  menetgombok gombok(int j, double t, long n) override { return sz.gombok(j, t, n); }
-  gombszkript sz;
+  ridekeys gombok(int j, double t, long n) override { return sz.gombok(j, t, n); }
+  keyscript sz;
 };
 
 TEST(menet, ride_time_conversion) {
-  EXPECT_EQ(szazadido(1.0), 228);
-  EXPECT_EQ(szazadido(0.0), 0);
-  EXPECT_EQ(szazadido(0.0043), 0);
-  EXPECT_EQ(szazadido(0.4368), 100);
+  EXPECT_EQ(hundredths(1.0), 228);
+  EXPECT_EQ(hundredths(0.0), 0);
+  EXPECT_EQ(hundredths(0.0043), 0);
+  EXPECT_EQ(hundredths(0.4368), 100);
 }
 
 TEST(menet, finishing_in_the_step_that_starts_at_one) {
@@ -47,23 +47,23 @@ TEST(menet, finishing_in_the_step_that_starts_at_one) {
   p.targyak = {{0, 0.4, 4}, {0, 0.4, 1}}; // the exit under the front wheel
   fixworld f(p);
   const motor& a = f.a();
-  menetadat d;
-  menetkezdes(f.w, d, 1, 0);
+  ridedata d;
+  ridestart(f.w, d, 1, 0);
   // The whole bike stands at the start, the rider point and head included.
-  EXPECT_NEAR(a.elso.r.x, 0.0, 1e-12);
-  EXPECT_NEAR(a.lovasr.x - a.test.r.x, 0.0, 1e-12);
-  EXPECT_NEAR(a.lovasr.y - a.test.r.y, 0.44, 1e-12);
-  EXPECT_NEAR(a.fejr.y - a.lovasr.y, 0.63, 1e-12);
-  menetgombok g;
+  EXPECT_NEAR(a.front.r.x, 0.0, 1e-12);
+  EXPECT_NEAR(a.rider.x - a.body.r.x, 0.0, 1e-12);
+  EXPECT_NEAR(a.rider.y - a.body.r.y, 0.44, 1e-12);
+  EXPECT_NEAR(a.head.y - a.rider.y, 0.63, 1e-12);
+  ridekeys g;
   naplo n;
-  menetlepes(f.w, 0, g, d.allapot[0], &n, d.cel[0], d.halott[0], 1.0, 0.0055);
-  EXPECT_EQ(d.cel[0], 228);
+  menetlepes(f.w, 0, g, d.states[0], &n, d.finish[0], d.halott[0], 1.0, 0.0055);
+  EXPECT_EQ(d.finish[0], 228);
   EXPECT_EQ(d.halott[0], 0);
   ASSERT_FALSE(n.events.empty());
-  EXPECT_EQ(n.events[0].tipus, ESEMENY_ERINTES);
+  EXPECT_EQ(n.events[0].tipus, EVENT_TOUCH);
   EXPECT_EQ(n.events[0].t, 1.0);
   EXPECT_EQ(n.kockak, 1);
-  EXPECT_EQ(menetvege(f.w, d), 228);
+  EXPECT_EQ(rideend(f.w, d), 228);
   EXPECT_EQ(f.w.abeert, 1);
   EXPECT_EQ(f.level->kerekekfejjellefele, 0); // objects restored
 }
@@ -79,26 +79,26 @@ static fixpalya ketutas(int btargy) {
 TEST(menet, two_players_a_dies_first) {
   struct eset {
     int btargy;
-    menetkimenet kimenet;
+    rideoutcome outcome;
     int elsohalott;
-  } esetek[] = {{KEREK_KILLER, menetkimenet::halal, 1}, {KEREK_EXIT, menetkimenet::celba, 0}};
+  } esetek[] = {{KEREK_KILLER, rideoutcome::dead, 1}, {KEREK_EXIT, rideoutcome::finished, 0}};
   for (const eset& c : esetek) {
     palya_telepit(ketutas(c.btargy));
     szkriptbol s("players 2\n0 A g\n0 B t\n0.1 B g\n");
-    menetbeallitas b;
+    ridesettings b;
     b.ketjatekos = 1;
-    b.idokorlat = 20;
-    menetvegeredmeny e = menetvezetes(s, b);
-    EXPECT_EQ(e.kimenet, c.kimenet);
+    b.timelimit = 20;
+    rideresult e = driveride(s, b);
+    EXPECT_EQ(e.outcome, c.outcome);
     EXPECT_EQ(e.elsohalott, c.elsohalott);
-    EXPECT_EQ(e.adat.halott[0], 1);
+    EXPECT_EQ(e.data.halott[0], 1);
     EXPECT_EQ(e.abeert, 0);
     if (c.btargy == KEREK_EXIT) {
       EXPECT_GT(e.ido, 0);
-      EXPECT_EQ(e.ido, e.adat.cel[1]);
+      EXPECT_EQ(e.ido, e.data.finish[1]);
     } else {
       EXPECT_EQ(e.ido, -1);
-      EXPECT_EQ(e.adat.halott[1], 1);
+      EXPECT_EQ(e.data.halott[1], 1);
     }
   }
 }
@@ -110,13 +110,13 @@ TEST(menet, held_rotation_key_volts_every_0_4) {
   palya_telepit(p);
   szkriptbol s("0 A r\n");
   naplo n;
-  menetbeallitas b;
-  b.idokorlat = 2.0;
-  b.figyelo[0] = &n;
-  menetvezetes(s, b);
+  ridesettings b;
+  b.timelimit = 2.0;
+  b.observers[0] = &n;
+  driveride(s, b);
   std::vector<double> t;
   for (auto& e : n.events)
-    if (e.tipus == ESEMENY_VOLTJOBB)
+    if (e.tipus == EVENT_VOLTCW)
       t.push_back(e.t);
   ASSERT_EQ(t.size(), 5u);
   EXPECT_EQ(t[0], 0.0);
@@ -127,36 +127,36 @@ TEST(menet, held_rotation_key_volts_every_0_4) {
 }
 
 TEST(menet, turn_reversed_midway_swings_back_from_where_it_was) {
-  fordulasanimacio a;
+  turnanim a;
   naplo n;
   fordulasanim(a, 0.0, 0, &n);
-  EXPECT_EQ(a.ertek, 1.0);
+  EXPECT_EQ(a.value, 1.0);
   EXPECT_TRUE(n.events.empty());
   fordulasanim(a, 1.0, 1, &n);
   fordulasanim(a, 1.2, 1, &n);
-  EXPECT_NEAR(a.ertek, 0.6, 1e-12); // 0.4 of the way from 1 to 0
+  EXPECT_NEAR(a.value, 0.6, 1e-12); // 0.4 of the way from 1 to 0
   fordulasanim(a, 1.2, 0, &n);      // reversed after 0.2
-  EXPECT_NEAR(a.ertek, 0.6, 1e-12);
-  EXPECT_EQ(a.haladas, 0.0);
+  EXPECT_NEAR(a.value, 0.6, 1e-12);
+  EXPECT_EQ(a.progress, 0.0);
   fordulasanim(a, 1.3, 0, &n);
-  EXPECT_NEAR(a.ertek, 0.8, 1e-12);
+  EXPECT_NEAR(a.value, 0.8, 1e-12);
   fordulasanim(a, 1.4, 0, &n);
-  EXPECT_NEAR(a.ertek, 1.0, 1e-12); // back after 0.2, not 0.5
+  EXPECT_NEAR(a.value, 1.0, 1e-12); // back after 0.2, not 0.5
   ASSERT_EQ(n.events.size(), 2u);
-  EXPECT_EQ(n.events[1].tipus, ESEMENY_FORDULAS);
+  EXPECT_EQ(n.events[1].tipus, EVENT_TURN);
   EXPECT_EQ(n.events[1].t, 1.2);
 }
 
 TEST(menet, flag_changes_hands_only_after_the_wheels_part) {
   world w;
-  zaszloallapot& z = w.flag;
+  flagstate& z = w.flag;
   z.birtokos = 1;
   z.erintes = 1;
   auto tav = [&](double d) {
-    w.bikes[0].elso.r = vekt2(0, 0);
-    w.bikes[0].hatso.r = vekt2(-5, 0);
-    w.bikes[1].elso.r = vekt2(d, 0);
-    w.bikes[1].hatso.r = vekt2(d + 5, 0);
+    w.bikes[0].front.r = vekt2(0, 0);
+    w.bikes[0].rear.r = vekt2(-5, 0);
+    w.bikes[1].front.r = vekt2(d, 0);
+    w.bikes[1].rear.r = vekt2(d + 5, 0);
   };
   struct lepes {
     double d;
@@ -167,12 +167,12 @@ TEST(menet, flag_changes_hands_only_after_the_wheels_part) {
   for (const lepes& l : lepesek) {
     tav(l.d);
     t += 0.1;
-    zaszlofrissites(w, t);
+    flagupdate(w, t);
     EXPECT_EQ(z.birtokos, l.birtokos) << l.d;
     EXPECT_EQ(z.erintes, l.erintes) << l.d;
   }
-  EXPECT_NEAR(z.aido + z.bido, t, 1e-12);
-  EXPECT_NEAR(z.bido, 0.3, 1e-12);
+  EXPECT_NEAR(z.atime + z.btime, t, 1e-12);
+  EXPECT_NEAR(z.btime, 0.3, 1e-12);
 }
 
 TEST(menet, flag_tag_head_death_respawns_and_passes_the_flag) {
@@ -180,87 +180,87 @@ TEST(menet, flag_tag_head_death_respawns_and_passes_the_flag) {
   motor& a = f.a();
   for (int zaszlos : {1, 0}) {
     f.freshlevel(sikpalya());
-    menetadat d;
-    menetkezdes(f.w, d, 0, zaszlos);
+    ridedata d;
+    ridestart(f.w, d, 0, zaszlos);
     if (zaszlos) {
       EXPECT_EQ(f.w.flag.birtokos, 1);
     }
     motor start = a;
     // Push A's head into the floor.
-    vekt2 le(3, -a.fejr.y + 0.1);
-    for (vekt2* p : {&a.test.r, &a.elso.r, &a.hatso.r, &a.lovasr, &a.fejr})
+    vekt2 le(3, -a.head.y + 0.1);
+    for (vekt2* p : {&a.body.r, &a.front.r, &a.rear.r, &a.rider, &a.head})
       *p = *p + le;
-    d.allapot[0].latszik = 0;
-    menetgombok g[2];
+    d.states[0].latszik = 0;
+    ridekeys g[2];
     int elso;
-    menetreszlepes(f.w, d, g, nullptr, 0.5, 0.0055, elso);
+    ridesubstep(f.w, d, g, nullptr, 0.5, 0.0055, elso);
     if (zaszlos) {
       EXPECT_EQ(d.halott[0], 0);
       EXPECT_EQ(f.w.flag.birtokos, 0);
-      EXPECT_EQ(d.allapot[0].latszik, 0); // kept through the respawn
-      EXPECT_EQ(d.allapot[0].utolsovolt, -100.0);
-      EXPECT_NEAR(a.test.r.x, start.test.r.x, 0.01);
-      EXPECT_NEAR(a.test.r.y, start.test.r.y, 0.01);
+      EXPECT_EQ(d.states[0].latszik, 0); // kept through the respawn
+      EXPECT_EQ(d.states[0].lastvolt, -100.0);
+      EXPECT_NEAR(a.body.r.x, start.body.r.x, 0.01);
+      EXPECT_NEAR(a.body.r.y, start.body.r.y, 0.01);
     } else {
       EXPECT_EQ(d.halott[0], 1);
       EXPECT_EQ(elso, 1);
       EXPECT_EQ(f.w.elsohalott, 1);
-      EXPECT_EQ(d.allapot[0].motorhang, -1.0);
+      EXPECT_EQ(d.states[0].motorhang, -1.0);
     }
   }
   // The holder alternates between Flag Tag rides.
   f.freshlevel(sikpalya());
-  menetadat d;
-  menetkezdes(f.w, d, 0, 1);
+  ridedata d;
+  ridestart(f.w, d, 0, 1);
   EXPECT_EQ(f.w.flag.birtokos, 0);
 }
 
 TEST(menet, view_keys_toggle_on_press_edges) {
   fixworld f(sikpalya());
-  menetadat d;
-  menetkezdes(f.w, d, 0, 0);
-  menetgombok g[2];
-  nezetjelzok nj[2];
+  ridedata d;
+  ridestart(f.w, d, 0, 0);
+  ridekeys g[2];
+  viewflags nj[2];
   g[0].navigator = 0x80;
-  g[0].nezet = 0x80;
-  EXPECT_EQ(menetkepkocka(f.w, d, g, nullptr, nj, 0.1), 1);
-  EXPECT_EQ(menetkepkocka(f.w, d, g, nullptr, nj, 0.2), 0); // held: no new edge
+  g[0].view = 0x80;
+  EXPECT_EQ(rideframe(f.w, d, g, nullptr, nj, 0.1), 1);
+  EXPECT_EQ(rideframe(f.w, d, g, nullptr, nj, 0.2), 0); // held: no new edge
   EXPECT_EQ(nj[0].navigator, 0);
-  EXPECT_EQ(d.allapot[0].latszik, 0);
+  EXPECT_EQ(d.states[0].latszik, 0);
   // B's view key while A's view is hidden shows both.
-  g[0] = menetgombok();
-  g[1].nezet = 0x80;
-  EXPECT_EQ(menetkepkocka(f.w, d, g, nullptr, nj, 0.3), 1);
-  EXPECT_EQ(d.allapot[0].latszik, 1);
-  EXPECT_EQ(d.allapot[1].latszik, 1);
+  g[0] = ridekeys();
+  g[1].view = 0x80;
+  EXPECT_EQ(rideframe(f.w, d, g, nullptr, nj, 0.3), 1);
+  EXPECT_EQ(d.states[0].latszik, 1);
+  EXPECT_EQ(d.states[1].latszik, 1);
 }
 
 TEST(menet, no_level_stops) {
   palya_torol();
   spit("message.inf", "");
-  menetadat d;
-  EXPECT_NE(expect_stop([&] { menetkezdes(d, 1, 0); }).find("lejatszo-ban !Ptop!"), std::string::npos);
+  ridedata d;
+  EXPECT_NE(expect_stop([&] { ridestart(d, 1, 0); }).find("lejatszo-ban !Ptop!"), std::string::npos);
 }
 
 TEST(menet, driver_clock_and_hooks) {
   palya_telepit(sikpalya());
   szkriptbol s("frame 4\nlimit 0.5\n");
-  menetbeallitas b;
-  b.kepkockaora = s.sz.kepkockaora;
-  b.idokorlat = s.sz.idokorlat;
+  ridesettings b;
+  b.frameclock = s.sz.frameclock;
+  b.timelimit = s.sz.timelimit;
   std::vector<double> dts;
   std::vector<double> kepek;
   double vege = 0;
-  b.reszlepesutan = [&](double t, double dt) {
+  b.aftersubstep = [&](double t, double dt) {
     dts.push_back(dt);
     vege = t + dt;
   };
-  b.kepkockautan = [&](double t) { kepek.push_back(t); };
-  menetvegeredmeny e = menetvezetes(s, b);
-  EXPECT_EQ(e.kimenet, menetkimenet::idotullepes);
+  b.afterframe = [&](double t) { kepek.push_back(t); };
+  rideresult e = driveride(s, b);
+  EXPECT_EQ(e.outcome, rideoutcome::timeout);
   EXPECT_EQ(e.ido, -1);
-  EXPECT_EQ(static_cast<long>(dts.size()), e.reszlepesek);
-  EXPECT_EQ(static_cast<long>(kepek.size()), e.kepkockak);
+  EXPECT_EQ(static_cast<long>(dts.size()), e.substeps);
+  EXPECT_EQ(static_cast<long>(kepek.size()), e.frames);
   // The first frame's target is 1e-6; every later frame ends on its clock time.
   EXPECT_EQ(dts[0], 1e-6);
   // Exactly clock units times the unit, as the ride loop computes it: the last bit matters.
@@ -275,17 +275,17 @@ TEST(menet, driver_clock_and_hooks) {
 TEST(menet, driver_drawing_hook_sees_the_frames_and_can_stop) {
   palya_telepit(sikpalya());
   szkriptbol s("0 A gn\n");
-  menetbeallitas b;
-  nezetjelzok jelzok[2];
+  ridesettings b;
+  viewflags jelzok[2];
   b.jelzok = jelzok;
   std::vector<double> kepek;
-  b.kepkockarajz = [&](double t, const menetadat& d, bool) {
+  b.drawframe = [&](double t, const ridedata& d, bool) {
     kepek.push_back(t);
     return kepek.size() < 10;
   };
-  menetvegeredmeny e = menetvezetes(s, b);
-  EXPECT_EQ(e.kimenet, menetkimenet::idotullepes);
-  EXPECT_EQ(e.kepkockak, 10);
+  rideresult e = driveride(s, b);
+  EXPECT_EQ(e.outcome, rideoutcome::timeout);
+  EXPECT_EQ(e.frames, 10);
   ASSERT_EQ(kepek.size(), 10u);
   EXPECT_EQ(e.t, kepek.back());
   EXPECT_EQ(jelzok[0].navigator, 0); // the navigator key's press went to the caller's flags

@@ -38,16 +38,16 @@ TEST(ridetrace, traces_a_saved_level_the_same_every_run) {
   EXPECT_NE(egy.find(" type 4 volume 0.98999999999999999 object -1\n"), std::string::npos);
 
   // The trace ends as the driver's own ride of the same level does.
-  gombszkript sz;
+  keyscript sz;
   std::string h;
-  ASSERT_TRUE(sz.beolvas(slurp("ride.keys"), h));
-  menetbeallitas b;
-  b.idokorlat = sz.idokorlat;
+  ASSERT_TRUE(sz.parse(slurp("ride.keys"), h));
+  ridesettings b;
+  b.timelimit = sz.timelimit;
   palya_telepit(p);
-  menetvegeredmeny e = menetvezetes(sz, b);
-  ASSERT_EQ(e.kimenet, menetkimenet::celba);
+  rideresult e = driveride(sz, b);
+  ASSERT_EQ(e.outcome, rideoutcome::finished);
   char vart[128];
-  std::snprintf(vart, sizeof vart, "end finished time %d t %.17g substeps %ld", e.ido, e.t, e.reszlepesek);
+  std::snprintf(vart, sizeof vart, "end finished time %d t %.17g substeps %ld", e.ido, e.t, e.substeps);
   EXPECT_NE(egy.find(vart), std::string::npos) << egy.substr(egy.size() > 300 ? egy.size() - 300 : 0);
 }
 

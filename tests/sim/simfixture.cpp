@@ -8,8 +8,8 @@
 #include "support/testsupport.h"
 
 void palya_torol() {
-  delete Pszakaszok;
-  Pszakaszok = nullptr;
+  delete Pgrid;
+  Pgrid = nullptr;
   delete Ptop;
   Ptop = nullptr;
 }

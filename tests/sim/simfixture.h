@@ -21,7 +21,7 @@ struct fixpalya {
   std::vector<fixtargy> targyak;
 };
 
-// Makes the level current (Ptop) with its segment grid (Pszakaszok), replacing any earlier one.
+// Makes the level current (Ptop) with its segment grid (Pgrid), replacing any earlier one.
 void palya_telepit(const fixpalya& p, bool racs = true);
 void palya_torol();
 

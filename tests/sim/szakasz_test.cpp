@@ -25,18 +25,18 @@ TEST(szakaszok, square_level_grid_and_storage_order) {
   p.poligonok.push_back({{4, -4}, {5, -4}, {5, -5}});
   p.fu = {0, 1, 0}; // the middle one is grass
   palya_telepit(p);
-  EXPECT_EQ(Pszakaszok->xdim(), 23);
-  EXPECT_EQ(Pszakaszok->ydim(), 23);
-  EXPECT_EQ(Pszakaszok->origo().x, -6.0);
-  EXPECT_EQ(Pszakaszok->origo().y, -16.0);
-  ASSERT_EQ(Pszakaszok->szam(), 7); // grass adds nothing
+  EXPECT_EQ(Pgrid->xdim(), 23);
+  EXPECT_EQ(Pgrid->ydim(), 23);
+  EXPECT_EQ(Pgrid->origo().x, -6.0);
+  EXPECT_EQ(Pgrid->origo().y, -16.0);
+  ASSERT_EQ(Pgrid->count(), 7); // grass adds nothing
 
   // Storage order: polygon slots, then vertices; the last edge closes the ring.
-  Pszakaszok->sorreset();
+  Pgrid->sorreset();
   const double vart[7][4] = {{0, 0, 10, 0},   {10, 0, 0, -10}, {10, -10, -10, 0}, {0, -10, 0, 10},
                              {4, -4, 1, 0},   {5, -4, 0, -1},  {5, -5, -1, 1}};
   for (auto& v : vart) {
-    szakasz* s = Pszakaszok->sorkovetkezo();
+    segment* s = Pgrid->sorkovetkezo();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->r.x, v[0]);
     EXPECT_EQ(s->r.y, v[1]);
@@ -44,17 +44,17 @@ TEST(szakaszok, square_level_grid_and_storage_order) {
     EXPECT_EQ(s->v.y, v[3]);
     EXPECT_DOUBLE_EQ(s->hossz, std::hypot(v[2], v[3]));
   }
-  EXPECT_EQ(Pszakaszok->sorkovetkezo(), nullptr);
+  EXPECT_EQ(Pgrid->sorkovetkezo(), nullptr);
 }
 
 TEST(szakaszok, edge_on_a_cell_border_is_in_both_cells) {
   palya_telepit(negyzet());
   // The floor y = -10 lies on the border between rows 5 and 6 (origin y -16).
   for (int i = 6; i < 16; i++) {
-    EXPECT_TRUE(Pszakaszok->cellaban(i, 5, 2)) << i;
-    EXPECT_TRUE(Pszakaszok->cellaban(i, 6, 2)) << i;
-    EXPECT_FALSE(Pszakaszok->cellaban(i, 4, 2)) << i;
-    EXPECT_FALSE(Pszakaszok->cellaban(i, 7, 2)) << i;
+    EXPECT_TRUE(Pgrid->incell(i, 5, 2)) << i;
+    EXPECT_TRUE(Pgrid->incell(i, 6, 2)) << i;
+    EXPECT_FALSE(Pgrid->incell(i, 4, 2)) << i;
+    EXPECT_FALSE(Pgrid->incell(i, 7, 2)) << i;
   }
 }
 
@@ -69,17 +69,17 @@ TEST(szakaszok, cell_lists_cover_every_point_near_an_edge) {
   int kozel = 0;
   for (int n = 0; n < 20000; n++) {
     vekt2 q(ux(rng), uy(rng));
-    for (int k = 0; k < Pszakaszok->szam(); k++) {
-      szakasz* s = Pszakaszok->szakaszp(k);
+    for (int k = 0; k < Pgrid->count(); k++) {
+      segment* s = Pgrid->segmentat(k);
       vekt2 w = q - s->r;
-      double a = std::clamp(w * s->egyseg, 0.0, s->hossz);
-      vekt2 c = s->r + s->egyseg * a;
+      double a = std::clamp(w * s->unit, 0.0, s->hossz);
+      vekt2 c = s->r + s->unit * a;
       if (std::hypot(q.x - c.x, q.y - c.y) > 0.4)
         continue;
       kozel++;
       bool talalt = false;
-      Pszakaszok->felsorolasreset(q);
-      while (szakasz* t = Pszakaszok->felsorolaskovetkezo())
+      Pgrid->felsorolasreset(q);
+      while (segment* t = Pgrid->felsorolaskovetkezo())
         talalt |= t == s;
       ASSERT_TRUE(talalt) << "edge " << k << " missing at " << q.x << "," << q.y;
     }
@@ -89,22 +89,22 @@ TEST(szakaszok, cell_lists_cover_every_point_near_an_edge) {
 
 TEST(szakaszok, lookup_at_the_far_column_and_beyond) {
   palya_telepit(negyzet());
-  vekt2 o = Pszakaszok->origo();
+  vekt2 o = Pgrid->origo();
   // Column exactly xdim is read as xdim - 1; the same for rows.
-  Pszakaszok->felsorolasreset(vekt2(o.x + 23, o.y + 23));
-  EXPECT_EQ(Pszakaszok->felsorolaskovetkezo(), nullptr); // that corner cell is empty
+  Pgrid->felsorolasreset(vekt2(o.x + 23, o.y + 23));
+  EXPECT_EQ(Pgrid->felsorolaskovetkezo(), nullptr); // that corner cell is empty
   // Points below the origin fall into row and column 0.
-  Pszakaszok->felsorolasreset(vekt2(o.x - 50, o.y - 50));
-  EXPECT_EQ(Pszakaszok->felsorolaskovetkezo(), nullptr);
+  Pgrid->felsorolasreset(vekt2(o.x - 50, o.y - 50));
+  EXPECT_EQ(Pgrid->felsorolaskovetkezo(), nullptr);
   // A second reset replaces the first.
-  Pszakaszok->felsorolasreset(vekt2(0.2, -5));
-  Pszakaszok->felsorolasreset(vekt2(5, 0.1));
-  szakasz* s = Pszakaszok->felsorolaskovetkezo();
+  Pgrid->felsorolasreset(vekt2(0.2, -5));
+  Pgrid->felsorolasreset(vekt2(5, 0.1));
+  segment* s = Pgrid->felsorolaskovetkezo();
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s, Pszakaszok->szakaszp(0));
-  EXPECT_EQ(Pszakaszok->felsorolaskovetkezo(), nullptr);
+  EXPECT_EQ(s, Pgrid->segmentat(0));
+  EXPECT_EQ(Pgrid->felsorolaskovetkezo(), nullptr);
   spit("message.inf", "");
-  std::string e = expect_stop([&] { Pszakaszok->felsorolasreset(vekt2(o.x + 24, 0)); });
+  std::string e = expect_stop([&] { Pgrid->felsorolasreset(vekt2(o.x + 24, 0)); });
   EXPECT_NE(e.find("cx > xdim"), std::string::npos) << e;
 }
 
@@ -121,7 +121,7 @@ TEST(szakaszok, internal_error_stops) {
   hibavolt = false;
   szeles.poligonok[0] = {{0, 0}, {0, 187.9}, {5, 187.9}};
   palya_telepit(szeles);
-  EXPECT_EQ(Pszakaszok->ydim(), 200);
+  EXPECT_EQ(Pgrid->ydim(), 200);
 
   hibavolt = false;
   fixpalya rovid;
@@ -130,7 +130,7 @@ TEST(szakaszok, internal_error_stops) {
 
   hibavolt = false;
   palya_telepit(negyzet());
-  EXPECT_NE(expect_stop([] { Pszakaszok->rendez(0.4); }).find("rendez"), std::string::npos);
+  EXPECT_NE(expect_stop([] { Pgrid->rendez(0.4); }).find("rendez"), std::string::npos);
 }
 
 TEST(szakaszok, edge_limit) {
@@ -147,7 +147,7 @@ TEST(szakaszok, edge_limit) {
   }
   palya_telepit(p, false);
   szakaszok tele(Ptop);
-  EXPECT_EQ(tele.szam(), Szakaszmaxszam);
+  EXPECT_EQ(tele.count(), Szakaszmaxszam);
   p.poligonok[5].push_back({125 + 9.0, -1});
   palya_telepit(p, false);
   spit("message.inf", "");

@@ -21,7 +21,7 @@ static fixpalya boxwith(const std::vector<fixtargy>& t) {
 struct targyas : fixworld {
   explicit targyas(const std::vector<fixtargy>& t) : fixworld(boxwith(t)) {
     fizikaallandok(w);
-    targyelokeszites(w);
+    objectsetup(w);
   }
   void menetmod(int ket, int zaszlo) {
     w.twoplayers = ket;
@@ -46,12 +46,12 @@ TEST(targyak, killer_before_food_before_exit) {
   world& w = tx.w;
   EXPECT_EQ(w.level->objects[0]->tipus, KEREK_KILLER);
   motor& m = w.bikes[0];
-  m.fejr = vekt2(0.1, 20);
+  m.head = vekt2(0.1, 20);
   EXPECT_EQ(utkozesek(w, m), 2);
-  esemenyrek e;
+  eventrec e;
   std::vector<int> tipusok;
   while (kovetkezoesemeny(w.events, e)) {
-    EXPECT_EQ(e.tipus, ESEMENY_ERINTES);
+    EXPECT_EQ(e.tipus, EVENT_TOUCH);
     tipusok.push_back(w.level->objects[e.targy]->tipus);
   }
   // The killer hides the food and the exit from the head.
@@ -65,29 +65,29 @@ TEST(targyak, foods_touched_at_once_are_all_eaten_once) {
   targyas tx({{0, 1, 4}, {5, 5, 2}, {5.3, 5, 2}, {9, 9, 1}});
   world& w = tx.w;
   motor& m = w.bikes[0];
-  m.elso.r = vekt2(5.1, 5);
-  m.hatso.r = vekt2(5.6, 5);
-  m.fejr = vekt2(20, 20);
+  m.front.r = vekt2(5.1, 5);
+  m.rear.r = vekt2(5.6, 5);
+  m.head = vekt2(20, 20);
   EXPECT_EQ(utkozesek(w, m), 2);
-  esemenyrek e;
+  eventrec e;
   int erintes = 0;
   while (kovetkezoesemeny(w.events, e))
-    if (e.tipus == ESEMENY_ERINTES) {
+    if (e.tipus == EVENT_TOUCH) {
       erintes++;
-      EXPECT_EQ(spritefeldolgoz(w, e.targy, m.eteldb, m), 2);
+      EXPECT_EQ(spritefeldolgoz(w, e.targy, m.foodeaten, m), 2);
     }
   EXPECT_EQ(erintes, 2);
-  EXPECT_EQ(m.eteldb, 2);
+  EXPECT_EQ(m.foodeaten, 2);
   // The exit needs all food of both bikes: 2 of 2 eaten.
   int exit = -1;
   for (int i = 0; i < 4; i++)
     if (w.level->objects[i]->tipus == KEREK_EXIT)
       exit = i;
-  EXPECT_EQ(spritefeldolgoz(w, exit, m.eteldb, m), 1);
-  m.eteldb = 1;
-  EXPECT_EQ(spritefeldolgoz(w, exit, m.eteldb, m), 2);
-  w.bikes[1].eteldb = 1; // bike B's food counts too
-  EXPECT_EQ(spritefeldolgoz(w, exit, m.eteldb, m), 1);
+  EXPECT_EQ(spritefeldolgoz(w, exit, m.foodeaten, m), 1);
+  m.foodeaten = 1;
+  EXPECT_EQ(spritefeldolgoz(w, exit, m.foodeaten, m), 2);
+  w.bikes[1].foodeaten = 1; // bike B's food counts too
+  EXPECT_EQ(spritefeldolgoz(w, exit, m.foodeaten, m), 1);
 }
 
 TEST(targyak, a_pass_tests_all_three_circles_before_queuing) {
@@ -97,12 +97,12 @@ TEST(targyak, a_pass_tests_all_three_circles_before_queuing) {
   targyas tx({{0, 1, 4}, {0, 5, 2}, {1.0, 5, 2}, {10, 10, 1}});
   world& w = tx.w;
   motor& m = w.bikes[0];
-  m.elso.r = vekt2(0, 5);
-  m.hatso.r = vekt2(0.6, 5);
-  m.fejr = vekt2(10, 10);
+  m.front.r = vekt2(0, 5);
+  m.rear.r = vekt2(0.6, 5);
+  m.head = vekt2(10, 10);
   EXPECT_EQ(utkozesek(w, m), 2);
   std::vector<double> x;
-  esemenyrek e;
+  eventrec e;
   while (kovetkezoesemeny(w.events, e))
     x.push_back(w.level->objects[e.targy]->r.x);
   EXPECT_EQ(x, std::vector<double>({0.0, 10.0, 1.0, 10.0, 10.0}));
@@ -119,15 +119,15 @@ TEST(targyak, gravity_food_turns_only_its_bike) {
       if (w.level->objects[s]->r.x == 3 + i)
         slot = s;
     ASSERT_GE(slot, 0);
-    EXPECT_EQ(spritefeldolgoz(w, slot, w.bikes[0].eteldb, w.bikes[0]), 2);
-    EXPECT_EQ(w.bikes[0].gravitacio, vart[i]) << i;
+    EXPECT_EQ(spritefeldolgoz(w, slot, w.bikes[0].foodeaten, w.bikes[0]), 2);
+    EXPECT_EQ(w.bikes[0].gravity, vart[i]) << i;
     EXPECT_EQ(w.level->objects[slot]->aktiv, 0);
   }
-  EXPECT_EQ(w.bikes[1].gravitacio, 1);
-  EXPECT_EQ(w.bikes[0].eteldb, 5);
-  esemenyrek e;
+  EXPECT_EQ(w.bikes[1].gravity, 1);
+  EXPECT_EQ(w.bikes[0].foodeaten, 5);
+  eventrec e;
   ASSERT_EQ(kovetkezoesemeny(w.events, e), 1);
-  EXPECT_EQ(e.tipus, ESEMENY_EVES);
+  EXPECT_EQ(e.tipus, EVENT_EAT);
   EXPECT_EQ(e.hangero, 0.99);
 }
 
@@ -135,7 +135,7 @@ TEST(targyak, exit_with_no_food_and_in_flag_tag) {
   targyas tx({{0, 1, 4}, {5, 5, 1}});
   world& w = tx.w;
   EXPECT_EQ(w.foodcount, 0);
-  EXPECT_EQ(spritefeldolgoz(w, 0, w.bikes[0].eteldb, w.bikes[0]), 1);
+  EXPECT_EQ(spritefeldolgoz(w, 0, w.bikes[0].foodeaten, w.bikes[0]), 1);
   EXPECT_EQ(kerekerintes(w, vekt2(5, 5), 0.4), 0);
   tx.menetmod(1, 0);
   EXPECT_EQ(kerekerintes(w, vekt2(5, 5), 0.4), 0);
@@ -160,10 +160,10 @@ TEST(targyak, bad_touch_events_stop) {
 
 TEST(esemenysor, first_in_first_out_and_bounded) {
   esemenysor q;
-  for (int i = 0; i < MAXESEMENY + 5; i++)
+  for (int i = 0; i < MAXEVENTS + 5; i++)
     esemeny(q, i % 8, 0.5, i);
-  EXPECT_EQ(esemenyszam(q), MAXESEMENY);
-  esemenyrek e;
+  EXPECT_EQ(eventcount(q), MAXEVENTS);
+  eventrec e;
   for (int i = 0; i < 150; i++) {
     ASSERT_EQ(kovetkezoesemeny(q, e), 1);
     EXPECT_EQ(e.targy, i);
@@ -171,8 +171,8 @@ TEST(esemenysor, first_in_first_out_and_bounded) {
   // Room again after taking: the ring wraps.
   for (int i = 0; i < 150; i++)
     esemeny(q, 1, 0.1, 1000 + i);
-  EXPECT_EQ(esemenyszam(q), MAXESEMENY);
-  for (int i = 150; i < MAXESEMENY; i++) {
+  EXPECT_EQ(eventcount(q), MAXEVENTS);
+  for (int i = 150; i < MAXEVENTS; i++) {
     ASSERT_EQ(kovetkezoesemeny(q, e), 1);
     EXPECT_EQ(e.targy, i);
   }

@@ -14,23 +14,23 @@ namespace {
 
 // What tells one ride from another: the ending, the clocks, both bikes' full state, Flag Tag.
 struct summary {
-  menetkimenet kimenet;
+  rideoutcome outcome;
   int ido, elsohalott, abeert;
   double t;
-  long reszlepesek, kepkockak;
+  long substeps, frames;
   unsigned long long a, b;
-  zaszloallapot flag;
+  flagstate flag;
   bool operator==(const summary& o) const {
-    return kimenet == o.kimenet && ido == o.ido && elsohalott == o.elsohalott && abeert == o.abeert &&
-           t == o.t && reszlepesek == o.reszlepesek && kepkockak == o.kepkockak && a == o.a && b == o.b &&
-           flag.birtokos == o.flag.birtokos && flag.erintes == o.flag.erintes && flag.aido == o.flag.aido &&
-           flag.bido == o.flag.bido;
+    return outcome == o.outcome && ido == o.ido && elsohalott == o.elsohalott && abeert == o.abeert &&
+           t == o.t && substeps == o.substeps && frames == o.frames && a == o.a && b == o.b &&
+           flag.birtokos == o.flag.birtokos && flag.erintes == o.flag.erintes && flag.atime == o.flag.atime &&
+           flag.btime == o.flag.btime;
   }
 };
 
-summary summarise(const menetvegeredmeny& e, const world& w) {
-  return {e.kimenet,          e.ido,         e.elsohalott, e.abeert, e.t, e.reszlepesek, e.kepkockak,
-          motorosszeg(w.bikes[0]), motorosszeg(w.bikes[1]), w.flag};
+summary summarise(const rideresult& e, const world& w) {
+  return {e.outcome,          e.ido,         e.elsohalott, e.abeert, e.t, e.substeps, e.frames,
+          bikechecksum(w.bikes[0]), bikechecksum(w.bikes[1]), w.flag};
 }
 
 // One player eats two foods on a flat floor, brakes once, and finishes.
@@ -54,14 +54,14 @@ const char* const TAGKEYS =
 
 struct ride {
   fixpalya level;
-  gombszkript keys;
-  menetbeallitas settings;
+  keyscript keys;
+  ridesettings settings;
 };
 
 ride makeride(const fixpalya& p, const char* keys) {
   ride r{p, {}, {}};
   std::string hiba;
-  EXPECT_TRUE(r.keys.beolvas(keys, hiba)) << hiba;
+  EXPECT_TRUE(r.keys.parse(keys, hiba)) << hiba;
   r.settings = scriptsettings(r.keys);
   return r;
 }
@@ -69,8 +69,8 @@ ride makeride(const fixpalya& p, const char* keys) {
 // The ride alone, as the game rides it: the level current, on World.
 summary alone(ride& r) {
   palya_telepit(r.level);
-  Zaszlokovetkezo = 1;
-  menetvegeredmeny e = menetvezetes(r.keys, r.settings);
+  Nextholder = 1;
+  rideresult e = driveride(r.keys, r.settings);
   return summarise(e, World);
 }
 
@@ -80,13 +80,13 @@ TEST(world, two_worlds_ride_as_each_rides_alone) {
   ride rides[2] = {makeride(foodride(), FOODKEYS), makeride(tagride(), TAGKEYS)};
   const summary single[2] = {alone(rides[0]), alone(rides[1])};
   // Rides worth comparing: a finish with both foods eaten, a Flag Tag ride whose flag moved.
-  ASSERT_EQ(single[0].kimenet, menetkimenet::celba);
+  ASSERT_EQ(single[0].outcome, rideoutcome::finished);
   EXPECT_GT(single[0].ido, 0);
-  ASSERT_EQ(single[1].kimenet, menetkimenet::idotullepes);
-  EXPECT_GT(single[1].flag.aido, 0.0);
-  EXPECT_GT(single[1].flag.bido, 0.0);
+  ASSERT_EQ(single[1].outcome, rideoutcome::timeout);
+  EXPECT_GT(single[1].flag.atime, 0.0);
+  EXPECT_GT(single[1].flag.btime, 0.0);
   EXPECT_NE(single[1].a, single[1].b);
-  const unsigned long long globalbikes = motorosszeg(Motora) ^ motorosszeg(Motorb);
+  const unsigned long long globalbikes = bikechecksum(Bikea) ^ bikechecksum(Bikeb);
 
   {
     // Interleaved sub-step by sub-step in one thread.
@@ -108,14 +108,14 @@ TEST(world, two_worlds_ride_as_each_rides_alone) {
   {
     // In two threads at once.
     fixworld w0(rides[0].level), w1(rides[1].level);
-    menetvegeredmeny e0, e1;
-    std::thread t0([&] { e0 = menetvezetes(w0.w, rides[0].keys, rides[0].settings); });
-    std::thread t1([&] { e1 = menetvezetes(w1.w, rides[1].keys, rides[1].settings); });
+    rideresult e0, e1;
+    std::thread t0([&] { e0 = driveride(w0.w, rides[0].keys, rides[0].settings); });
+    std::thread t1([&] { e1 = driveride(w1.w, rides[1].keys, rides[1].settings); });
     t0.join();
     t1.join();
     EXPECT_EQ(summarise(e0, w0.w), single[0]);
     EXPECT_EQ(summarise(e1, w1.w), single[1]);
   }
   // Neither touched the game's world.
-  EXPECT_EQ(motorosszeg(Motora) ^ motorosszeg(Motorb), globalbikes);
+  EXPECT_EQ(bikechecksum(Bikea) ^ bikechecksum(Bikeb), globalbikes);
 }

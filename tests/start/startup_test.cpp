@@ -49,7 +49,7 @@ TEST(startup, shows_the_intro_and_waits_for_a_key) {
   hl().at(400, headless::scripted::activate, 0);
   EXPECT_EQ(run(), 99);
   EXPECT_TRUE(Introshown);
-  EXPECT_TRUE(Forgatascsere) << "fordit.inf swaps the rotation keys from start-up on";
+  EXPECT_TRUE(Rotationswap) << "fordit.inf swaps the rotation keys from start-up on";
   ASSERT_FALSE(hl().frames.empty());
   const headless::frame& f = hl().frames.back();
   // The intro's transparent colour lets the canvas colour 254 through.

@@ -229,8 +229,8 @@ TEST(BrushPictures, PicturesNearTheBrushEdgesAreSkipped) {
   vekt2 o = Pecsetalso->origo;
   double right = o.x + Pecsetalso->maxx / 48.0;
   torolecseteket();
-  delete Pszakaszok;
-  Pszakaszok = nullptr;
+  delete Pgrid;
+  Pgrid = nullptr;
   delete Ptop->pictures[0];
   Ptop->pictures[0] = picture(o.x + 119.5 / 48, -2.5, "near", 300, 0);
   delete Ptop->pictures[1];

@@ -33,7 +33,7 @@ topol* new_level() {
 }
 
 void build_brushes(bool detail, double zoom) {
-  Pszakaszok = new szakaszok(Ptop);
+  Pgrid = new szakaszok(Ptop);
   if (!Plgr)
     Plgr = new lgrfile("test");
   betoltecseteket(zoom, detail);
@@ -41,8 +41,8 @@ void build_brushes(bool detail, double zoom) {
 
 void free_all() {
   torolecseteket();
-  delete Pszakaszok;
-  Pszakaszok = nullptr;
+  delete Pgrid;
+  Pgrid = nullptr;
   delete Ptop;
   Ptop = nullptr;
   delete Plgr;

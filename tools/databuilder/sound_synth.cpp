@@ -62,7 +62,7 @@ struct gyujtas {
 // resonances and a puff of filtered noise, started softly so it never clicks.
 class pulzus {
 public:
-  double ertek(const gyujtas& g, double tau) {
+  double value(const gyujtas& g, double tau) {
     const std::vector<float>& z = zajtomb(g.id);
     double t = tau / FS;
     double hang = 1.0 + 0.05 * (zaj(g.id, 11) - 0.5);
@@ -150,7 +150,7 @@ std::vector<double> hallgat(const std::vector<gyujtas>& gy, int hossz) {
   for (const gyujtas& g : gy) {
     int a = std::max(0, (int)std::ceil(g.t));
     for (int i = a; i < hossz && i - g.t < PULZUS; ++i)
-      r[i] += p.ertek(g, i - g.t);
+      r[i] += p.value(g, i - g.t);
   }
   return r;
 }

@@ -49,23 +49,23 @@ static bool betolt(const std::vector<std::uint8_t>& adat, const char* mutatott) 
   return assemble_for_play() == 1;
 }
 
-static int rajzol(const char* szint, gombszkript& sz, const std::string& ki, int minden, int legfeljebb) {
+static int rajzol(const char* szint, keyscript& sz, const std::string& ki, int minden, int legfeljebb) {
   headless& h = static_cast<headless&>(*Platform);
   setresdd();
   if (Plgr && Plgr->pal)
     Plgr->pal->set();
   // The ride itself is the driver's, so these pictures show the ride ridetrace prints.
   Redrawcount = REDRAWFRAMES;
-  menetbeallitas b = scriptsettings(sz);
-  b.jelzok = Menetnezetjelzok; // the view reads the toggles from there
+  ridesettings b = scriptsettings(sz);
+  b.jelzok = Rideviewflags; // the view reads the toggles from there
   nezetbemenet be;
   long k = 0;
   int kepek = 0;
   bool irashiba = false;
-  b.kepkockarajz = [&](double t, const menetadat& d, bool ujra) {
+  b.drawframe = [&](double t, const ridedata& d, bool ujra) {
     if (ujra)
       Redrawcount = REDRAWFRAMES;
-    menetnezet(be, d, t, "");
+    rideview(be, d, t, "");
     drawview(be);
     if (k++ % minden != 0 || h.frames.empty())
       return true;
@@ -80,11 +80,11 @@ static int rajzol(const char* szint, gombszkript& sz, const std::string& ki, int
     h.frames.clear();
     return ++kepek < legfeljebb;
   };
-  menetvegeredmeny e = menetvezetes(sz, b);
+  rideresult e = driveride(sz, b);
   if (irashiba)
     return 1;
-  const char* vege = e.kimenet == menetkimenet::celba  ? "finished"
-                     : e.kimenet == menetkimenet::halal ? "dead"
+  const char* vege = e.outcome == rideoutcome::finished  ? "finished"
+                     : e.outcome == rideoutcome::dead ? "dead"
                      : kepek >= legfeljebb                ? "stopped"
                                                         : "time limit";
   std::printf("ridepng: %s: %s at t %.4f (time %d), %d pictures\n", szint, vege, e.t, e.ido, kepek);
@@ -106,9 +106,9 @@ int main(int argc, char** argv) {
   }
   if (minden < 1 || legfeljebb < 1 || (argc - 4) % 2 != 0)
     return hasznalat();
-  gombszkript sz;
+  keyscript sz;
   std::string hibauzenet;
-  if (!sz.fajlbol(argv[2], hibauzenet))
+  if (!sz.fromfile(argv[2], hibauzenet))
     return tool_fault("%s: %s", argv[2], hibauzenet.c_str());
   const char* szint = argv[1];
   std::vector<std::uint8_t> adat;

@@ -14,21 +14,21 @@
 #include "sim/world.h"
 
 static void test(const char* nev, const merevtest& b) {
-  std::printf(" %s %.17g %.17g %.17g %.17g %.17g %.17g", nev, b.r.x, b.r.y, b.v.x, b.v.y, b.szog,
-              b.szogseb);
+  std::printf(" %s %.17g %.17g %.17g %.17g %.17g %.17g", nev, b.r.x, b.r.y, b.v.x, b.v.y, b.angle,
+              b.angularvel);
 }
 
 static void allapot(char jatekos, const motor& m) {
   std::printf("%c", jatekos);
-  test("body", m.test);
-  test("front", m.elso);
-  test("rear", m.hatso);
+  test("body", m.body);
+  test("front", m.front);
+  test("rear", m.rear);
   std::printf(" rider %.17g %.17g %.17g %.17g head %.17g %.17g turned %d gravity %d food %d\n",
-              m.lovasr.x, m.lovasr.y, m.lovasv.x, m.lovasv.y, m.fejr.x, m.fejr.y, m.fordulva,
-              m.gravitacio, m.eteldb);
+              m.rider.x, m.rider.y, m.ridervel.x, m.ridervel.y, m.head.x, m.head.y, m.turned,
+              m.gravity, m.foodeaten);
 }
 
-class esemenyiro : public menetfigyelo {
+class esemenyiro : public rideobserver {
  public:
   explicit esemenyiro(char j) : j_(j) {}
   void esemenyjott(double t, int tipus, double hangero, int targy) override {
@@ -52,9 +52,9 @@ static bool beolvas(const char* ut, std::vector<std::uint8_t>& adat) {
 }
 
 static int futtat(const char* szint, const char* szkriptut) {
-  gombszkript sz;
+  keyscript sz;
   std::string hiba;
-  if (!sz.fajlbol(szkriptut, hiba)) {
+  if (!sz.fromfile(szkriptut, hiba)) {
     std::fprintf(stderr, "ridetrace: %s: %s\n", szkriptut, hiba.c_str());
     return 2;
   }
@@ -71,26 +71,26 @@ static int futtat(const char* szint, const char* szkriptut) {
   setlevel(Ptop);
 
   esemenyiro ea('A'), eb('B');
-  menetbeallitas b = scriptsettings(sz);
-  b.figyelo[0] = &ea;
-  b.figyelo[1] = &eb;
+  ridesettings b = scriptsettings(sz);
+  b.observers[0] = &ea;
+  b.observers[1] = &eb;
   long n = 0;
-  b.reszlepesutan = [&](double t, double dt) {
+  b.aftersubstep = [&](double t, double dt) {
     std::printf("step %ld t %.17g dt %.17g\n", n++, t, dt);
-    allapot('A', Motora);
+    allapot('A', Bikea);
     if (sz.ketjatekos)
-      allapot('B', Motorb);
+      allapot('B', Bikeb);
   };
   std::printf("ridetrace %s players %d flagtag %d frame %d limit %.17g\n", szint,
-              sz.ketjatekos ? 2 : 1, sz.zaszlos, sz.kepkockaora, sz.idokorlat);
-  menetvegeredmeny e = menetvezetes(sz, b);
-  const char* k = e.kimenet == menetkimenet::celba  ? "finished"
-                  : e.kimenet == menetkimenet::halal ? "dead"
+              sz.ketjatekos ? 2 : 1, sz.zaszlos, sz.frameclock, sz.timelimit);
+  rideresult e = driveride(sz, b);
+  const char* k = e.outcome == rideoutcome::finished  ? "finished"
+                  : e.outcome == rideoutcome::dead ? "dead"
                                                      : "time-out";
   std::printf("end %s time %d t %.17g substeps %ld frames %ld first-dead %d a-finished %d\n", k, e.ido,
-              e.t, e.reszlepesek, e.kepkockak, e.elsohalott, e.abeert);
-  delete Pszakaszok;
-  Pszakaszok = nullptr;
+              e.t, e.substeps, e.frames, e.elsohalott, e.abeert);
+  delete Pgrid;
+  Pgrid = nullptr;
   delete Ptop;
   Ptop = nullptr;
   return 0;

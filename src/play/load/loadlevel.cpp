@@ -126,8 +126,8 @@ static void destroy_level() {
 
 static void destroy_play_data() {
   torolecseteket();
-  delete Pszakaszok;
-  Pszakaszok = nullptr;
+  delete Pgrid;
+  Pgrid = nullptr;
 }
 
 void releaselevel() {
@@ -147,7 +147,7 @@ static bool checkname(const char* name) {
 int floadlevel_p(const char* name) {
   if (!checkname(name))
     return 0;
-  if (!Levelwritten && Ptop && Pszakaszok && Pecsetalso && strcasecmp(name, Curlevelname) == 0)
+  if (!Levelwritten && Ptop && Pgrid && Pecsetalso && strcasecmp(name, Curlevelname) == 0)
     return 1;
   Levelwritten = false;
   std::snprintf(Curlevelname, sizeof Curlevelname, "%s", name);

@@ -16,15 +16,15 @@
 #include "replay/recorder.h"
 #include "sim/esemeny.h"
 
-menetopciok Menetopciok;
-bool Forgatascsere = false;
-nezetjelzok Menetnezetjelzok[2];
+rideoptions Rideoptions;
+bool Rotationswap = false;
+viewflags Rideviewflags[2];
 
 void lejatszo_reset() {
-  Menetopciok = menetopciok();
-  Forgatascsere = false;
-  Menetnezetjelzok[0] = nezetjelzok();
-  Menetnezetjelzok[1] = nezetjelzok();
+  Rideoptions = rideoptions();
+  Rotationswap = false;
+  Rideviewflags[0] = viewflags();
+  Rideviewflags[1] = viewflags();
 }
 
 namespace {
@@ -43,54 +43,54 @@ class menetfelvevo : public recorderobserver {
 
 std::uint8_t gomb(int kod) { return kod > 0 && kod < KEYSTATESIZE ? (std::uint8_t)mk_getstate(kod) : 0; }
 
-menetgombok gombokolvas(const jatekosgombkodok& k, bool fordit) {
-  menetgombok g;
+ridekeys gombokolvas(const playerkeycodes& k, bool fordit) {
+  ridekeys g;
   g.gaz = gomb(k.gaz);
-  g.fek = gomb(k.fek);
-  g.jobbra = gomb(fordit ? k.balra : k.jobbra);
-  g.balra = gomb(fordit ? k.jobbra : k.balra);
-  g.fordul = gomb(k.fordul);
+  g.brake = gomb(k.brake);
+  g.rotatecw = gomb(fordit ? k.rotateccw : k.rotatecw);
+  g.rotateccw = gomb(fordit ? k.rotatecw : k.rotateccw);
+  g.turn = gomb(k.turn);
   g.navigator = gomb(k.navigator);
   g.ora = gomb(k.ora);
-  g.nezet = gomb(k.nezet);
+  g.view = gomb(k.view);
   return g;
 }
 
-void hangbemenet(const world& w, const menetadat& d) {
-  const menetallapot& a = d.allapot[0];
-  const menetallapot& b = d.allapot[1];
+void hangbemenet(const world& w, const ridedata& d) {
+  const menetallapot& a = d.states[0];
+  const menetallapot& b = d.states[1];
   if (!w.twoplayers) {
     friction(a.utes);
-    motorinput(0, a.motorhang, a.gazallapot != 0);
+    motorinput(0, a.motorhang, a.throttlestate != 0);
   } else {
     friction(a.utes + b.utes);
-    motorinput(0, a.motorhang, a.gazallapot != 0);
-    motorinput(1, b.motorhang, b.gazallapot != 0);
+    motorinput(0, a.motorhang, a.throttlestate != 0);
+    motorinput(1, b.motorhang, b.throttlestate != 0);
   }
 }
 
 } // namespace
 
-void menetnezet(nezetbemenet& be, const menetadat& d, double t, const char* legjobb) {
+void rideview(nezetbemenet& be, const ridedata& d, double t, const char* legjobb) {
   const world& w = World;
   be.t = t;
   be.ketjatekos = w.twoplayers != 0;
   be.zaszlos = w.flagtag != 0;
-  be.animalt = Menetopciok.animalt != 0;
-  be.csere = Menetopciok.csere != 0;
+  be.animalt = Rideoptions.animalt != 0;
+  be.csere = Rideoptions.csere != 0;
   be.legjobb = legjobb;
   for (int p = 0; p < 2; p++) {
-    const menetallapot& s = d.allapot[p];
+    const menetallapot& s = d.states[p];
     playerview& j = be.j[p];
     j.m = &w.bikes[p];
     j.latszik = p == 0 && !w.twoplayers ? 1 : s.latszik;
-    j.lead = s.kamera.ertek;
-    j.navigator = Menetnezetjelzok[p].navigator;
-    j.ora = Menetnezetjelzok[p].ora;
-    j.flagtime = p == 0 ? w.flag.aido : w.flag.bido;
+    j.lead = s.camera.value;
+    j.navigator = Rideviewflags[p].navigator;
+    j.ora = Rideviewflags[p].ora;
+    j.flagtime = p == 0 ? w.flag.atime : w.flag.btime;
     j.rajz.t = t;
-    j.rajz.fordulas = s.fordulas.haladas;
-    j.rajz.voltfade = s.voltelhalvanyul;
+    j.rajz.fordulas = s.fordulas.progress;
+    j.rajz.voltfade = s.voltfade;
     j.rajz.voltirany = s.voltirany;
     j.rajz.flagtagride = w.twoplayers && w.flagtag;
     j.rajz.birtokos = w.flag.birtokos == (p == 0 ? 1 : 0);
@@ -119,7 +119,7 @@ void kepkockaszam(long kepkockak, double oraegyseg) {
 } // namespace
 
 int lejatszo(const char* szintnev) {
-  const menetopciok& o = Menetopciok;
+  const rideoptions& o = Rideoptions;
   if (!Preca || !Precb)
     make_recorders();
   const int egy = o.egyjatekos ? 1 : 0;
@@ -135,19 +135,19 @@ int lejatszo(const char* szintnev) {
   }
   ketmotoros = egy ? 0 : 1;
 
-  Kisnezet = o.kisnezet ? 1 : 0; // the zoom comes from it
+  Smallview = o.smallview ? 1 : 0; // the zoom comes from it
   setzoom();
   world& w = gameworld();
-  menetadat d;
-  menetkezdes(w, d, egy, zaszlos);
+  ridedata d;
+  ridestart(w, d, egy, zaszlos);
   if (!w.level)
     return -1;
   Redrawcount = REDRAWFRAMES;
 
   // The feed reads the option on every chunk, so Sound Disabled stays silent.
-  Psoundoption = &Menetopciok.hang;
-  if (o.hang)
-    soundstart(o.kompatibilis != 0);
+  Psoundoption = &Rideoptions.sound;
+  if (o.sound)
+    soundstart(o.compatible != 0);
   soundmute(false);
   motoron(0);
   if (w.twoplayers)
@@ -155,31 +155,31 @@ int lejatszo(const char* szintnev) {
   // After the sound start: loading the samples at the first ride is not ride time.
   oranullaz();
 
-  const bool fordit = Forgatascsere;
+  const bool fordit = Rotationswap;
   menetfelvevo fa(Preca), fb(Precb);
-  menetfigyelo* f[2] = {&fa, &fb};
-  menetgombok g[2];
+  rideobserver* f[2] = {&fa, &fb};
+  ridekeys g[2];
   nezetbemenet be;
-  int elozo[3] = {gomb(o.nagyobb), gomb(o.kisebb), gomb(o.kepernyokep)};
+  int elozo[3] = {gomb(o.bigger), gomb(o.smaller), gomb(o.kepernyokep)};
   long kepkocka = 0;
   double t = 0.0;
 
   for (;;) {
-    double cel = oraallas() * IDOEGYSEG;
-    if (cel < MINCEL)
-      cel = MINCEL;
+    double cel = oraallas() * TIMEUNIT;
+    if (cel < MINTARGET)
+      cel = MINTARGET;
     uzenetek(1);
     g[0] = gombokolvas(o.gombok[0], fordit);
     g[1] = gombokolvas(o.gombok[1], fordit);
     bool vege = false;
-    for (int reszlepes = 1; t <= cel - MINCEL; reszlepes++) {
+    for (int reszlepes = 1; t <= cel - MINTARGET; reszlepes++) {
       if (reszlepes % RIDEFRAMEFEED == 0 && Framehooks.feed_sound)
         Framehooks.feed_sound();
-      double dt = RESZLEPES;
-      if (t + RESZLEPES > cel)
+      double dt = SUBSTEP;
+      if (t + SUBSTEP > cel)
         dt = cel - t;
       int elsohalal = 0;
-      int r = menetreszlepes(w, d, g, f, t, dt, elsohalal);
+      int r = ridesubstep(w, d, g, f, t, dt, elsohalal);
       if (elsohalal && w.twoplayers)
         motoroff(elsohalal - 1);
       if (r) {
@@ -192,14 +192,14 @@ int lejatszo(const char* szintnev) {
       break;
 
     hangbemenet(w, d);
-    if (menetkepkocka(w, d, g, f, Menetnezetjelzok, t))
+    if (rideframe(w, d, g, f, Rideviewflags, t))
       Redrawcount = REDRAWFRAMES;
-    menetnezet(be, d, t, legjobb);
+    rideview(be, d, t, legjobb);
     drawview(be);
     if (kepkocka == 0 && Plgr && Plgr->pal)
       Plgr->pal->set();
 
-    const int most[3] = {gomb(o.nagyobb), gomb(o.kisebb), gomb(o.kepernyokep)};
+    const int most[3] = {gomb(o.bigger), gomb(o.smaller), gomb(o.kepernyokep)};
     if (most[0] && !elozo[0])
       viewlarger();
     if (most[1] && !elozo[1])
@@ -213,7 +213,7 @@ int lejatszo(const char* szintnev) {
       soundmute(true);
       soundsilence();
       kepkockaszam(kepkocka, oraallas());
-      int ido = menetmegszakitas(w, d);
+      int ido = rideabort(w, d);
       Preca->finish();
       Precb->finish();
       return ido;
@@ -221,11 +221,11 @@ int lejatszo(const char* szintnev) {
     kepkocka++;
   }
 
-  int ido = menetvege(w, d);
+  int ido = rideend(w, d);
   motorinput(0, 1.0, false);
   motorinput(1, 1.0, false);
-  soundevent(ido >= 0 ? ESEMENY_SIKER : ESEMENY_TORES, 0.999);
-  varakozas((int)(VEGEVARAKOZAS * 1000));
+  soundevent(ido >= 0 ? EVENT_SUCCESS : EVENT_CRASH, 0.999);
+  varakozas((int)(ENDWAIT * 1000));
   motorokki();
   soundmute(true);
   soundsilence();
@@ -235,7 +235,7 @@ int lejatszo(const char* szintnev) {
   return ido;
 }
 
-int szintlejatszas(const char* szintnev) {
+int rideonce(const char* szintnev) {
   if (!szintnev || std::strlen(szintnev) > RECMAXNAME)
     return -1;
   if (!floadlevel_p(szintnev))

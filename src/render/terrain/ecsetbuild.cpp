@@ -16,14 +16,14 @@ static int navfactor(double zoom) { return (int)(zoom * 0.21); }
 ecset::ecset(bool nav, double zoom) : navigator(nav) {
   zoomv = zoom;
   navscale = navfactor(zoom);
-  if (!Ptop || !Pszakaszok || navscale < 1) {
+  if (!Ptop || !Pgrid || navscale < 1) {
     belsohiba("ecset: no level or grid");
     return;
   }
   double minx = 1e100, miny = 1e100, maxx_ = -1e100, maxy = -1e100;
   int n = 0;
-  Pszakaszok->sorreset();
-  while (szakasz* sz = Pszakaszok->sorkovetkezo()) {
+  Pgrid->sorreset();
+  while (segment* sz = Pgrid->sorkovetkezo()) {
     for (vekt2 p : {sz->r, sz->r + sz->v}) {
       minx = p.x < minx ? p.x : minx;
       miny = p.y < miny ? p.y : miny;
@@ -54,8 +54,8 @@ ecset::ecset(bool nav, double zoom) : navigator(nav) {
   init(o, w, h, scale, false);
   if (hibavolt)
     return;
-  Pszakaszok->sorreset();
-  while (szakasz* sz = Pszakaszok->sorkovetkezo()) {
+  Pgrid->sorreset();
+  while (segment* sz = Pgrid->sorkovetkezo()) {
     addszakasz(sz->r, sz->v);
     if (hibavolt)
       return;
@@ -517,7 +517,7 @@ void torolecseteket() {
 
 void betoltecseteket(double zoom, bool reszletes) {
   torolecseteket();
-  if (!Ptop || !Pszakaszok || !Plgr) {
+  if (!Ptop || !Pgrid || !Plgr) {
     belsohiba("betoltecseteket: no level, grid or graphics set");
     return;
   }
