@@ -74,7 +74,7 @@ void kepkocka(benchmark::State& st, int egyjatekos) {
     st.SkipWithError("the bench level cannot be played");
     return;
   }
-  nezetbemenet be;
+  viewinput be;
   double t = 0.0;
   for (auto _ : st) {
     rideview(be, *D, t, "00:12:34");

@@ -4,8 +4,8 @@
 #include "base/error.h"
 #include "gfx/pic8.h"
 #include "level/topten.h"
-#include "render/nezet.h"
-#include "sim/menet.h"
+#include "render/view.h"
+#include "sim/ridestep.h"
 
 // Segments: bottom, middle, top, lower-left, lower-right, upper-left, upper-right.
 enum { SZ_ALSO = 1, SZ_KOZEP = 2, SZ_FELSO = 4, SZ_BA = 8, SZ_JA = 16, SZ_BF = 32, SZ_JF = 64 };

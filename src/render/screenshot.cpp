@@ -4,7 +4,7 @@
 #include "base/frame.h"
 #include "gfx/lgr/lgrfile.h"
 #include "gfx/pic8.h"
-#include "render/nezet.h"
+#include "render/view.h"
 
 static void sorcsere(pic8* p) {
   for (int i = 0, j = p->ysize - 1; i < j; i++, j--) {

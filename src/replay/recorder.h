@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "geom/vekt2.h"
-#include "sim/menet.h"
+#include "sim/ridestep.h"
 #include "sim/motor.h"
 
 constexpr double FRAMERATE = 30.0; // frames per simulation time unit

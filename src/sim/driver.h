@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/menet.h"
+#include "sim/ridestep.h"
 
 // Where the keys of a ride come from (key source). gombok is asked once per sub-step (for the
 // sub-step's keys) and once per frame (for the frame keys: turn and views), with

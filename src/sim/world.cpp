@@ -5,9 +5,9 @@
 
 #include "base/error.h"
 #include "level/topol.h"
-#include "sim/menet.h"
+#include "sim/ridestep.h"
 #include "sim/szakaszok.h"
-#include "sim/targyak.h"
+#include "sim/objects.h"
 
 world World;
 

@@ -24,7 +24,7 @@ using table = std::map<std::string, row>; // folder relative to src/
 
 // One #include of a file under src/.
 struct include {
-  std::string file;   // "sim/menet.cpp"
+  std::string file;   // "sim/ridestep.cpp"
   std::string target; // "level/topol.h", or the <...> name
   bool angled = false;
 };
@@ -224,14 +224,14 @@ TEST(layers, the_checker_tells_allowed_arrows_from_forbidden_ones) {
       {{"geom/geom.cpp", "geom/vekt2.h"}, ""},           // its own folder
       {{"geom/geom.cpp", "base/error.h"}, ""},           // a header its row names
       {{"geom/geom.cpp", "base/frame.h"}, "geom may not use base/frame.h"}, // its neighbour
-      {{"sim/menet.cpp", "geom/vekt2.h"}, ""},           // a folder its row names
-      {{"sim/menet.cpp", "render/nezet.h"}, "sim may not use render/nezet.h"},
-      {{"render/nezet.cpp", "base/error.h"}, "render may not use base/error.h"}, // not by transitivity
+      {{"sim/ridestep.cpp", "geom/vekt2.h"}, ""},           // a folder its row names
+      {{"sim/ridestep.cpp", "render/view.h"}, "sim may not use render/view.h"},
+      {{"render/view.cpp", "base/error.h"}, "render may not use base/error.h"}, // not by transitivity
       {{"platform/sdl/x.cpp", "SDL.h", true}, ""},
       {{"sim/motor.cpp", "SDL.h", true}, "includes SDL <SDL.h>"},
       {{"sim/motor.cpp", "FL/Fl.H", true}, "includes FLTK <FL/Fl.H>"},
       {{"sim/motor.cpp", "cmath", true}, ""},
-      {{"menu/menu.cpp", "render/nezet.h"}, "folder menu has no row"},
+      {{"menu/menu.cpp", "render/view.h"}, "folder menu has no row"},
   };
   for (const kase& c : cases) {
     std::string v = joined(violations(t, {c.inc}));

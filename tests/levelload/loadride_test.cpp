@@ -11,7 +11,7 @@
 #include "level/topol.h"
 #include "lgrfixture.h"
 #include "sim/driver.h"
-#include "sim/erintes.h"
+#include "sim/contact.h"
 #include "sim/szakaszok.h"
 #include "sim/world.h"
 #include "support/testsupport.h"

@@ -118,7 +118,7 @@ TEST(names, glossary_rows_name_identifiers_and_paths_by_section) {
   const std::string md = "# Glossary\n\n## Words\n\n| Word | English |\n|---|---|\n| `kep` | picture |\n\n"
                          "## Level\n\n| Name | Meaning | Where |\n|---|---|---|\n"
                          "| `gyuru::beszur`, `gyuru` | insert | `level/topol.h` |\n"
-                         "| `src/sim/erintes.cpp` | contact | |\n";
+                         "| `src/sim/contact.cpp` | contact | |\n";
   std::vector<row> rows = glossary_rows(md);
   ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[0].name, "kep");
@@ -126,7 +126,7 @@ TEST(names, glossary_rows_name_identifiers_and_paths_by_section) {
   EXPECT_EQ(rows[1].name, "gyuru");
   EXPECT_EQ(rows[2].name, "beszur");
   EXPECT_EQ(rows[3].name, "gyuru");
-  EXPECT_EQ(rows[4].name, "src/sim/erintes.cpp");
+  EXPECT_EQ(rows[4].name, "src/sim/contact.cpp");
   EXPECT_EQ(rows[4].section, "Level");
 }
 

@@ -8,7 +8,7 @@
 #include "gfx/pic8.h"
 #include "viewfix.h"
 #include "render/drawbike.h"
-#include "render/nezet.h"
+#include "render/view.h"
 #include "sim/motor.h"
 #include "support/testsupport.h"
 

@@ -10,8 +10,8 @@
 #include "level/topol.h"
 #include "viewfix.h"
 #include "platform/display.h"
-#include "render/nezet.h"
-#include "sim/menet.h"
+#include "render/view.h"
+#include "sim/ridestep.h"
 #include "play/ride/lejatszo.h"
 #include "support/testsupport.h"
 
@@ -112,14 +112,14 @@ TEST(Kepernyokep, NeverOverwritesAndKeepsTheScreenUpright) {
 // A ride's first frames drawn straight from the ride set-up.
 struct NezetTest : testing::Test {
   ridedata d;
-  nezetbemenet be;
+  viewinput be;
   void SetUp() override { kornyezet(); }
   void indit(int egyjatekos, const std::function<void(topol&)>& f = nullptr) {
     szint_ir("nezet.lev", f);
     ASSERT_EQ(floadlevel_p("nezet.lev"), 1);
     ridestart(d, egyjatekos, 0);
     Plgr->pal->set();
-    be = nezetbemenet();
+    be = viewinput();
     be.ketjatekos = !egyjatekos;
     be.j[0].m = &Bikea;
     be.j[1].m = &Bikeb;

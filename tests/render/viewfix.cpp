@@ -13,7 +13,7 @@
 #include "level/topol.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
-#include "render/nezet.h"
+#include "render/view.h"
 #include "replay/recorder.h"
 #include "play/ride/lejatszo.h"
 

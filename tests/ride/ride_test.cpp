@@ -10,7 +10,7 @@
 #include "data/qopen.h"
 #include "play/load/loadlevel.h"
 #include "level/topol.h"
-#include "render/nezet.h"
+#include "render/view.h"
 #include "platform/sound/sound.h"
 #include "replay/recorder.h"
 #include "sim/driver.h"

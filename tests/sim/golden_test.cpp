@@ -14,7 +14,7 @@
 #include "level/leveltext.h"
 #include "level/topol.h"
 #include "sim/driver.h"
-#include "sim/menet.h"
+#include "sim/ridestep.h"
 #include "sim/motor.h"
 #include "sim/world.h"
 #include "simfixture.h"

@@ -6,7 +6,7 @@
 
 #include "level/topol.h"
 #include "sim/driver.h"
-#include "sim/menet.h"
+#include "sim/ridestep.h"
 #include "sim/world.h"
 #include "simfixture.h"
 

@@ -58,7 +58,7 @@ static int rajzol(const char* szint, keyscript& sz, const std::string& ki, int m
   Redrawcount = REDRAWFRAMES;
   ridesettings b = scriptsettings(sz);
   b.jelzok = Rideviewflags; // the view reads the toggles from there
-  nezetbemenet be;
+  viewinput be;
   long k = 0;
   int kepek = 0;
   bool irashiba = false;

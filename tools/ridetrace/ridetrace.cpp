@@ -9,7 +9,7 @@
 #include "level/topol.h"
 #include "platform/headless/headless.h"
 #include "sim/driver.h"
-#include "sim/erintes.h"
+#include "sim/contact.h"
 #include "sim/szakaszok.h"
 #include "sim/world.h"
 

@@ -71,7 +71,7 @@ void hangbemenet(const world& w, const ridedata& d) {
 
 } // namespace
 
-void rideview(nezetbemenet& be, const ridedata& d, double t, const char* legjobb) {
+void rideview(viewinput& be, const ridedata& d, double t, const char* legjobb) {
   const world& w = World;
   be.t = t;
   be.ketjatekos = w.twoplayers != 0;
@@ -159,7 +159,7 @@ int lejatszo(const char* szintnev) {
   menetfelvevo fa(Preca), fb(Precb);
   rideobserver* f[2] = {&fa, &fb};
   ridekeys g[2];
-  nezetbemenet be;
+  viewinput be;
   int elozo[3] = {gomb(o.bigger), gomb(o.smaller), gomb(o.kepernyokep)};
   long kepkocka = 0;
   double t = 0.0;

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "platform/keyboard.h"
-#include "render/nezet.h"
-#include "sim/menet.h"
+#include "render/view.h"
+#include "sim/ridestep.h"
 
 constexpr int RIDEFRAMEFEED = 10;  // sub-steps between two sound feeds
 constexpr double MINTARGET = 1e-6;    // the clock target never starts below this
@@ -42,7 +42,7 @@ extern viewflags Rideviewflags[2];
 
 // What the game view shows of a ride of World at time t (the ride's frame, also the
 // ride picture tool's and the benchmark's); legjobb is the best-time text.
-void rideview(nezetbemenet& be, const ridedata& d, double t, const char* legjobb);
+void rideview(viewinput& be, const ridedata& d, double t, const char* legjobb);
 
 // The player: rides the current level on World; the finish time in hundredths (B's when B finished,
 // else A's), or -1 when nobody finished. Callers set in_ride around it.

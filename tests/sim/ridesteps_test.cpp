@@ -6,7 +6,7 @@
 #include "level/topol.h"
 #include "sim/driver.h"
 #include "sim/esemeny.h"
-#include "sim/menet.h"
+#include "sim/ridestep.h"
 #include "simfixture.h"
 #include "support/testsupport.h"
 

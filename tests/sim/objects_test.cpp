@@ -6,8 +6,8 @@
 #include "base/error.h"
 #include "level/topol.h"
 #include "sim/esemeny.h"
-#include "sim/menet.h"
-#include "sim/targyak.h"
+#include "sim/ridestep.h"
+#include "sim/objects.h"
 #include "simfixture.h"
 #include "support/testsupport.h"
 

@@ -1,5 +1,5 @@
 // Composing the game view: layout, frame picture, camera, objects, bikes, brushes and the navigator.
-#include "render/nezet.h"
+#include "render/view.h"
 
 #include <cmath>
 
@@ -123,7 +123,7 @@ static void targynav(const kerek& k, int& X, int& Y) {
   Y = p.ny;
 }
 
-static void targyak(const nezetbemenet& be, pic8* v, vekt2 kamera) {
+static void targyak(const viewinput& be, pic8* v, vekt2 kamera) {
   if (!Ptop || !Pecsetalso || !Plgr)
     return;
   const int Vx = Pecsetalso->column(kamera.x), Vy = Pecsetalso->sor(kamera.y);
@@ -175,7 +175,7 @@ static void targyak(const nezetbemenet& be, pic8* v, vekt2 kamera) {
   }
 }
 
-static void navigator(const nezetbemenet& be, int p, pic8* v, vekt2 poz, double lead, const unsigned char szin[2]) {
+static void navigator(const viewinput& be, int p, pic8* v, vekt2 poz, double lead, const unsigned char szin[2]) {
   const viewlayout& n = Layout;
   if (!Pecsetview || !Plgr || n.nw < 1 || n.nh < 1)
     return;
@@ -241,7 +241,7 @@ static void navigator(const nezetbemenet& be, int p, pic8* v, vekt2 poz, double 
   }
 }
 
-void drawoneview(const nezetbemenet& be, int p, pic8* v) {
+void drawoneview(const viewinput& be, int p, pic8* v) {
   const viewlayout& n = Layout;
   const playerview& P = be.j[p];
   if (!P.m || !Plgr)
@@ -299,7 +299,7 @@ static void keretcsempe(pic8* scr) {
       blt8(scr, f, x, y);
 }
 
-void drawview(const nezetbemenet& be) {
+void drawview(const viewinput& be) {
   const bool latA = be.j[0].latszik != 0, latB = be.j[1].latszik != 0;
   if (be.ketjatekos && !latA && !latB) {
     belsohiba("nezetrajz: egyik nezet sem latszik!");

@@ -1,11 +1,11 @@
 // Objects in play: the ride's object set-up, touches, and what food, killers and the exit do.
-#include "sim/targyak.h"
+#include "sim/objects.h"
 
 #include "base/error.h"
 #include "level/topol.h"
-#include "sim/erintes.h"
+#include "sim/contact.h"
 #include "sim/esemeny.h"
-#include "sim/menet.h"
+#include "sim/ridestep.h"
 #include "sim/motor.h"
 #include "sim/world.h"
 

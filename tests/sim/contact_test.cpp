@@ -1,7 +1,7 @@
 // Ground contact: circle tests, merging, push-out and settling, bumps, wedging, the head.
 #include <gtest/gtest.h>
 
-#include "sim/erintes.h"
+#include "sim/contact.h"
 #include "sim/esemeny.h"
 #include "sim/motor.h"
 #include "sim/szakaszok.h"

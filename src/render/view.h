@@ -46,7 +46,7 @@ struct playerview {
   bikedrawinfo rajz;  // what the bike drawing reads
 };
 
-struct nezetbemenet {  // view input: what one frame of the game view shows
+struct viewinput {  // view input: what one frame of the game view shows
   double t = 0.0;
   bool ketjatekos = false;  // two players
   bool zaszlos = false;     // Flag Tag (two players only)
@@ -57,11 +57,11 @@ struct nezetbemenet {  // view input: what one frame of the game view shows
 };
 
 // Composes and shows one frame of the current level on the display.
-void drawview(const nezetbemenet& be);
+void drawview(const viewinput& be);
 
 // Parts of the frame, public for the tests and the benchmark.
 // One view of player p into the view picture v (width W, height H of the layout).
-void drawoneview(const nezetbemenet& be, int p, pic8* v);
+void drawoneview(const viewinput& be, int p, pic8* v);
 // Clock text ("mm:ss:cc") at x of the view; non-digits are an internal-error stop.
 void drawclock(pic8* v, const char* szoveg, int x, int H, const unsigned char* idoneg);
 // Ride time as clock text.

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "sim/motor.h"
-#include "sim/targyak.h"
+#include "sim/objects.h"
 #include "sim/world.h"
 
 constexpr double TIMEUNIT = 0.0024; // simulation time per clock unit (1/182 s)

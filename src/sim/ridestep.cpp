@@ -1,11 +1,11 @@
 // The ride steps: a player's sub-step and frame, the turn animation, Flag Tag, set-up and results.
-#include "sim/menet.h"
+#include "sim/ridestep.h"
 
 #include <cmath>
 
 #include "base/error.h"
 #include "level/topol.h"
-#include "sim/erintes.h"
+#include "sim/contact.h"
 #include "sim/esemeny.h"
 
 int hundredths(double t) { return static_cast<int>(t * HUNDREDTHSPERUNIT); }

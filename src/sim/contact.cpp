@@ -1,5 +1,5 @@
 // Ground contact: circle against segments, push-out, the choice between two contacts, rolling.
-#include "sim/erintes.h"
+#include "sim/contact.h"
 
 #include "base/error.h"
 #include "sim/esemeny.h"
