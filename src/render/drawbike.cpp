@@ -88,7 +88,7 @@ void drawbike(pic8* view, vekt2 kamera, double zoom, const motor& m, const biked
   alongsegment(p, w2, kr.pont(-20, -100), 0.06, kepek.kep[MK_SUSP2], 0.0, 0.1, false);
 
   if (d.flagtagride) {
-    bool latszik = d.birtokos || (d.erintes && ((long long)(30.0 * d.t)) % 2 != 0);
+    bool latszik = d.holder || (d.latch && ((long long)(30.0 * d.t)) % 2 != 0);
     if (latszik) {
       vekt2 a = kr.pont(217, -66);
       alongsegment(p, a, a + (kr.g * 356.0 + kr.h * 500.0) * 0.2, 0.2, zaszlo, 0.0, 0.0, ford);

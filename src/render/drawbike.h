@@ -21,8 +21,8 @@ struct bikedrawinfo {
   double voltfade = 0.0;    // volt fade f, 1 at a press, 0 after 0.4
   int voltirany = 0;        // 1 after a clockwise volt
   bool flagtagride = false;   // multiplayer Flag Tag
-  bool birtokos = false;    // this bike holds the flag
-  bool erintes = false;     // the Flag Tag touch latch
+  bool holder = false;    // this bike holds the flag
+  bool latch = false;     // the Flag Tag touch latch
 };
 
 // Draws m into view (rows bottom-up); kamera is the world point of the view's

@@ -139,9 +139,9 @@ void recorder::store(const motor& m, double t, const menetallapot& s) {
       j |= FLAG_THROTTLE;
     if (m.turned)
       j |= FLAG_TURNED;
-    if (Flag.birtokos)
+    if (Flag.holder)
       j |= FLAG_TAGHOLDERA;
-    if (Flag.erintes)
+    if (Flag.latch)
       j |= FLAG_TAGLATCH;
     jelzok[i] = j;
     double hang = s.motorhang < 1.0 ? 1.0 : s.motorhang;
@@ -254,8 +254,8 @@ int recorder::recall(motor& m, double t, motorout& ki) {
   std::uint8_t jl = jelzok[i];
   ki.gaz = jl & FLAG_THROTTLE ? 1 : 0;
   m.turned = jl & FLAG_TURNED ? 1 : 0;
-  Flag.birtokos = jl & FLAG_TAGHOLDERA ? 1 : 0;
-  Flag.erintes = jl & FLAG_TAGLATCH ? 1 : 0;
+  Flag.holder = jl & FLAG_TAGHOLDERA ? 1 : 0;
+  Flag.latch = jl & FLAG_TAGLATCH ? 1 : 0;
   ki.motorhang = 1.0 + motorhang[i] / PITCHSCALE;
   ki.utes = utes[i] / IMPACTSCALE;
   return 1;

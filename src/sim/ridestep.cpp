@@ -47,10 +47,10 @@ static void ujraindit(world& w, int p, menetallapot& s) {
   ridestate_start(s);
   s.latszik = latszik;
   // The dead bike's flag goes to the other player.
-  if (p == 0 && w.flag.birtokos == 1)
-    w.flag.birtokos = 0;
-  else if (p == 1 && w.flag.birtokos == 0)
-    w.flag.birtokos = 1;
+  if (p == 0 && w.flag.holder == 1)
+    w.flag.holder = 0;
+  else if (p == 1 && w.flag.holder == 0)
+    w.flag.holder = 1;
 }
 
 void menetlepes(world& w, int p, const ridekeys& g, menetallapot& s, rideobserver* f, int& cel,
@@ -159,14 +159,14 @@ void flagupdate(world& w, double t) {
           return true;
     return false;
   };
-  if (z.erintes) {
+  if (z.latch) {
     if (!valamelyik(1.44))
-      z.erintes = 0;
+      z.latch = 0;
   } else if (valamelyik(0.64)) {
-    z.birtokos = 1 - z.birtokos;
-    z.erintes = 1;
+    z.holder = 1 - z.holder;
+    z.latch = 1;
   }
-  if (z.birtokos)
+  if (z.holder)
     z.atime += t - z.last;
   else
     z.btime += t - z.last;
@@ -191,7 +191,7 @@ void ridestart(world& w, ridedata& d, int egyjatekos, int zaszlos) {
   clearvoltbrake(w.bikes[0]);
   clearvoltbrake(w.bikes[1]);
   w.flag = flagstate();
-  w.flag.birtokos = w.nextholder;
+  w.flag.holder = w.nextholder;
   if (w.flagtag)
     w.nextholder = 1 - w.nextholder;
   w.bikes[0].foodeaten = 0;

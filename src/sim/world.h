@@ -10,8 +10,8 @@ class szakaszok;
 
 // Flag Tag state, shared by both players (the recorder stores holder and latch).
 struct flagstate {
-  int birtokos = 1;     // 1: A holds the flag, 0: B
-  int erintes = 1;      // touch latch
+  int holder = 1;     // 1: A holds the flag, 0: B
+  int latch = 1;        // touch latch
   double atime = 0.0, btime = 0.0; // flag times of A and B
   double last = 0.0;  // last time
 };

@@ -62,7 +62,7 @@ TEST_F(MotorrajzTest, FacingTheOtherWayIsTheExactMirror) {
     std::memset(kepek.kep[i]->kep, 0, (size_t)kepek.kep[i]->meret);
   bikedrawinfo d;
   d.flagtagride = true;
-  d.birtokos = true;
+  d.holder = true;
   // The body stands on the pixel boundary x = 240: pixel x mirrors to 479 - x.
   const vekt2 kamera(5.0, 0.0);
   vaszon a, b;
@@ -119,7 +119,7 @@ TEST_F(MotorrajzTest, PartsAreCutExactlyAtTheViewBorder) {
         k->kep[i] = 5; // fully opaque, so every covered pixel shows
   bikedrawinfo d;
   d.flagtagride = true;
-  d.birtokos = true;
+  d.holder = true;
   motor m = allo(0);
   // Body pixel positions in the big view: near the small view's lower-left
   // corner and near its upper-right corner.

@@ -140,12 +140,12 @@ TEST(recorder, flags_and_motor_values_come_from_the_earlier_frame) {
   r.motorhang[1] = 200, r.utes[1] = 25;
   motor m;
   motorout ki;
-  Flag.birtokos = 1, Flag.erintes = 0;
+  Flag.holder = 1, Flag.latch = 0;
   ASSERT_EQ(r.recall(m, 1.9 / 30, ki), 1);
   EXPECT_EQ(ki.gaz, 1);
   EXPECT_EQ(m.turned, 1);
-  EXPECT_EQ(Flag.birtokos, 0);
-  EXPECT_EQ(Flag.erintes, 1);
+  EXPECT_EQ(Flag.holder, 0);
+  EXPECT_EQ(Flag.latch, 1);
   EXPECT_DOUBLE_EQ(ki.motorhang, 1.8);
   EXPECT_DOUBLE_EQ(ki.utes, 0.2);
 }

@@ -242,7 +242,7 @@ static std::string osszegzes(const rideresult& e, int ketjatekos, int zaszlos) {
     n += std::snprintf(buf + n, sizeof buf - n, "B %016llx\nfirst-dead %d\n", bikechecksum(Bikeb),
                        e.elsohalott);
   if (zaszlos && n > 0 && n < static_cast<int>(sizeof buf))
-    std::snprintf(buf + n, sizeof buf - n, "flag holder %d A %.6f B %.6f\n", Flag.birtokos, Flag.atime,
+    std::snprintf(buf + n, sizeof buf - n, "flag holder %d A %.6f B %.6f\n", Flag.holder, Flag.atime,
                   Flag.btime);
   return buf;
 }
@@ -263,9 +263,9 @@ static std::string ride(keyscript& sz, bool brief) {
   std::string passes;
   int holder = -1;
   b.afterframe = [&](double t) {
-    if (holder >= 0 && Flag.birtokos != holder)
+    if (holder >= 0 && Flag.holder != holder)
       passes += format("%s%.4f", passes.empty() ? "" : ", ", t);
-    holder = Flag.birtokos;
+    holder = Flag.holder;
   };
   // Every golden Flag Tag ride starts with A holding the flag.
   Nextholder = 1;

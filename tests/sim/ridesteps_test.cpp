@@ -150,8 +150,8 @@ TEST(menet, turn_reversed_midway_swings_back_from_where_it_was) {
 TEST(menet, flag_changes_hands_only_after_the_wheels_part) {
   world w;
   flagstate& z = w.flag;
-  z.birtokos = 1;
-  z.erintes = 1;
+  z.holder = 1;
+  z.latch = 1;
   auto tav = [&](double d) {
     w.bikes[0].front.r = vekt2(0, 0);
     w.bikes[0].rear.r = vekt2(-5, 0);
@@ -160,7 +160,7 @@ TEST(menet, flag_changes_hands_only_after_the_wheels_part) {
   };
   struct lepes {
     double d;
-    int birtokos, erintes;
+    int holder, latch;
   } lepesek[] = {{0.5, 1, 1}, {1.1, 1, 1}, {1.3, 1, 0}, {0.9, 1, 0}, {0.7, 0, 1},
                  {0.5, 0, 1}, {1.3, 0, 0}, {0.7, 1, 1}};
   double t = 0;
@@ -168,8 +168,8 @@ TEST(menet, flag_changes_hands_only_after_the_wheels_part) {
     tav(l.d);
     t += 0.1;
     flagupdate(w, t);
-    EXPECT_EQ(z.birtokos, l.birtokos) << l.d;
-    EXPECT_EQ(z.erintes, l.erintes) << l.d;
+    EXPECT_EQ(z.holder, l.holder) << l.d;
+    EXPECT_EQ(z.latch, l.latch) << l.d;
   }
   EXPECT_NEAR(z.atime + z.btime, t, 1e-12);
   EXPECT_NEAR(z.btime, 0.3, 1e-12);
@@ -183,7 +183,7 @@ TEST(menet, flag_tag_head_death_respawns_and_passes_the_flag) {
     ridedata d;
     ridestart(f.w, d, 0, zaszlos);
     if (zaszlos) {
-      EXPECT_EQ(f.w.flag.birtokos, 1);
+      EXPECT_EQ(f.w.flag.holder, 1);
     }
     motor start = a;
     // Push A's head into the floor.
@@ -196,7 +196,7 @@ TEST(menet, flag_tag_head_death_respawns_and_passes_the_flag) {
     ridesubstep(f.w, d, g, nullptr, 0.5, 0.0055, elso);
     if (zaszlos) {
       EXPECT_EQ(d.halott[0], 0);
-      EXPECT_EQ(f.w.flag.birtokos, 0);
+      EXPECT_EQ(f.w.flag.holder, 0);
       EXPECT_EQ(d.states[0].latszik, 0); // kept through the respawn
       EXPECT_EQ(d.states[0].lastvolt, -100.0);
       EXPECT_NEAR(a.body.r.x, start.body.r.x, 0.01);
@@ -212,7 +212,7 @@ TEST(menet, flag_tag_head_death_respawns_and_passes_the_flag) {
   f.freshlevel(sikpalya());
   ridedata d;
   ridestart(f.w, d, 0, 1);
-  EXPECT_EQ(f.w.flag.birtokos, 0);
+  EXPECT_EQ(f.w.flag.holder, 0);
 }
 
 TEST(menet, view_keys_toggle_on_press_edges) {

@@ -23,7 +23,7 @@ struct summary {
   bool operator==(const summary& o) const {
     return outcome == o.outcome && ido == o.ido && elsohalott == o.elsohalott && abeert == o.abeert &&
            t == o.t && substeps == o.substeps && frames == o.frames && a == o.a && b == o.b &&
-           flag.birtokos == o.flag.birtokos && flag.erintes == o.flag.erintes && flag.atime == o.flag.atime &&
+           flag.holder == o.flag.holder && flag.latch == o.flag.latch && flag.atime == o.flag.atime &&
            flag.btime == o.flag.btime;
   }
 };

@@ -93,8 +93,8 @@ void rideview(viewinput& be, const ridedata& d, double t, const char* legjobb) {
     j.rajz.voltfade = s.voltfade;
     j.rajz.voltirany = s.voltirany;
     j.rajz.flagtagride = w.twoplayers && w.flagtag;
-    j.rajz.birtokos = w.flag.birtokos == (p == 0 ? 1 : 0);
-    j.rajz.erintes = w.flag.erintes != 0;
+    j.rajz.holder = w.flag.holder == (p == 0 ? 1 : 0);
+    j.rajz.latch = w.flag.latch != 0;
   }
 }
 
