@@ -63,7 +63,8 @@ TEST(qopen, reads_entries_by_name_in_any_case) {
   f = qopen("Menu.Abc", "rt");
   EXPECT_EQ(read_all(f), "FONT");
   qclose(f);
-  EXPECT_EQ(expect_stop([] { qopen("none.pcx", "rb"); }), "Sorry, internal error.\r\n");
+  EXPECT_EQ(expect_named_stop([] { qopen("none.pcx", "rb"); }),
+            internal_stop("qopen: nincs ilyen fajl az archivumban!", "none.pcx"));
 }
 
 TEST(qopen, seeks_count_from_the_entry) {
@@ -106,18 +107,21 @@ TEST(qopen, misuse_stops) {
 TEST(qopen, damaged_archives_stop_at_start) {
   struct c {
     std::int32_t count, magic;
-  } cases[] = {{0, ARCHIVE_MAGICNUMBER}, {151, ARCHIVE_MAGICNUMBER}, {-1, ARCHIVE_MAGICNUMBER},
-               {1, 1347838}};
+    const char* stop;
+  } cases[] = {{0, ARCHIVE_MAGICNUMBER, "initqopen: hibas fajlszam!"},
+               {151, ARCHIVE_MAGICNUMBER, "initqopen: hibas fajlszam!"},
+               {-1, ARCHIVE_MAGICNUMBER, "initqopen: hibas fajlszam!"},
+               {1, 1347838, "initqopen: hibas magicnumber!"}};
   for (auto k : cases) {
     qopen_reset();
     hibavolt = false;
     write_raw(k.count, k.magic);
-    EXPECT_EQ(expect_stop(initqopen), "Sorry, internal error.\r\n") << k.count << " " << k.magic;
+    EXPECT_EQ(expect_named_stop(initqopen), internal_stop(k.stop, ARCHIVE_NAME)) << k.count << " " << k.magic;
   }
   qopen_reset();
   hibavolt = false;
   spit(ARCHIVE_NAME, "abc");
-  EXPECT_EQ(expect_stop(initqopen), "Sorry, internal error.\r\n");
+  EXPECT_EQ(expect_named_stop(initqopen), internal_stop("initqopen: rovid fajl!", ARCHIVE_NAME));
   qopen_reset();
   hibavolt = false;
   std::filesystem::remove(ARCHIVE_NAME);

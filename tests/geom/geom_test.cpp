@@ -11,11 +11,11 @@ TEST(gyok, values_and_negative_stop) {
   EXPECT_EQ(gyok(4), 2.0);
   EXPECT_EQ(gyok(2.25), 1.5);
   spit("message.inf", "");
-  EXPECT_NE(expect_stop([] { gyok(-1); }).find("Gyokvonas negativ szammal!"), std::string::npos);
+  EXPECT_EQ(expect_stop([] { gyok(-1); }), internal_stop("Gyokvonas negativ szammal!"));
 }
 
 TEST(gyok, nan_stops_too) {
-  EXPECT_EQ(expect_stop([] { gyok(std::nan("")); }), "Sorry, internal error.\r\n");
+  EXPECT_EQ(expect_named_stop([] { gyok(std::nan("")); }), internal_stop("Gyokvonas negativ szammal!"));
 }
 
 TEST(vekt2ops, rotations_and_products) {

@@ -272,7 +272,8 @@ TEST(levfile, missing_trailer_then_save_topten_appends_it) {
 
 TEST(levfile, save_topten_failures) {
   auto t = kis_szint();
-  EXPECT_EQ(expect_stop([&] { t->save_topten("t.lev"); }), "Sorry, internal error.\r\n");
+  EXPECT_EQ(expect_named_stop([&] { t->save_topten("t.lev"); }),
+            internal_stop("topol::save_topten: toptenoffset < 6!", "lev/t.lev"));
   t->toptenoffset = 200;
   hibavolt = false;
   EXPECT_EQ(expect_stop([&] { t->save_topten("t.lev"); }), "Could not open file!\r\nlev/t.lev\r\n");
@@ -315,21 +316,22 @@ TEST(levfile, header_stops) {
   image_t k = t->image(false);
   struct c {
     const char* magic;
-    const char* want;
+    std::string want;
   } cases[] = {
       {"POT15", "Level file's version is too new!: \r\nt.lev\r\n"},
       {"POT07", "Corrupt level file!: \r\nt.lev\r\n"},
-      {"PUT14", "Sorry, internal error.\r\n"},
+      {"PUT14", internal_stop("topol: no POT magic!", "t.lev")},
   };
   for (auto& e : cases) {
     image_t b = k;
     std::memcpy(b.data(), e.magic, 5);
     elment(b);
     hibavolt = false;
-    EXPECT_EQ(expect_stop([] { betolt("t.lev"); }), e.want);
+    EXPECT_EQ(expect_named_stop([] { betolt("t.lev"); }), e.want) << e.magic;
   }
   hibavolt = false;
-  EXPECT_EQ(expect_stop([] { betolt("missing.lev"); }), "Sorry, internal error.\r\n");
+  EXPECT_EQ(expect_named_stop([] { betolt("missing.lev"); }),
+            internal_stop("topol::topol: could not open file!", "lev/missing.lev"));
 }
 
 TEST(levfile, moved_coordinate_breaks_the_checksum) {
@@ -352,18 +354,45 @@ TEST(levfile, implausible_values_and_every_truncation_stop_cleanly) {
   t->pictures[0] = new sp(0, 0, "a", "", "");
   ervenyes(*t);
   image_t k = t->image(false);
-  for (std::size_t off : {19u, 27u, 35u}) {
+  struct {
+    std::size_t off;
+    const char* stop;
+  } values[] = {{19, "topol: integrity value implausible!"},
+                {27, "topol: topology value implausible!"},
+                {35, "topol: locked value implausible!"}};
+  for (auto& v : values) {
     image_t b = k;
-    tesz(b, off, vesz<double>(b, off) + 1e6);
+    tesz(b, v.off, vesz<double>(b, v.off) + 1e6);
     elment(b);
     hibavolt = false;
-    EXPECT_EQ(expect_stop([] { betolt("t.lev"); }), "Sorry, internal error.\r\n") << off;
+    EXPECT_EQ(expect_named_stop([] { betolt("t.lev"); }), internal_stop(v.stop, "t.lev")) << v.off;
   }
-  // Every cut inside the records is a short read; the sanitizers watch the reads.
-  for (std::size_t n = 0; n < k.size(); n += (n < 160 ? 1 : 7)) {
+  // Every cut inside the records is a short read of the record it falls in; the sanitizers watch the reads.
+  // The image: header to 43, names to 130, then the polygon count, one polygon of four vertices,
+  // the object count, three objects, the picture count and one picture.
+  struct {
+    std::size_t end;
+    const char* stop;
+  } records[] = {
+      {5, "topol: short read in magic!"},
+      {43, "topol: short read in header!"},
+      {130, "topol: short read in names!"},
+      {138, "topol: polygon count out of range!"},
+      {146, "topol: short read in polygon header!"},
+      {210, "topol: short read in vertices!"},
+      {218, "topol: object count out of range!"},
+      {302, "topol: short read in objects!"},
+      {310, "topol: picture count out of range!"},
+      {364, "topol: short read in pictures!"},
+  };
+  ASSERT_EQ(k.size(), 364u);
+  std::size_t r = 0;
+  for (std::size_t n = 0; n < k.size(); n++) {
+    while (n >= records[r].end)
+      r++;
     elment(image_t(k.begin(), k.begin() + n));
     hibavolt = false;
-    EXPECT_EQ(expect_stop([] { betolt("t.lev"); }), "Sorry, internal error.\r\n") << n;
+    EXPECT_EQ(expect_named_stop([] { betolt("t.lev"); }), internal_stop(records[r].stop, "t.lev")) << n;
   }
 }
 
@@ -404,5 +433,6 @@ TEST(levfile, internal_variant_from_the_archive_directory) {
   EXPECT_EQ(u.image(true), k);
   // A lev file is no internal level.
   image_t lev = t->image(false);
-  EXPECT_EQ(expect_stop([&] { topol v(lev.data(), lev.size(), "x", true); }), "Sorry, internal error.\r\n");
+  EXPECT_EQ(expect_named_stop([&] { topol v(lev.data(), lev.size(), "x", true); }),
+            internal_stop("topol: not an internal level!", "x"));
 }

@@ -76,10 +76,15 @@ TEST(model, insert_and_delete_vertices) {
   gyuru tri(3);
   tri.torol(1);
   EXPECT_EQ(tri.pontszam, 3);
-  for (auto f : {+[](gyuru& x) { x.beszur(3); }, +[](gyuru& x) { x.torol(-1); },
-                 +[](gyuru& x) { x.ujkoord(3, 0, 0); }}) {
+  struct {
+    void (*f)(gyuru&);
+    const char* stop;
+  } misuse[] = {{[](gyuru& x) { x.beszur(3); }, "gyuru::beszur-ban k >= pontszam!"},
+                {[](gyuru& x) { x.torol(-1); }, "gyuru::torol: k out of range!"},
+                {[](gyuru& x) { x.ujkoord(3, 0, 0); }, "gyuru::ujkoord: k out of range!"}};
+  for (auto& m : misuse) {
     hibavolt = false;
-    EXPECT_EQ(expect_stop([&] { f(tri); }), "Sorry, internal error.\r\n");
+    EXPECT_EQ(expect_named_stop([&] { m.f(tri); }), internal_stop(m.stop));
   }
 }
 
@@ -120,9 +125,10 @@ TEST(model, picture_constructor_checks) {
   EXPECT_EQ(s.clipping, CLIP_NONE);
   sp m(1, 2, nullptr, "ground", "maskhor");
   EXPECT_STREQ(m.maskname, "maskhor");
-  EXPECT_EQ(expect_stop([] { sp x(0, 0, "ninechars", "", ""); }), "Sorry, internal error.\r\n");
+  EXPECT_EQ(expect_named_stop([] { sp x(0, 0, "ninechars", "", ""); }), internal_stop("sp::sp: nev tul hosszu!"));
   hibavolt = false;
-  EXPECT_EQ(expect_stop([] { sp x(0, 0, "tree", "ground", ""); }), "Sorry, internal error.\r\n");
+  EXPECT_EQ(expect_named_stop([] { sp x(0, 0, "tree", "ground", ""); }),
+            internal_stop("sp::sp: kep es textura egyszerre!"));
 }
 
 TEST(model, ride_preparation) {
@@ -179,32 +185,38 @@ TEST(model, ride_preparation_stops) {
     return t;
   };
   vekt2 a, b, c, d, e;
-  std::function<void()> cases[] = {
-      [&] { two()->setallaktiv(a, b, c, d, e); },
-      [&] {
-        auto t = kis_szint();
-        t->objects[0]->tipus = KEREK_FOOD;
-        t->setallaktiv(a, b, c, d, e);
-      },
-      [&] { gap()->killerekelore(); },
-      [&] {
-        auto t = ures_szint();
-        t->objects[0] = new kerek(0, 0, KEREK_START);
-        t->killerekelore();
-      },
-      [&] { kis_szint()->getptrkerek(3); },
-      [&] { kis_szint()->getptrkerek(MAXKEREK); },
-      [&] { kis_szint()->levegoben(nullptr, nullptr); },
-      [&] {
-        auto t = kis_szint();
-        t->flip_objects();
-        t->save("x.lev");
-      },
+  struct {
+    std::function<void()> f;
+    const char* stop;
+  } cases[] = {
+      {[&] { two()->setallaktiv(a, b, c, d, e); }, "topol::setallaktiv: ket kezdo kerek!"},
+      {[&] {
+         auto t = kis_szint();
+         t->objects[0]->tipus = KEREK_FOOD;
+         t->setallaktiv(a, b, c, d, e);
+       },
+       "topol::setallaktiv: nincs kezdo kerek!"},
+      {[&] { gap()->killerekelore(); }, "topol::killerekelore: lyuk a kerekek kozott!"},
+      {[&] {
+         auto t = ures_szint();
+         t->objects[0] = new kerek(0, 0, KEREK_START);
+         t->killerekelore();
+       },
+       "topol::killerekelore: kevesebb mint ket kerek!"},
+      {[&] { kis_szint()->getptrkerek(3); }, "topol::getptrkerek: rossz index!"},
+      {[&] { kis_szint()->getptrkerek(MAXKEREK); }, "topol::getptrkerek: rossz index!"},
+      {[&] { kis_szint()->levegoben(nullptr, nullptr); }, "topol::levegoben: pontosan egy parameter kell!"},
+      {[&] {
+         auto t = kis_szint();
+         t->flip_objects();
+         t->save("x.lev");
+       },
+       "topol::save: kerekekfejjellefele!"},
   };
   int n = 0;
-  for (auto& f : cases) {
+  for (auto& k : cases) {
     hibavolt = false;
-    EXPECT_EQ(expect_stop(f), "Sorry, internal error.\r\n") << n++;
+    EXPECT_EQ(expect_named_stop(k.f), internal_stop(k.stop)) << n++;
   }
 }
 
@@ -239,7 +251,7 @@ TEST(model, time_texts) {
     ido2string(k.t, b, k.hours);
     EXPECT_STREQ(b, k.want) << k.t;
   }
-  EXPECT_EQ(expect_stop([&] { ido2string(-1, b, true); }), "Sorry, internal error.\r\n");
+  EXPECT_EQ(expect_named_stop([&] { ido2string(-1, b, true); }), internal_stop("ido2string: negativ ido!"));
 }
 
 TEST(model, first_time_text) {
@@ -257,10 +269,11 @@ TEST(model, first_time_text) {
   EXPECT_STREQ(topten_first_time_text("mine.lev", 1), "00:12:34");
   EXPECT_STREQ(topten_first_time_text("mine.lev", 0), "");
   Ptop = nullptr;
-  EXPECT_EQ(expect_stop([] { topten_first_time_text("mine.lev", 1); }), "Sorry, internal error.\r\n");
+  EXPECT_EQ(expect_named_stop([] { topten_first_time_text("mine.lev", 1); }),
+            internal_stop("topten_first_time_text: nincs palya!"));
   hibavolt = false;
-  EXPECT_EQ(expect_stop([] { topten_first_time_text("abcdefghijklmnopqrstu", 1); }),
-            "Sorry, internal error.\r\n");
+  EXPECT_EQ(expect_named_stop([] { topten_first_time_text("abcdefghijklmnopqrstu", 1); }),
+            internal_stop("topten_first_time_text: nev tul hosszu!"));
 }
 
 TEST(model, bounds_and_checksum) {

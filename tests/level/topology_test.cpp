@@ -152,11 +152,11 @@ TEST(topology, repairs_close_vertices_and_spikes) {
   EXPECT_GE(w, 2e-7);
   EXPECT_NE(a.y, 0.0);
   EXPECT_NEAR(hossz(a - vekt2{0, 0}), 0, 1e-3);
-  EXPECT_EQ(expect_stop([] {
+  EXPECT_EQ(expect_named_stop([] {
               vekt2 x{1, 1};
               balszog(x, {1, 1}, {2, 2});
             }),
-            "Sorry, internal error.\r\n");
+            internal_stop("balszog: ket pont egybeesik!"));
 }
 
 TEST(topology, polygon_helpers) {

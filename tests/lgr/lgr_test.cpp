@@ -247,7 +247,7 @@ TEST(LgrLoad, AnimationsFramesAndTime) {
   EXPECT_EQ(l->killer->frame_at(0.0139), l->killer->frame(0));
   EXPECT_EQ(l->killer->frame_at(0.0141), l->killer->frame(1));
   EXPECT_EQ(l->killer->frame_at(0.029), l->killer->frame(0));
-  EXPECT_EQ(first_line(expect_stop([&] { l->killer->frame(2); })), "Sorry, internal error.");
+  EXPECT_EQ(expect_named_stop([&] { l->killer->frame(2); }), internal_stop("anim::frame index"));
 }
 
 TEST(LgrLoad, BikePartsColoursPaletteAndContrast) {

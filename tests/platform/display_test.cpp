@@ -14,8 +14,6 @@
 
 static const bool Registered = (on_test_reset(display_reset), true);
 
-static const char* Internal = "Sorry, internal error.\r\n";
-
 static int at(const headless::frame& f, int x, int y) { return f.pixels[y * SCREENW + x]; }
 
 // A game frame as the game view draws it: bottom-up rows, shown through ulbb_p.
@@ -150,6 +148,8 @@ TEST(display, lockreset_lets_the_error_screen_draw) {
 struct misuse {
   const char* name;
   std::function<void()> run;
+  const char* stop;
+  const char* detail = nullptr;
 };
 
 static void PrintTo(const misuse& m, std::ostream* os) { *os << m.name; }
@@ -158,7 +158,7 @@ class lock_discipline : public testing::TestWithParam<misuse> {};
 
 TEST_P(lock_discipline, ends_in_the_internal_error_stop) {
   setresdd();
-  EXPECT_EQ(expect_stop(GetParam().run), Internal);
+  EXPECT_EQ(expect_named_stop(GetParam().run), internal_stop(GetParam().stop, GetParam().detail));
 }
 
 static pic8* Mem() {
@@ -168,23 +168,26 @@ static pic8* Mem() {
 
 INSTANTIATE_TEST_SUITE_P(
     display, lock_discipline,
-    testing::Values(misuse{"back_twice", [] { lbb_p(); lbb_p(); }},
-                    misuse{"back_while_front", [] { lfb_pw(); lbb_p(); }},
-                    misuse{"front_while_back", [] { lbb_p(); lfb_pw(); }},
-                    misuse{"front_twice", [] { lfb_pw(); lfb_pw(); }},
-                    misuse{"unlock_back_unlocked", [] { ulbb_p(); }},
-                    misuse{"unlock_front_unlocked", [] { ulfb_pw(); }},
-                    misuse{"unlock_back_while_front", [] { lfb_pw(); ulbb_p(); }},
-                    misuse{"unlock_front_while_back", [] { lbb_p(); ulfb_pw(); }},
-                    misuse{"surface_twice", [] { lockfrontbuffer(); lockbackbuffer(); }},
-                    misuse{"surface_unlock_unlocked", [] { unlockfrontbuffer(); }},
-                    misuse{"back_surface_unlock_unlocked", [] { unlockbackbuffer(); }},
-                    misuse{"show_while_back", [] { lbb_p(); showpic(Mem()); }},
-                    misuse{"plot_unlocked", [] { plotscreen(1, 1, 1); }},
-                    misuse{"plot_outside", [] { lfb_pw(); plotscreen(640, 1, 1); }},
+    testing::Values(misuse{"back_twice", [] { lbb_p(); lbb_p(); }, "lbb_p-ben mar lockolva!"},
+                    misuse{"back_while_front", [] { lfb_pw(); lbb_p(); }, "lbb_p-ben mar lockolva!"},
+                    misuse{"front_while_back", [] { lbb_p(); lfb_pw(); }, "lfb_pw-ben mar lockolva!"},
+                    misuse{"front_twice", [] { lfb_pw(); lfb_pw(); }, "lfb_pw-ben mar lockolva!"},
+                    misuse{"unlock_back_unlocked", [] { ulbb_p(); }, "ulbb_p-ben nincs lockolva!"},
+                    misuse{"unlock_front_unlocked", [] { ulfb_pw(); }, "ulfb_pw-ben nincs lockolva!"},
+                    misuse{"unlock_back_while_front", [] { lfb_pw(); ulbb_p(); }, "ulbb_p-ben nincs lockolva!"},
+                    misuse{"unlock_front_while_back", [] { lbb_p(); ulfb_pw(); }, "ulfb_pw-ben nincs lockolva!"},
+                    misuse{"surface_twice", [] { lockfrontbuffer(); lockbackbuffer(); },
+                           "lockbackbuffer-ben Bufflocked!"},
+                    misuse{"surface_unlock_unlocked", [] { unlockfrontbuffer(); },
+                           "unlockfrontbuffer-ben !Bufflocked!"},
+                    misuse{"back_surface_unlock_unlocked", [] { unlockbackbuffer(); },
+                           "unlockbackbuffer-ben !Bufflocked!"},
+                    misuse{"show_while_back", [] { lbb_p(); showpic(Mem()); }, "lfb_pw-ben mar lockolva!"},
+                    misuse{"plot_unlocked", [] { plotscreen(1, 1, 1); }, "i8r7fh"},
+                    misuse{"plot_outside", [] { lfb_pw(); plotscreen(640, 1, 1); }, "p3lx9w"},
                     misuse{"draw_after_unlock", [] {
                              pic8* p = lbb_p();
                              ulbb_p();
                              p->ppixel(1, 1, 1);
-                           }}),
+                           }, "pic8::ppixel", "fizikai kep!"}),
     [](const testing::TestParamInfo<misuse>& i) { return std::string(i.param.name); });

@@ -128,16 +128,16 @@ TEST(keyboard, states_wait_clear_and_altctrl) {
 }
 
 TEST(keyboard, misuse_ends_in_the_internal_error_stop) {
-  const char* internal = "Sorry, internal error.\r\n";
-  EXPECT_EQ(expect_stop([] { mkw_getDIstate(); }), internal);
+  EXPECT_EQ(expect_named_stop([] { mkw_getDIstate(); }), internal_stop("mkw_getDIstate-ben !Kesz!"));
   keyboard_reset();
   hibavolt = false;
   mk_init();
-  EXPECT_EQ(expect_stop([] { mk_getstate(256); }), internal);
+  const std::string outside = internal_stop("mk_getstate-ben code kivul esik!");
+  EXPECT_EQ(expect_named_stop([] { mk_getstate(256); }), outside);
   hibavolt = false;
-  EXPECT_EQ(expect_stop([] { mk_getstate(-1); }), internal);
+  EXPECT_EQ(expect_named_stop([] { mk_getstate(-1); }), outside);
   hibavolt = false;
-  EXPECT_EQ(expect_stop([] { mk_init(); }), internal);
+  EXPECT_EQ(expect_named_stop([] { mk_init(); }), internal_stop("mk_init-ben Kesz!"));
 }
 
 TEST(keyboard, key_names) {

@@ -104,8 +104,8 @@ TEST(szakaszok, lookup_at_the_far_column_and_beyond) {
   EXPECT_EQ(s, Pgrid->segmentat(0));
   EXPECT_EQ(Pgrid->felsorolaskovetkezo(), nullptr);
   spit("message.inf", "");
-  std::string e = expect_stop([&] { Pgrid->felsorolasreset(vekt2(o.x + 24, 0)); });
-  EXPECT_NE(e.find("cx > xdim"), std::string::npos) << e;
+  EXPECT_EQ(expect_stop([&] { Pgrid->felsorolasreset(vekt2(o.x + 24, 0)); }),
+            internal_stop("felsorolasreset-ben cx > xdim || cy > ydim!"));
 }
 
 static std::string stop_szoveg(const fixpalya& p) {
@@ -117,7 +117,7 @@ TEST(szakaszok, internal_error_stops) {
   // Width 188 gives 201 columns; 187 still fits.
   fixpalya szeles;
   szeles.poligonok.push_back({{0, 0}, {188, 0}, {188, 5}});
-  EXPECT_NE(stop_szoveg(szeles).find("xdim > 200 || ydim > 200!"), std::string::npos);
+  EXPECT_EQ(stop_szoveg(szeles), internal_stop("xdim > 200 || ydim > 200!"));
   hibavolt = false;
   szeles.poligonok[0] = {{0, 0}, {0, 187.9}, {5, 187.9}};
   palya_telepit(szeles);
@@ -126,11 +126,11 @@ TEST(szakaszok, internal_error_stops) {
   hibavolt = false;
   fixpalya rovid;
   rovid.poligonok.push_back({{0, 0}, {5, 0}, {5, 1e-9}, {5, 5}});
-  EXPECT_NE(stop_szoveg(rovid).find("Vonal hossza tul kicsi!"), std::string::npos);
+  EXPECT_EQ(stop_szoveg(rovid), internal_stop("Vonal hossza tul kicsi!"));
 
   hibavolt = false;
   palya_telepit(negyzet());
-  EXPECT_NE(expect_stop([] { Pgrid->rendez(0.4); }).find("rendez"), std::string::npos);
+  EXPECT_EQ(expect_stop([] { Pgrid->rendez(0.4); }), internal_stop("szakaszok::rendez-ben szam < 1 || cellak!"));
 }
 
 TEST(szakaszok, edge_limit) {
@@ -151,5 +151,5 @@ TEST(szakaszok, edge_limit) {
   p.poligonok[5].push_back({125 + 9.0, -1});
   palya_telepit(p, false);
   spit("message.inf", "");
-  EXPECT_NE(expect_stop([] { szakaszok s(Ptop); }).find("tul sok szakasz"), std::string::npos);
+  EXPECT_EQ(expect_stop([] { szakaszok s(Ptop); }), internal_stop("szakaszok::szakaszok-ban tul sok szakasz!"));
 }

@@ -148,14 +148,13 @@ TEST(targyak, bad_touch_events_stop) {
   world& w = tx.w;
   spit("message.inf", "");
   int d = 0;
-  EXPECT_NE(expect_stop([&] { spritefeldolgoz(w, MAXKEREK, d, w.bikes[0]); }).find("sorszam >= MAXKEREK"),
-            std::string::npos);
+  const std::string range = internal_stop("spritefeldolgoz-ban sorszam < 0 || sorszam >= MAXKEREK!");
+  EXPECT_EQ(expect_stop([&] { spritefeldolgoz(w, MAXKEREK, d, w.bikes[0]); }), range);
   hibavolt = false;
-  EXPECT_NE(expect_stop([&] { spritefeldolgoz(w, -1, d, w.bikes[0]); }).find("sorszam < 0"),
-            std::string::npos);
+  EXPECT_EQ(expect_stop([&] { spritefeldolgoz(w, -1, d, w.bikes[0]); }), range);
   hibavolt = false;
-  EXPECT_NE(expect_stop([&] { spritefeldolgoz(w, 2, d, w.bikes[0]); }).find("!kerektomb[sorszam]"),
-            std::string::npos);
+  EXPECT_EQ(expect_stop([&] { spritefeldolgoz(w, 2, d, w.bikes[0]); }),
+            internal_stop("spritefeldolgoz-ban !kerektomb[sorszam]!"));
 }
 
 TEST(esemenysor, first_in_first_out_and_bounded) {

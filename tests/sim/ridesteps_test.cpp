@@ -239,7 +239,7 @@ TEST(menet, no_level_stops) {
   palya_torol();
   spit("message.inf", "");
   ridedata d;
-  EXPECT_NE(expect_stop([&] { ridestart(d, 1, 0); }).find("lejatszo-ban !Ptop!"), std::string::npos);
+  EXPECT_EQ(expect_stop([&] { ridestart(d, 1, 0); }), internal_stop("lejatszo-ban !Ptop!"));
 }
 
 TEST(menet, driver_clock_and_hooks) {

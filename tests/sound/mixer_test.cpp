@@ -230,19 +230,19 @@ TEST(sound_mixer, bad_calls_are_internal_errors) {
     const char* what;
     void (*call)();
   } cases[] = {
-      {"hangero", [] { soundevent(4, 1.0); }},
-      {"hangero", [] { soundevent(4, 0.0); }},
-      {"esemeny", [] { soundevent(8, 0.5); }},
-      {"jatekos", [] { motoron(2); }},
-      {"masodszor", [] { starthanghigh(); }},
-      {"rovid darab", [] {
+      {"hangesemeny: rossz hangero!", [] { soundevent(4, 1.0); }},
+      {"hangesemeny: rossz hangero!", [] { soundevent(4, 0.0); }},
+      {"hangesemeny: rossz esemeny!", [] { soundevent(8, 0.5); }},
+      {"motor: rossz jatekos!", [] { motoron(2); }},
+      {"starthanghigh: masodszor hivva!", [] { starthanghigh(); }},
+      {"callbackhang: tul rovid darab!", [] {
          std::int16_t b[20];
          callbackhang(b, 20);
        }},
   };
   for (auto& c : cases) {
     hibavolt = false;
-    EXPECT_NE(expect_stop(c.call).find(c.what), std::string::npos) << c.what;
+    EXPECT_EQ(expect_stop(c.call), internal_stop(c.what)) << c.what;
   }
 }
 

@@ -59,7 +59,7 @@ TEST(sound_wav, reads_what_an_independent_tool_writes) {
   std::string st = std::string(LOOSE_DIR) + "two.wav";
   ASSERT_EQ(std::system((std::string(SOX) + " -n -D -r 11025 -c 2 -b 16 " + st + " synth 0.1 sine 300").c_str()), 0);
   spit("message.inf", "");
-  EXPECT_NE(expect_stop([] { wav w("two.wav", 0.5); }).find("Wav file nem mono!: \r\ntwo.wav"), std::string::npos);
+  EXPECT_EQ(expect_stop([] { wav w("two.wav", 0.5); }), internal_stop("Wav file nem mono!: ", "two.wav"));
 }
 
 TEST(sound_wav, reads_through_the_archive_file) {
@@ -79,7 +79,7 @@ TEST(sound_wav, reads_through_the_archive_file) {
   qopen_reset();
   initqopen();
   spit("message.inf", "");
-  EXPECT_NE(expect_stop([] { wav w2("b.wav", 1.0); }).find("rovid"), std::string::npos);
+  EXPECT_EQ(expect_stop([] { wav w2("b.wav", 1.0); }), internal_stop("wav: rovid fajl!", "b.wav"));
 }
 
 TEST(sound_wav, damaged_samples_are_internal_errors) {
@@ -98,17 +98,22 @@ TEST(sound_wav, damaged_samples_are_internal_errors) {
     int first, end;
     const char* text;
   } cases[] = {
-      {"stereo.wav", -1, -1, "nem mono"},    {"odd.wav", -1, -1, "paratlan"},
-      {"huge.wav", -1, -1, "tul hosszu"},    {"short.wav", -1, -1, "rovid"},
-      {"tiny.wav", -1, -1, "rovid"},         {"ok.wav", 0, 101, "tartomany"},
-      {"ok.wav", -5, 10, "tartomany"},       {"ok.wav", 50, 50, "tartomany"},
-      {"ok.raw", -1, -1, "nem .wav"},        {"wav", -1, -1, "nem .wav"},
-      {"missing.wav", -1, -1, "nem nyilik"},
+      {"stereo.wav", -1, -1, "Wav file nem mono!: "},
+      {"odd.wav", -1, -1, "wav: paratlan adatmeret!"},
+      {"huge.wav", -1, -1, "wav: tul hosszu!"},
+      {"short.wav", -1, -1, "wav: rovid fajl!"},
+      {"tiny.wav", -1, -1, "wav: rovid fajl!"},
+      {"ok.wav", 0, 101, "wav: tartomany kilog az adatbol!"},
+      {"ok.wav", -5, 10, "wav: tartomany kilog az adatbol!"},
+      {"ok.wav", 50, 50, "wav: tartomany kilog az adatbol!"},
+      {"ok.raw", -1, -1, "wav: nev nem .wav!"},
+      {"wav", -1, -1, "wav: nev nem .wav!"},
+      {"missing.wav", -1, -1, "wav: nem nyilik!"},
   };
   for (auto& c : cases) {
     hibavolt = false;
-    std::string err = expect_stop([&] { wav w(c.name, 0.5, c.first, c.end); });
-    EXPECT_NE(err.find(c.text), std::string::npos) << c.name << " " << c.first << ": " << err;
+    EXPECT_EQ(expect_stop([&] { wav w(c.name, 0.5, c.first, c.end); }), internal_stop(c.text, c.name))
+        << c.name << " " << c.first;
   }
   hibavolt = false;
   wav fine("ok.wav", 0.5, 0, 100);
@@ -137,5 +142,5 @@ TEST(sound_wav, seamless_loop_and_resampler_close_the_loop) {
   put_entry("long.wav", wav_bytes(std::vector<std::int16_t>(MAXWAV2LENGTH + 1, 7)));
   wav longer("long.wav", 0.5);
   spit("message.inf", "");
-  EXPECT_NE(expect_stop([&] { wav2 over(&longer); }).find("wav2"), std::string::npos);
+  EXPECT_EQ(expect_stop([&] { wav2 over(&longer); }), internal_stop("wav2: forras hossza rossz!"));
 }

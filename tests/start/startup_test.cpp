@@ -5,6 +5,7 @@
 
 #include "base/frame.h"
 #include "app/start.h"
+#include "base/error.h"
 #include "play/ride/lejatszo.h"
 #include "config/settings.h"
 #include "support/testsupport.h"
@@ -39,6 +40,9 @@ TEST(startup, damaged_archive_stops_before_the_display) {
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(slurp("error.txt"), "Sorry, internal error.\r\n");
   EXPECT_EQ(hl().message_boxes.size(), 1u);
+  // Behind the short text: the archive's entry count.
+  hibavolt = false;
+  EXPECT_EQ(expect_named_stop([] { mofl_start(); }), internal_stop("initqopen: hibas fajlszam!", "mofl.res"));
 }
 
 TEST(startup, shows_the_intro_and_waits_for_a_key) {
