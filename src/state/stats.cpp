@@ -21,11 +21,11 @@ void line(std::string& out, const std::string& s = "") {
   out += CRLF;
 }
 
-std::string timetext(long t) {
+std::string timetext(long t, bool column = true) {
   char buf[IDO2STRINGSIZE];
   ido2string(t, buf, true);
   std::string s = buf;
-  if (s.size() < std::size_t(TIMECOLUMN))
+  if (column && s.size() < std::size_t(TIMECOLUMN))
     s.append(TIMECOLUMN - s.size(), ' ');
   return s;
 }
@@ -124,12 +124,12 @@ std::string statstext(const playerstate& s, leveltitle title) {
   line(out, "The following is the anonymous total time of the best single player");
   line(out, "times. If there is no single player time for a level, this will");
   line(out, "add ten minutes to the total time.");
-  line(out, timetext(single));
+  line(out, timetext(single, false));
   line(out);
   line(out, "The following is the anonymous combined total time of the best");
   line(out, "single or multiplayer times. If there is no single or multiplayer");
   line(out, "time for a level, this will add ten minutes to the total time.");
-  line(out, timetext(combined));
+  line(out, timetext(combined, false));
   line(out);
   return out;
 }
