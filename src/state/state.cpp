@@ -176,7 +176,7 @@ playerstate::playerstate(const char* name) {
   if (!name)
     name = STATE_FILE;
   if (!file_exists_ci(name)) {
-    save();
+    saveto(name);
     return;
   }
   read(name);
@@ -235,15 +235,17 @@ void playerstate::image(std::uint8_t* out) const {
   put32(p, STATE_ENDCODE);
 }
 
-void playerstate::save() {
+void playerstate::save() { saveto(STATE_FILE); }
+
+void playerstate::saveto(const char* name) {
   if (!readok) {
     belsohiba("playerstate::save: hibas allapot!");
     return;
   }
   std::vector<std::uint8_t> img(STATEFILESIZE);
   image(img.data());
-  if (!write_file_atomic(STATE_FILE, img.data(), img.size()))
-    hiba("Could not open for write file!: ", STATE_FILE);
+  if (!write_file_atomic(name, img.data(), img.size()))
+    hiba("Could not open for write file!: ", name);
 }
 
 void playerstate::reload_besttimes() {

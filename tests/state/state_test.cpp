@@ -159,6 +159,14 @@ TEST(state, a_fresh_start_writes_the_defaults_and_reads_them_back) {
   EXPECT_EQ(s.smallview, 0);
   for (const toptenblokk& b : s.besttimes)
     EXPECT_TRUE(b.single.entries == 0 && b.multi.entries == 0);
+
+  // A record of another name that is missing gets its own file, state.dat stays.
+  s.addplayer("Anna");
+  s.save();
+  const std::string ours = slurp("state.dat");
+  playerstate other("other.dat");
+  EXPECT_EQ(slurp("other.dat"), file);
+  EXPECT_EQ(slurp("state.dat"), ours);
 }
 
 TEST(state, a_full_record_survives_the_file_and_the_fiftieth_player_is_refused) {
