@@ -1,6 +1,7 @@
 // The player state file: defaults, reading with its checks, saving, the best-times reload, the merge.
 #include "state/state.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -10,6 +11,9 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "level/topol.h"
+
+// The blocks are the record's bytes as they lie in memory; the file is little-endian.
+static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
