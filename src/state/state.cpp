@@ -18,10 +18,11 @@ static_assert(std::endian::native == std::endian::little);
 namespace {
 
 // Scrambler constants and end code of the state file; files of another build cannot be read.
-constexpr std::int16_t SKEY_A0 = 0x3a2d;
-constexpr std::int16_t SKEY_B0 = 0x1f07;
-constexpr std::int16_t SKEY_M = 2953;
-constexpr std::int16_t SKEY_K = 19207;
+// The running values cycle soon whatever the constants; these cycle late and use every byte value.
+constexpr std::int16_t SKEY_A0 = 13461;
+constexpr std::int16_t SKEY_B0 = 18594;
+constexpr std::int16_t SKEY_M = 7333;
+constexpr std::int16_t SKEY_K = 14711;
 constexpr std::int32_t STATE_ENDCODE = 741825069;
 
 constexpr std::int32_t DEFAULT_KEYSA[STATEKEYS] = {200, 208, 205, 203, 57, 47, 20, 2};
