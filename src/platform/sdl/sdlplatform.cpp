@@ -52,7 +52,8 @@ bool sdlplatform::video_start(std::string& reason) {
     return false;
   int s = first_scale();
   window_ = SDL_CreateWindow("Motoflux", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREENW * s,
-                             SCREENH * s, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             SCREENH * s,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!window_) {
     reason = SDL_GetError();
     return false;
@@ -88,6 +89,9 @@ bool sdlplatform::video_start(std::string& reason) {
   fit();
   palette_set_ = false;
   shown_ = false;
+  // Shown only now: a renderer may replace the window it was given, and the
+  // desktop should never see the first one come and go.
+  SDL_ShowWindow(window_);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderPresent(renderer_);
