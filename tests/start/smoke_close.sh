@@ -3,13 +3,16 @@
 # would (its close button's WM_DELETE_WINDOW message), at the intro in front, at
 # the intro behind another window, and in the middle of a ride; each time the
 # program must stop in order with exit status 0, no error report and no
-# sanitizer complaint.
-# usage: smoke_close.sh GAMEDIR WMCLOSE
+# sanitizer complaint. In front the window is first made smaller than its
+# minimum (no window manager keeps to it here): the whole intro must show, scaled.
+# usage: smoke_close.sh GAMEDIR WMCLOSE INTRO.png
 set -u
 gamedir=$1
 wmclose=$2
-. "$(dirname "$0")/smoke_common.sh" "$gamedir" xwininfo xdotool
+intro=$3
+. "$(dirname "$0")/smoke_common.sh" "$gamedir" xwininfo xdotool import /usr/bin/compare-im6.q16 /usr/bin/convert-im6.q16
 [ -x "$wmclose" ] || { echo "missing $wmclose"; exit 1; }
+[ -f "$intro" ] || { echo "missing expected frame $intro"; exit 1; }
 cat > "$work/inside.sh" <<'INNER'
 #!/usr/bin/env bash
 # usage: inside.sh WORKDIR smoke_window.sh WMCLOSE CASE
@@ -20,7 +23,11 @@ wmclose=$3
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 sleep 1
 case $4 in
-front) ;;
+front)
+  xdotool windowsize --sync "$win" 320 240
+  sleep 1
+  import -window "$win" small.png
+  ;;
 behind)
   # The input focus goes to the root window: the program is no longer in front.
   root=$(xwininfo -root | awk '/Window id:/ {print $4}')
@@ -63,4 +70,11 @@ for c in front behind ride; do
   [ ! -s "$work/error.txt" ] || { echo "error.txt:"; cat "$work/error.txt"; exit 1; }
   if grep -E "runtime error|Sanitizer" "$work/mofl.log"; then exit 1; fi
 done
+size=$(/usr/bin/convert-im6.q16 "$work/small.png" -format %wx%h info:)
+[ "$size" = 320x240 ] || { echo "the small window's picture is $size"; exit 1; }
+/usr/bin/convert-im6.q16 "$intro" -scale 320x240 "$work/half.png"
+diff=$(/usr/bin/compare-im6.q16 -metric AE -fuzz 5% "$work/small.png" "$work/half.png" null: 2>&1)
+echo "pixels of the 320x240 window that differ from the intro at half size: $diff"
+# A cut view (the middle of the intro at full size) differs in most of them.
+[ "$diff" -lt 800 ] || { cp "$work/small.png" "${intro%.png}.small.png"; exit 1; }
 exit 0
