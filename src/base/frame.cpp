@@ -48,16 +48,21 @@ static bool screenlocked() { return Framehooks.screen_locked && Framehooks.scree
 // Serves a waiting close request where saving and stopping are safe: in the
 // pump, with no lock of the screen held. True when it was handed to the editor.
 static bool serve_close() {
-  if (!Closewaiting || Closing || screenlocked())
+  if (!Closewaiting || screenlocked())
     return false;
   Closewaiting = false;
+  // An error stop under way (the hook's own too) has written its report and
+  // waits on its screen: nothing more may be saved, the close just stops.
+  if (hibavolt)
+    leallitas();
+  if (Closing)
+    return false; // the hook is at work
   if (Editorrunning && Editorchanged) {
     Editorclose = true; // the editor asks about its unsaved work first
     return true;
   }
   Closing = true;
-  // An error stop under way has written its report; nothing else may be saved.
-  if (!hibavolt && Closehook)
+  if (Closehook)
     Closehook();
   leallitas();
 }

@@ -186,20 +186,50 @@ TEST_P(locked_close, waits_for_the_screen_lock_to_go) {
 INSTANTIATE_TEST_SUITE_P(platform_flow, locked_close, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& i) { return i.param ? "front" : "back"; });
 
-TEST(platform_flow, a_close_during_an_error_stop_saves_nothing) {
+// The screen of the error stop waits for a key, pumping; here for a while at most.
+static bool Errorscreenwaited = false;
+static void waiting_errorscreen(const char*, const char*, const char*) {
+  for (int i = 0; i < 200; ++i)
+    uzenetek(0);
+  Errorscreenwaited = true;
+}
+
+// Runs f with the waiting error screen; the exit code it ends with.
+static int with_errorscreen(void (*f)()) {
+  auto* before = Errorscreen;
+  Errorscreen = waiting_errorscreen;
+  int code = exit_code(f);
+  Errorscreen = before;
+  return code;
+}
+
+TEST(platform_flow, a_close_during_an_error_stop_saves_nothing_and_stops) {
   bring_up();
   with_close_hook();
-  // The screen of the error stop waits for a key, pumping.
-  auto* before = Errorscreen;
-  Errorscreen = [](const char*, const char*, const char*) {
-    for (;;)
-      uzenetek(0);
-  };
   hl().close_request(hl().now + 5);
-  int code = exit_code([] { hiba("Something went wrong!"); });
-  Errorscreen = before;
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(with_errorscreen([] { hiba("Something went wrong!"); }), 0);
+  EXPECT_FALSE(Errorscreenwaited);
   EXPECT_EQ(slurp("error.txt"), "Something went wrong!\r\n");
   EXPECT_EQ(Closecalls, 0);
   EXPECT_FALSE(file_exists_ci("saved.txt"));
+}
+
+TEST(platform_flow, a_second_close_leaves_the_error_screen_of_a_failed_save) {
+  bring_up();
+  static int calls = 0;
+  calls = 0;
+  Closehook = [] {
+    ++calls;
+    hiba("Could not write state.dat!");
+  };
+  hl().close_request(hl().now + 5);
+  hl().close_request(hl().now + 10);
+  EXPECT_EQ(with_errorscreen([] {
+              for (int i = 0; i < 20; ++i)
+                uzenetek(0);
+            }),
+            0);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(Errorscreenwaited);
+  EXPECT_EQ(slurp("error.txt"), "Could not write state.dat!\r\n");
 }
