@@ -17,6 +17,8 @@ bool programzar = false;
 bool ddkesz = false;
 int Leftbutton = 0, Rightbutton = 0;
 bool Editorrunning = false, Editorchanged = false;
+bool Editorclose = false;
+void (*Closehook)() = leallitas;
 bool Fullredraw = false;
 framehooks Framehooks;
 
@@ -28,23 +30,41 @@ static void ablakzar() {
   Kilepes = true;
 }
 
+static bool Closewaiting = false; // an outside close request not yet served
+static bool Closing = false;      // the close hook has been called
+
 static void zaraskeres() {
   if (programzar) {
     ablakzar();
     return;
   }
-  // From outside: ignored while in front or while the editor holds unsaved work.
-  if (aktiv)
-    return;
-  if (Editorrunning && Editorchanged)
-    return;
-  if (ddkesz) {
-    if (Framehooks.display_release)
-      Framehooks.display_release();
-    if (Framehooks.release_keys)
-      Framehooks.release_keys();
+  // From outside. In a window a close button that does nothing reads as a hang,
+  // so the request is served in front too, at the next safe point.
+  Closewaiting = true;
+}
+
+static bool screenlocked() { return Framehooks.screen_locked && Framehooks.screen_locked(); }
+
+// Serves a waiting close request where saving and stopping are safe: in the
+// pump, with no lock of the screen held. True when it was handed to the editor.
+static bool serve_close() {
+  if (!Closewaiting || screenlocked())
+    return false;
+  Closewaiting = false;
+  // An error stop under way (the hook's own too) has written its report and
+  // waits on its screen: nothing more may be saved, the close just stops.
+  if (hibavolt)
+    leallitas();
+  if (Closing)
+    return false; // the hook is at work
+  if (Editorrunning && Editorchanged) {
+    Editorclose = true; // the editor asks about its unsaved work first
+    return true;
   }
-  ablakzar();
+  Closing = true;
+  if (Closehook)
+    Closehook();
+  leallitas();
 }
 
 static void uzenet(const platevent& e) {
@@ -73,15 +93,20 @@ static void uzenet(const platevent& e) {
 void uzenetek(int nincsbetu) {
   if (Framehooks.feed_sound)
     Framehooks.feed_sound();
+  // One that waited for a lock of the screen to go.
+  bool handed = serve_close();
   for (;;) {
     if (Kilepes)
       Platform->exit_program(0);
     platevent e;
-    if (Platform->next_event(e, !aktiv)) {
+    // After a hand-over the pump returns even in the background, so that the
+    // editor can put its question on the screen.
+    if (Platform->next_event(e, !aktiv && !handed)) {
       uzenet(e);
+      handed = serve_close() || handed;
       continue;
     }
-    if (aktiv)
+    if (aktiv || handed)
       break;
   }
   if (Kilepes)
@@ -129,7 +154,9 @@ void frame_reset() {
   aktiv = false;
   programzar = ddkesz = false;
   Leftbutton = Rightbutton = 0;
-  Editorrunning = Editorchanged = false;
+  Editorrunning = Editorchanged = Editorclose = false;
+  Closehook = leallitas;
+  Closewaiting = Closing = false;
   Fullredraw = false;
   Kilepes = false;
   Oraorigo = 0.0;

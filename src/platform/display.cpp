@@ -49,6 +49,9 @@ static void palettaszemle() {
 
 static bool kepernyofent() { return Displayup; }
 
+// The pump serves a close request only outside every lock: the close saves and stops.
+static bool screen_locked() { return Bufflocked || Backpiclocked || Frontpiclocked; }
+
 void display_probe() {
   Displayquery = kepernyofent;
   std::string reason;
@@ -77,6 +80,7 @@ void setresdd() {
   palette_mark_changed();
   Palettewatch = palettaszemle;
   Framehooks.display_release = display_release;
+  Framehooks.screen_locked = screen_locked;
 }
 
 void display_release() {
@@ -237,6 +241,8 @@ const std::uint8_t* frontsurface() { return primary(); }
 void display_reset() {
   if (Framehooks.display_release == display_release)
     Framehooks.display_release = nullptr;
+  if (Framehooks.screen_locked == screen_locked)
+    Framehooks.screen_locked = nullptr;
   Displayquery = nullptr;
   Bufflocked = Lockyup = false;
   Flipmode = true;

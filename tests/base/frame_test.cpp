@@ -23,9 +23,13 @@ TEST(frame, varakozas_waits_at_least_the_time) {
   EXPECT_EQ(hl().now - t0, 5u); // one pump call
 }
 
-TEST(frame, outside_close_ignored_in_front_ends_in_background) {
+TEST(frame, outside_close_ends_in_front_and_in_background) {
+  // In a window a close button that does nothing reads as a hang.
   hl().at(hl().now, headless::scripted::close);
-  uzenetek(0); // in front: ignored
+  EXPECT_EQ(exit_code([] { uzenetek(0); }), 0);
+  EXPECT_FALSE(file_exists_ci("state.dat"));
+  frame_reset();
+  aktiv = true;
   hl().at(hl().now + 1, headless::scripted::activate, 0);
   hl().at(hl().now + 50, headless::scripted::close);
   EXPECT_EQ(pump_until_exit(), 0);

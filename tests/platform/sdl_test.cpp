@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "platform/sdl/sdlplatform.h"
 
 TEST(sdl, screen_events_mouse_sound_and_own_path) {
@@ -43,4 +45,85 @@ TEST(sdl, screen_events_mouse_sound_and_own_path) {
   EXPECT_NE(p->self_path().find("platform_test"), std::string::npos);
   p->video_stop();
   p->present(pixels.data(), rgb.data(), true); // no screen: nothing happens
+}
+
+// Pumps the backend's events, as the message pump would.
+static void drain(platform* p) {
+  platevent e;
+  for (int i = 0; i < 100 && p->next_event(e, false); ++i) {
+  }
+}
+
+// The colour of window pixel (x, y) as SDL's software renderer left it.
+static SDL_Color window_pixel(SDL_Window* w, int x, int y) {
+  SDL_Surface* s = SDL_GetWindowSurface(w);
+  SDL_Color c{0, 0, 0, 0};
+  if (!s || s->format->BytesPerPixel != 4 || x < 0 || y < 0 || x >= s->w || y >= s->h)
+    return c;
+  Uint32 v = *(const Uint32*)((const Uint8*)s->pixels + y * s->pitch + x * 4);
+  SDL_GetRGB(v, s->format, &c.r, &c.g, &c.b);
+  c.a = 255;
+  return c;
+}
+
+TEST(sdl, the_window_keeps_its_minimum_and_a_smaller_one_shows_the_whole_picture) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  auto* p = static_cast<sdlplatform*>(sdl_platform());
+  std::string reason;
+  ASSERT_TRUE(p->video_probe(reason)) << reason;
+  ASSERT_TRUE(p->video_start(reason)) << reason;
+  SDL_Window* w = p->window();
+  ASSERT_NE(w, nullptr);
+  int mw = 0, mh = 0;
+  SDL_GetWindowMinimumSize(w, &mw, &mh);
+  EXPECT_EQ(mw, SCREENW);
+  EXPECT_EQ(mh, SCREENH);
+  SDL_SetWindowSize(w, 320, 240);
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(w, &ww, &wh);
+  EXPECT_EQ(ww, SCREENW);
+  EXPECT_EQ(wh, SCREENH);
+
+  // Red left quarter, green right quarter, blue between: what a cut view loses first.
+  std::vector<std::uint8_t> pixels(SCREENW * SCREENH, 3), rgb(768, 0);
+  for (int y = 0; y < SCREENH; ++y)
+    for (int x = 0; x < SCREENW; ++x)
+      pixels[y * SCREENW + x] = x < 160 ? 1 : x >= 480 ? 2 : 3;
+  rgb[3] = 252;
+  rgb[7] = 252;
+  rgb[11] = 252;
+
+  // A window manager that does not keep to the minimum.
+  SDL_SetWindowMinimumSize(w, 1, 1);
+  struct row {
+    int w, h;
+    float scale;
+  } rows[] = {
+      {1280, 960, 2.0f}, {1279, 960, 1.0f}, {1300, 1000, 2.0f}, {640, 480, 1.0f},
+      {639, 480, 639.0f / 640}, {640, 479, 479.0f / 480}, {320, 240, 0.5f}, {320, 480, 0.5f},
+  };
+  SDL_Renderer* r = SDL_GetRenderer(w);
+  ASSERT_NE(r, nullptr);
+  for (const row& c : rows) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    SDL_SetWindowSize(w, c.w, c.h);
+    drain(p);
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(r, &sx, &sy);
+    EXPECT_FLOAT_EQ(sx, c.scale);
+    EXPECT_FLOAT_EQ(sy, c.scale);
+    p->present(pixels.data(), rgb.data(), true);
+    // The picture is centred; both its outer quarters are inside the window.
+    int vw = (int)(SCREENW * c.scale), vh = (int)(SCREENH * c.scale);
+    int left = (c.w - vw) / 2, top = (c.h - vh) / 2;
+    SDL_Color lc = window_pixel(w, left + 1, top + vh / 2), rc = window_pixel(w, left + vw - 2, top + vh / 2);
+    if (!SDL_GetWindowSurface(w))
+      continue; // an accelerated renderer chosen from outside: the scale is the check
+    EXPECT_EQ(lc.r, 252);
+    EXPECT_EQ(lc.g, 0);
+    EXPECT_EQ(rc.g, 252);
+    EXPECT_EQ(rc.r, 0);
+  }
+  p->video_stop();
 }

@@ -4,12 +4,17 @@
 ./mofl > mofl.log 2>&1 &
 pid=$!
 win=""
+# SDL may replace its first window while it sets up the renderer: wait for one
+# that is shown and stays.
 for _ in $(seq 1 100); do
   sleep 0.2
-  win=$(xdotool search --name '^Motoflux$' 2>/dev/null | head -n 1) && [ -n "$win" ] && break
+  win=$(xdotool search --onlyvisible --name '^Motoflux$' 2>/dev/null | tail -n 1)
+  [ -n "$win" ] || continue
+  sleep 0.2
+  info=$(xwininfo -id "$win" 2>/dev/null) && grep -q 'IsViewable' <<<"$info" && break
+  win=""
 done
 [ -n "$win" ] || { echo "no window named Motoflux appeared"; kill $pid; exit 1; }
-info=$(xwininfo -id "$win")
 w=$(awk '/Width:/ {print $2}' <<<"$info"); h=$(awk '/Height:/ {print $2}' <<<"$info")
 x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info"); y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
 [ "$w" = 640 ] && [ "$h" = 480 ] || { echo "the window is ${w}x${h}, not 640x480"; kill $pid; exit 1; }

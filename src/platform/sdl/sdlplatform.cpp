@@ -52,12 +52,14 @@ bool sdlplatform::video_start(std::string& reason) {
     return false;
   int s = first_scale();
   window_ = SDL_CreateWindow("Motoflux", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREENW * s,
-                             SCREENH * s, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             SCREENH * s,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!window_) {
     reason = SDL_GetError();
     return false;
   }
-  // Smaller than one screen pixel per pixel there is no integer scale.
+  // Below one screen pixel per pixel there is no whole scale; where the
+  // window manager does not keep to this, fit() scales the picture down.
   SDL_SetWindowMinimumSize(window_, SCREENW, SCREENH);
   // Vertical sync only where the display says how fast it refreshes; otherwise
   // a present could block for an unknown time.
@@ -76,7 +78,6 @@ bool sdlplatform::video_start(std::string& reason) {
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_RenderSetLogicalSize(renderer_, SCREENW, SCREENH);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                SCREENW, SCREENH);
   palette_ = SDL_AllocPalette(256);
@@ -85,12 +86,30 @@ bool sdlplatform::video_start(std::string& reason) {
     video_stop();
     return false;
   }
+  fit();
   palette_set_ = false;
   shown_ = false;
+  // Shown only now: a renderer may replace the window it was given, and the
+  // desktop should never see the first one come and go.
+  SDL_ShowWindow(window_);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderPresent(renderer_);
   return true;
+}
+
+// Whole multiples keep pixels sharp. Below one screen pixel per pixel SDL's
+// integer scaling would stay at 1 and cut the view off, so a window that the
+// window manager made smaller than the minimum gets the picture scaled down
+// (aspect kept), smoothed because rows and columns would otherwise vanish.
+void sdlplatform::fit() {
+  int w = 0, h = 0;
+  if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0)
+    return;
+  bool whole = w >= SCREENW && h >= SCREENH;
+  SDL_RenderSetIntegerScale(renderer_, whole ? SDL_TRUE : SDL_FALSE);
+  if (texture_)
+    SDL_SetTextureScaleMode(texture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }
 
 void sdlplatform::video_stop() {
@@ -182,8 +201,11 @@ bool sdlplatform::translate(const SDL_Event& ev, platevent& e) {
     case SDL_WINDOWEVENT_CLOSE:
       e = {platevent::close, false};
       return true;
-    case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      fit();
+      redraw();
+      return false;
+    case SDL_WINDOWEVENT_EXPOSED:
       redraw();
       return false;
     default:

@@ -38,7 +38,11 @@ public:
   [[noreturn]] void exit_program(int code) override;
   std::string self_path() override;
 
+  // The window, for tests that play the window manager; null when none is open.
+  SDL_Window* window() const { return window_; }
+
 private:
+  void fit();
   bool translate(const SDL_Event& ev, platevent& e);
   void redraw();
   SDL_Surface* surface_for(const std::uint8_t* pixels);
