@@ -67,6 +67,17 @@ std::string level_source(int n) {
     o << "object food " << num(x) << " " << num(floor_at(n, x) - 1.0) << "\n";
   }
   o << "object exit 1.5 " << num(floor_at(n, 1.5) - 0.8) << "\n";
+  // Trees and bushes stand on the floor (their heights as the default set draws them).
+  struct plant {
+    const char* name;
+    double height, distance;
+  } plants[] = {{"tree", 2.55, 650}, {"bush", 0.75, 450}, {"pine", 2.55, 700}, {"bush", 0.75, 450}};
+  int k = n;
+  for (double x = 6 + n % 5; x < len - 4; x += 9 + (k * 7) % 6, ++k) {
+    const plant& p = plants[k % 4];
+    o << "picture " << num(x) << " " << num(floor_at(n, x + 0.5) - p.height) << " \"" << p.name
+      << "\" \"\" \"\" " << p.distance << " U\n";
+  }
   for (double x = 12; x < len; x += 28)
     o << "picture " << num(x) << " " << num(ROOF + 3 + std::fmod(x * 0.37, 2.5)) << " \""
       << ((int)x % 3 ? "cloud1" : "cloud2") << "\" \"\" \"\" 900 S\n";
