@@ -173,30 +173,42 @@ TEST(menuballs, HeadOnHitsTradeMomentumLikeElasticBalls) {
 }
 
 TEST(menuballs, GlancingHitPassesSpinThroughFriction) {
-  // Two balls of radius 24, offset 40 across the path: contact where the centres are
-  // sqrt(48^2 - 40^2) apart along x. The tangential contact speed u = 40/48 gives
-  // both balls the spin u / (6 r) (ball i's rotation counted twice in the impulse).
-  state s = lone({200, 240}, {1, 0});
+  // Ball 0 (radius 24) at 1 along +x; ball 1 (radius 50) at rest, 40 across the path.
+  // They touch with the centres sqrt(74^2 - 40^2) apart along x; the tangential contact
+  // speed is u = 40/74. The impulse J = u / 2 / (2 ri^2/Ii + 1/mj + 1/mi) counts ball i's
+  // rotation twice and ball j's not at all: 5/24^2 + 1/50^2 in the denominator (a textbook
+  // impulse, 3/24^2 + 3/50^2, gives other spins). Spin w = r J / I = 2 J / r^3.
+  state s = lone({200, 240}, {1, 0}, 24);
   s.balls[1].pos = {300, 280};
-  s.balls[1].drawn.radius = 24;
+  s.balls[1].drawn.radius = 50;
   event e = next_event(s);
   ASSERT_FALSE(e.wall);
   EXPECT_EQ(e.other, 1);
-  EXPECT_NEAR(e.time, 100 - std::sqrt(48.0 * 48 - 40 * 40), 1e-12);
+  EXPECT_NEAR(e.time, 100 - std::sqrt(74.0 * 74 - 40 * 40), 1e-12);
   double e0 = energy(s);
-  vekt2 p0 = s.balls[0].vel * 576.0 + s.balls[1].vel * 576.0;
+  const double m0 = 576, m1 = 2500;
+  vekt2 p0 = s.balls[0].vel * m0 + s.balls[1].vel * m1;
   process(s, e);
-  double spin = (40.0 / 48) / (6 * 24);
-  EXPECT_NEAR(s.balls[0].spin, spin, 1e-12);
-  EXPECT_NEAR(s.balls[1].spin, spin, 1e-12);
+  double J = 0.5 * (40.0 / 74) / (5.0 / 576 + 1.0 / 2500);
+  EXPECT_NEAR(s.balls[0].spin, 2 * J / (24.0 * 24 * 24), 1e-12);
+  EXPECT_NEAR(s.balls[1].spin, 2 * J / (50.0 * 50 * 50), 1e-12);
   EXPECT_NEAR(energy(s), e0, e0 * 1e-7);
-  expect_near(s.balls[0].vel * 576.0 + s.balls[1].vel * 576.0, p0, 1e-9);
-  // The struck ball leaves away from the striker, below its old line.
+  expect_near(s.balls[0].vel * m0 + s.balls[1].vel * m1, p0, 1e-7);  // friction and bounce are internal
+  // The struck ball leaves away from the striker, below its old line; the striker is deflected up.
   EXPECT_GT(s.balls[1].vel.x, 0);
   EXPECT_GT(s.balls[1].vel.y, 0);
   EXPECT_LT(s.balls[0].vel.y, 0);
   // Apart now: they never meet again though they touch.
   EXPECT_EQ(pair_time(s.balls[0], s.balls[1]), NEVER);
+}
+
+TEST(menuballs, EnergyTheSearchCannotHoldIsAnInternalError) {
+  // At a thousand times the menu's speed the 30 trials leave more than 0.001 over.
+  state s = lone({200, 240}, {1000, 0}, 24);
+  s.balls[1].pos = {300, 240};
+  s.balls[1].drawn.radius = 50;
+  event e = next_event(s);
+  EXPECT_EQ(expect_named_stop([&] { process(s, e); }), internal_stop("menuballs: energia nem marad meg!"));
 }
 
 TEST(menuballs, BallsMovingApartNeverCollideEvenOverlapping) {
