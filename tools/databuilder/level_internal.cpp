@@ -13,17 +13,17 @@ namespace {
 
 // One title per level, at most 30 characters each.
 const char* const Titles[INTERNALLEVELS] = {
-    "Warm Up",          "Easy Rider",        "Gentle Waves",      "Sunday Stroll",    "Little Bumps",
-    "Green Mile",       "Soft Landing",      "Rolling Along",     "Meadow Run",       "Breezy",
-    "Pebble Lane",      "Long Valley",       "Cloud Chaser",      "Riverside",        "Over and Under",
-    "Hill Hopper",      "Morning Ride",      "Wavelength",        "Golden Fields",    "Berry Patch",
-    "Sunset Strip",     "Camel Back",        "Quiet Road",        "Tall Grass",       "Pancake Plains",
-    "Orchard Loop",     "Swell",             "Far and Away",      "Country Mile",     "Rocking Horse",
-    "Barnyard",         "Haystack Hills",    "Windmill Way",      "Lazy River",       "Steady Now",
-    "Rollercoaster",    "Big Dipper",        "Two Hundred Yards", "Marathon",         "Evening Glow",
-    "Heather Moor",     "Seven Seas",        "Dune Runner",       "Long Way Home",    "Ups and Downs",
-    "Open Country",     "Ridge Line",        "Endurance",         "Wide Horizon",     "Starlight",
-    "Mountain Foot",    "Never Ending",      "Grand Tour",        "Last Light",       "The Long Finale",
+    "Warm Up",           "Easy Going",        "Gentle Waves",      "Sunday Stroll",     "Little Bumps",
+    "Green Lane",        "Soft Landing",      "Rolling Along",     "Meadow Run",        "Breezy",
+    "Pebble Lane",       "Long Valley",       "Cloud Chaser",      "Riverside",         "Over and Under",
+    "Hill Hopper",       "Morning Ride",      "Wavelength",        "Golden Fields",     "Berry Patch",
+    "Sunset Strip",      "Camel Back",        "Quiet Road",        "Tall Grass",        "Pancake Plains",
+    "Orchard Loop",      "Swell",             "Far Away",          "Country Mile",      "Rocking Horse",
+    "Barnyard",          "Haystack Hills",    "Windmill Way",      "Lazy River",        "Steady Now",
+    "Switchback",        "Big Dipper",        "Two Hundred Yards", "Long Haul",         "Evening Glow",
+    "Heather Moor",      "Seven Seas",        "Sand Runner",       "Long Way Home",     "Ups and Downs",
+    "Open Country",      "Ridge Line",        "Endurance",         "Wide Horizon",      "Starlight",
+    "Mountain Foot",     "Never Ending",      "Grand Tour",        "Dusk",              "The Long Finale",
 };
 
 constexpr double ROOF = -14;  // the sky's top, above every floor

@@ -158,9 +158,9 @@ bool helmet_colour(float a, float x, float y, col& out) {
   float diff = std::max(0.f, u * lx + v * ly + z * lz);
   float hx = lx, hy = ly, hz = lz + 1;
   float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-  float spec = std::pow(std::max(0.f, (u * hx + v * hy + z * hz) / hl), glass ? 30.f : 14.f);
+  float shine = std::pow(std::max(0.f, (u * hx + v * hy + z * hz) / hl), glass ? 30.f : 14.f);
   col c = scale(base, 0.32f + 0.78f * diff);
-  c = add(c, scale(col{255, 255, 255}, spec * (glass ? 0.9f : 0.45f)));
+  c = add(c, scale(col{255, 255, 255}, shine * (glass ? 0.9f : 0.45f)));
   if (glass)  // the sky in the visor
     c = add(c, scale(col{60, 110, 190}, std::max(0.f, -Y) * 0.6f));
   out = c;
