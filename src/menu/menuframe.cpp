@@ -11,6 +11,7 @@
 #include "menu/menupics.h"
 #include "menu/textlist.h"
 #include "platform/display.h"
+#include "render/menuballs.h"
 
 bool Animatedmenus = true;
 
@@ -20,6 +21,7 @@ static double Prevclock = 0;
 static bool Ballsmade = false;
 
 void menuframe_reset() {
+  menuballs_reset();
   Transitiondone = false;
   Transitionend = 0;
   Prevclock = 0;
@@ -62,22 +64,30 @@ void copydisc(pic8* dest, pic8* src, double cx, double cy, double r, int dy, int
   }
 }
 
-void menuballs_start() {}
+void menuballs_start() {
+  menuballs_create();
+  Ballsmade = true;
+}
 
-// The balls over the front layer as it stands dy rows lower; rows above the
-// layer get plain colours while it rises.
+// Each ball shows the back layer through a disc, with two small discs of the front
+// layer that turn with it; dy: the layer stands that much lower (the transition),
+// and disc rows above it get plain colours.
 static void drawballs(pic8* out, int dy, bool rising) {
   if (!Animatedmenus || !Ballsmade)
     return;
-  (void)out;
-  (void)dy;
-  (void)rising;
+  for (int i = 0; i < MENUBALLS; ++i) {
+    const menuball& b = menuballs_get(i);
+    double cx = b.shown.x, cy = b.shown.y + dy, r = b.radius;
+    copydisc(out, Buffsima2, cx, cy, r, dy, rising ? BACKDISCFILL : -1);
+    double ox = 0.5 * r * std::cos(b.shownangle), oy = 0.5 * r * std::sin(b.shownangle);
+    for (int side : {1, -1})
+      copydisc(out, Buffsima, cx + side * ox, cy + side * oy, 0.25 * r, dy, rising ? TRANSITIONCOLOUR : -1);
+  }
 }
 
 static void advanceballs(double dt) {
-  if (!Ballsmade)
-    return;
-  (void)dt;
+  if (Ballsmade)
+    menuballs_advance(dt);
 }
 
 static void repaint(szoveglista* list) {

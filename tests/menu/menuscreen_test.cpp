@@ -57,6 +57,7 @@ TEST(menupictures, a_helmet_strip_of_25_frames_is_refused_and_26_are_taken) {
 
 TEST(menuframe, the_first_frame_slides_the_intro_down_while_the_menu_rises) {
   menu_up();
+  Animatedmenus = false; // the layer exactly, without balls
   szoveglista list;
   list.addcentred("Main Menu", 320, 30);
   hl().autostep = 20; // few enough frames to keep them all
@@ -138,6 +139,38 @@ TEST(menuframe, the_layers_are_staggered_tiles_with_the_texts_in_both) {
     }
   EXPECT_GT(front, 100);
   EXPECT_EQ(front, back);
+}
+
+static bool front(std::uint8_t c) { return c == FRONTA || c == FRONTB; }
+static bool back(std::uint8_t c) { return c == BACKA || c == BACKB; }
+
+// Ball 4 rests at (320, 240) with radius 30 and angle 0 until it is hit.
+TEST(menuframe, balls_show_the_back_layer_with_two_marks_of_the_front) {
+  menu_up();
+  menu_settle();
+  szoveglista list;
+  menuframe(&list, true);
+  const headless::frame& f = hl().frames.back();
+  EXPECT_TRUE(back(px(f, 320, 240)));
+  EXPECT_TRUE(back(px(f, 320, 269)));
+  EXPECT_TRUE(front(px(f, 320, 271)));
+  EXPECT_TRUE(front(px(f, 335, 240))) << "a mark half the radius along the angle";
+  EXPECT_TRUE(front(px(f, 305, 240)));
+  EXPECT_TRUE(back(px(f, 325, 240)));
+  int backs = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      std::uint8_t c = px(f, x, y);
+      ASSERT_TRUE(front(c) ? c == Buffsima->gpixel(x, y) : back(c) && c == Buffsima2->gpixel(x, y)) << x << "," << y;
+      backs += back(c);
+    }
+  // Nine discs of radius 24, 30 and 50 less two marks of a quarter radius each.
+  double area = 3 * 3.14159265 * (24 * 24 + 30 * 30 + 50 * 50) * (1 - 2.0 / 16);
+  EXPECT_NEAR(backs, area, area * 0.02);
+  headless::write_png(f, MOFL_BINARY_DIR "/menu_balls.png");
+  Animatedmenus = false;
+  menuframe(&list, true);
+  EXPECT_TRUE(front(px(hl().frames.back(), 320, 240))) << "no balls without animated menus";
 }
 
 TEST(menuframe, without_animation_the_helmet_shows_frame_25) {
