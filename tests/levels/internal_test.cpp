@@ -1,0 +1,103 @@
+// Every internal level of the built archive loads for play, has its title, and is finished with the throttle held.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "data/qopen.h"
+#include "level/topol.h"
+#include "play/load/loadlevel.h"
+#include "sim/driver.h"
+#include "sim/world.h"
+#include "support/testsupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const bool Registered = (on_test_reset([] {
+                           qopen_reset();
+                           loadlevel_reset();
+                           desclist_reset();
+                         }),
+                         true);
+
+// The archive and the default graphics set of the built game, in the scratch directory.
+void shipped_game() {
+  fs::create_directory("lgr");
+  fs::copy_file(fs::path(MOFL_GAMEDIR) / "mofl.res", "mofl.res");
+  fs::copy_file(fs::path(MOFL_GAMEDIR) / "lgr/default.lgr", "lgr/default.lgr");
+  initqopen();
+}
+
+// Throttle held, let go for a moment now and then so the front wheel comes down and
+// the speed stays where the bumps cannot throw the bike.
+std::string throttle_script() {
+  std::string s = "limit 300\n";
+  for (int k = 0; k < 300; ++k) {
+    s += std::to_string(0.9 * k) + " A g\n";
+    s += std::to_string(0.9 * k + 0.6) + " A -\n";
+  }
+  return s;
+}
+
+class InternalLevel : public testing::TestWithParam<int> {};
+
+TEST_P(InternalLevel, LoadsAndIsFinishedWithTheThrottleHeld) {
+  const int n = GetParam();
+  shipped_game();
+  char name[16];
+  std::snprintf(name, sizeof name, "QWQUU%03d.LEV", n);
+  ASSERT_EQ(internallevel(name), n);
+  ASSERT_EQ(floadlevel_p(name), 1);
+  ASSERT_NE(Ptop, nullptr);
+  EXPECT_FALSE(Ptop->hibas);
+  EXPECT_STREQ(Ptop->lgrname, "default");
+
+  const char* title = internaltitle(n - 1);
+  EXPECT_GT(std::strlen(title), 0u);
+  EXPECT_LE(std::strlen(title), (size_t)DESCLENGTH);
+  if (n != 31) {  // level 31's title is fixed by the game, whatever the list says
+    EXPECT_STREQ(title, Ptop->levelname);
+  }
+
+  keyscript keys;
+  std::string fault;
+  ASSERT_TRUE(keys.parse(throttle_script(), fault)) << fault;
+  rideresult r = driveride(keys, scriptsettings(keys));
+  EXPECT_EQ(r.outcome, rideoutcome::finished) << "at t = " << r.t << ", x = " << Bikea.body.r.x;
+  EXPECT_GT(r.ido, 0);
+  releaselevel();
+}
+
+INSTANTIATE_TEST_SUITE_P(Archive, InternalLevel, testing::Range(1, INTERNALLEVELS + 1),
+                         [](const testing::TestParamInfo<int>& i) {
+                           char b[8];
+                           std::snprintf(b, sizeof b, "n%02d", i.param);
+                           return std::string(b);
+                         });
+
+// The list holds exactly one title per level, and the archive no level past the last.
+TEST(InternalLevels, DescriptionListAndEntriesEndAtTheLastLevel) {
+  shipped_game();
+  std::FILE* f = qopen("desclist.txt", "rt");
+  ASSERT_NE(f, nullptr);
+  int lines = 0;
+  char line[200];
+  while (std::fgets(line, sizeof line, f)) {
+    line[std::strcspn(line, "\r\n")] = 0;
+    EXPECT_LE(std::strlen(line), (size_t)DESCLENGTH) << line;
+    ++lines;
+  }
+  qclose(f);
+  EXPECT_EQ(lines, INTERNALLEVELS);
+  std::FILE* last = qopen(internalentry(INTERNALLEVELS), "rb");
+  EXPECT_NE(last, nullptr);
+  if (last)
+    qclose(last);
+  EXPECT_EQ(internallevel("QWQUU056.LEV"), 0);
+}
+
+}  // namespace
