@@ -34,6 +34,8 @@ struct scrollcase {
   int chosen, top;
 };
 
+static void PrintTo(const scrollcase& c, std::ostream* os) { *os << c.what; }
+
 class chooser_scroll : public testing::TestWithParam<scrollcase> {};
 
 TEST_P(chooser_scroll, keys_move_the_selection_and_the_window) {
@@ -116,6 +118,10 @@ struct searchcase {
   bool shift;
   int chosen;
 };
+
+static void PrintTo(const searchcase& c, std::ostream* os) {
+  *os << "scan code " << (int)c.key << (c.shift ? " with Shift" : "");
+}
 
 class chooser_search : public testing::TestWithParam<searchcase> {};
 

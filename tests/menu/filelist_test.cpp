@@ -65,6 +65,8 @@ struct ordercase {
   int before;
 };
 
+static void PrintTo(const ordercase& c, std::ostream* os) { *os << c.a << " / " << c.b; }
+
 class name_order_table : public testing::TestWithParam<ordercase> {};
 
 TEST_P(name_order_table, sorts_without_case_and_capitals_first_on_a_tie) {

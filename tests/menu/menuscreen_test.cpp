@@ -229,6 +229,8 @@ struct linecase {
   std::vector<std::string> lines;
 };
 
+static void PrintTo(const linecase& c, std::ostream* os) { *os << c.text.size() << " characters"; }
+
 class message_break : public testing::TestWithParam<linecase> {};
 
 TEST_P(message_break, lines_of_at_most_34_characters) {
