@@ -171,8 +171,8 @@ void options_screen() {
     switch (rows[(std::size_t)chosen]) {
     case PLAYMODE: toggle(s.singleplayer); break;
     case FLAGTAG: toggle(s.flagtag); break;
-    case PLAYERA: player_chooser(false, true); break;
-    case PLAYERB: player_chooser(true, true); break;
+    case PLAYERA: choose_player(false, true); break;
+    case PLAYERB: choose_player(true, true); break;
     case SOUND: toggle(s.sound); break;
     case SOUNDOPT: toggle(s.soundcompatible); break;
     case ANIMMENUS:

@@ -62,7 +62,7 @@ int name_entry(char* name, bool optionsmode) {
 }
 
 static void set_current(char* field, const char* name) {
-  std::snprintf(field, STATEPLAYERSIZE, "%.*s", MAXPLAYERNAME, name);
+  std::snprintf(field, STATEPLAYERSIZE, "%.*s", STATEPLAYERSIZE - 1, name);
 }
 
 void new_player(bool b, bool optionsmode) {
@@ -88,17 +88,17 @@ void new_player(bool b, bool optionsmode) {
     leallitas();
 }
 
-void player_chooser(bool b, bool optionsmode) {
+void choose_player(bool b, bool optionsmode) {
   playerstate& s = state();
   int current = -1;
   for (;;) {
     if (s.playercount + 1 > Maxrubrikaszam) {
-      belsohiba("player_chooser: too few rows");
+      belsohiba("choose_player: too few rows");
       return;
     }
     std::snprintf(Rubrikak[0], ROWSIZE, "Create New Player");
     for (int i = 0; i < s.playercount; ++i)
-      std::snprintf(Rubrikak[i + 1], ROWSIZE, "%.*s", MAXPLAYERNAME, s.players[i].name);
+      std::snprintf(Rubrikak[i + 1], ROWSIZE, "%.*s", PLAYERNAMESIZE - 1, s.players[i].name);
     if (current < 0) {
       const char* who = b ? s.playerb : s.playera;
       current = 0;
@@ -140,7 +140,7 @@ void player_chooser(bool b, bool optionsmode) {
 
 void choose_first_player() {
   if (state().playercount > 0)
-    player_chooser(false, false);
+    choose_player(false, false);
   else
     new_player(false, false);
 }

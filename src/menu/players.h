@@ -15,7 +15,7 @@ void new_player(bool b, bool optionsmode);
 // "Choose Player": makes the chosen player A (b: player B), creates one, or in options
 // mode deletes one chosen with Left Ctrl and Left Alt held. Escape outside options mode
 // ends the game at once, unsaved.
-void player_chooser(bool b, bool optionsmode);
+void choose_player(bool b, bool optionsmode);
 
 // Start-up: the player chooser for A when there are players, else a new player.
 void choose_first_player();

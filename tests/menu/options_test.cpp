@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "level/topol.h"
 #include "menu/chooser.h"
 #include "menu/menuframe.h"
 #include "menu/options.h"
 #include "menufix.h"
 #include "platform/keyboard.h"
 #include "platform/sound/sound.h"
+#include "play/load/loadlevel.h"
 #include "screensfix.h"
 #include "state/state.h"
 #include "support/testsupport.h"
@@ -215,4 +217,16 @@ TEST(controls, the_help_screen_stays_until_escape_or_enter) {
     controls_help();
     EXPECT_GE(hl().now, at) << closing;
   }
+}
+
+TEST(options, video_detail_lets_the_next_ride_build_its_level_again) {
+  playerstate& s = screens_up();
+  Ptop = new topol();
+  std::snprintf(Curlevelname, sizeof Curlevelname, "QWQUU001.LEV");
+  // Video Detail is row 6 in single-player mode.
+  typist().keys(6, K_DOWN).key(K_ENTER).key(K_ESC);
+  options_screen();
+  EXPECT_EQ(s.highdetail, 0);
+  EXPECT_EQ(Ptop, nullptr);
+  EXPECT_STREQ(Curlevelname, "");
 }

@@ -25,13 +25,13 @@ TEST(players, a_name_typed_at_start_up_is_the_first_player_then_others_are_creat
 
   // From the Options screen: the cursor starts on player A's row; up to "Create New Player".
   typist().key(K_UP).key(K_ENTER).text("Bob").key(K_ENTER);
-  player_chooser(false, true);
+  choose_player(false, true);
   ASSERT_EQ(s.playercount, 2);
   EXPECT_STREQ(s.playera, "Bob");
   EXPECT_STREQ(s.playerb, "Anna9");
   // For B the cursor starts on Anna9 (row 1); one down is Bob.
   typist().key(K_DOWN).key(K_ENTER);
-  player_chooser(true, true);
+  choose_player(true, true);
   EXPECT_STREQ(s.playerb, "Bob");
   // At start-up the chooser starts on A (Bob, row 2); up picks Anna9.
   typist().key(K_UP).key(K_ENTER);
@@ -86,7 +86,7 @@ TEST(players, escape_leaves_quietly_in_options_and_ends_the_game_unsaved_outside
   EXPECT_EQ(s.playercount, 1) << "Escape in options mode creates nobody";
   EXPECT_STREQ(s.playera, "Ann");
   typist().key(K_ESC);
-  player_chooser(true, true);
+  choose_player(true, true);
   EXPECT_EQ(s.playercount, 1);
 
   // At start-up Escape in the chooser ends the run; state.dat stays as it was.
@@ -120,17 +120,17 @@ TEST(players, the_49th_player_is_accepted_and_the_50th_refused) {
   std::snprintf(s.playera, sizeof s.playera, "P7");
   // Left Ctrl and Left jump to "Create New Player" over a list of 49 rows.
   typist().holding({K_LCTRL}, K_LEFT).key(K_ENTER).text("Last").key(K_ENTER);
-  player_chooser(false, true);
+  choose_player(false, true);
   ASSERT_EQ(s.playercount, 49);
   EXPECT_STREQ(s.players[48].name, "Last");
   EXPECT_STREQ(s.playera, "Last");
   // The chooser now has 50 rows; the last is the new player.
   typist().holding({K_LCTRL}, K_RIGHT).key(K_ENTER);
-  player_chooser(true, true);
+  choose_player(true, true);
   EXPECT_STREQ(s.playerb, "Last");
 
   typist().holding({K_LCTRL}, K_LEFT).key(K_ENTER).text("More").key(K_ENTER);
-  EXPECT_EQ(expect_stop([] { player_chooser(false, true); }),
+  EXPECT_EQ(expect_stop([] { choose_player(false, true); }),
             "Sorry, no more players can get onto the list!\r\n");
   EXPECT_EQ(s.playercount, 49);
 }
@@ -146,7 +146,7 @@ TEST(players, left_ctrl_and_left_alt_delete_the_chosen_player_in_options_mode) {
 
   // The cursor starts on Ben, A's player: deleted; A falls to slot 0. The list stays up.
   typist().holding({K_LCTRL, K_LALT_T}, K_ENTER).key(K_ESC);
-  player_chooser(false, true);
+  choose_player(false, true);
   ASSERT_EQ(s.playercount, 2);
   EXPECT_STREQ(s.players[0].name, "Ann");
   EXPECT_STREQ(s.players[1].name, "Cid");
@@ -157,13 +157,13 @@ TEST(players, left_ctrl_and_left_alt_delete_the_chosen_player_in_options_mode) {
 
   // Only Left Ctrl: an ordinary choice.
   typist().holding({K_LCTRL}, K_ENTER);
-  player_chooser(true, true);
+  choose_player(true, true);
   EXPECT_EQ(s.playercount, 2);
   EXPECT_STREQ(s.playerb, "Cid");
 
   // A new player takes the freed slot with no progress.
   typist().holding({K_LCTRL}, K_LEFT).key(K_ENTER).text("Dan").key(K_ENTER);
-  player_chooser(false, true);
+  choose_player(false, true);
   ASSERT_EQ(s.playercount, 3);
   EXPECT_STREQ(s.players[2].name, "Dan");
   EXPECT_EQ(s.players[2].levelsreached, 0);
@@ -173,12 +173,12 @@ TEST(players, left_ctrl_and_left_alt_delete_the_chosen_player_in_options_mode) {
   // who goes too; with one player left the third request changes nothing.
   typist().holding({K_LCTRL, K_LALT_T}, K_ENTER).holding({K_LCTRL, K_LALT_T}, K_ENTER)
       .holding({K_LCTRL, K_LALT_T}, K_ENTER).key(K_ESC);
-  player_chooser(true, true);
+  choose_player(true, true);
   EXPECT_EQ(s.playercount, 1);
   EXPECT_STREQ(s.playerb, s.players[0].name);
   // The last player cannot be deleted.
   typist().holding({K_LCTRL, K_LALT_T}, K_ENTER).key(K_ESC);
-  player_chooser(true, true);
+  choose_player(true, true);
   EXPECT_EQ(s.playercount, 1);
 }
 
@@ -188,7 +188,7 @@ TEST(players, outside_options_mode_left_ctrl_and_left_alt_only_choose) {
     s.addplayer(n);
   std::snprintf(s.playera, sizeof s.playera, "Ann");
   typist().key(K_DOWN).holding({K_LCTRL, K_LALT_T}, K_ENTER);
-  player_chooser(false, false);
+  choose_player(false, false);
   EXPECT_EQ(s.playercount, 2);
   EXPECT_STREQ(s.playera, "Ben");
 }
