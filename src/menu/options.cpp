@@ -15,8 +15,6 @@
 #include "play/load/loadlevel.h"
 #include "state/state.h"
 
-static_assert(sizeof(std::int32_t) == sizeof(int), "key fields are handed out as ints");
-
 void key_text(int code, char out[KEYNAMESIZE]) {
   if (code == 0) {
     std::snprintf(out, KEYNAMESIZE, "???");
@@ -35,21 +33,21 @@ static playerstate& state() {
   return *Pstate;
 }
 
-void key_fields(int* fields[KEYFIELDS]) {
+void key_fields(std::int32_t* fields[KEYFIELDS]) {
   playerstate& s = state();
   for (int i = 0; i < STATEKEYS; ++i) {
-    fields[i] = (int*)&s.keysa[i];
-    fields[STATEKEYS + i] = (int*)&s.keysb[i];
+    fields[i] = &s.keysa[i];
+    fields[STATEKEYS + i] = &s.keysb[i];
   }
-  fields[2 * STATEKEYS] = (int*)&s.keybigger;
-  fields[2 * STATEKEYS + 1] = (int*)&s.keysmaller;
-  fields[2 * STATEKEYS + 2] = (int*)&s.keyscreenshot;
+  fields[2 * STATEKEYS] = &s.keybigger;
+  fields[2 * STATEKEYS + 1] = &s.keysmaller;
+  fields[2 * STATEKEYS + 2] = &s.keyscreenshot;
 }
 
-void assign_key(int* field, int code) {
-  int* fields[KEYFIELDS];
+void assign_key(std::int32_t* field, int code) {
+  std::int32_t* fields[KEYFIELDS];
   key_fields(fields);
-  for (int* f : fields)
+  for (std::int32_t* f : fields)
     if (f != field && *f == code)
       *f = 0;
   *field = code;
@@ -69,7 +67,7 @@ static void setkeyrow(int i, const char* label, int code) {
 // Waits for a held key for one row: "_" shows meanwhile; Escape keeps the old key.
 // fill writes the rows of the list as they stand.
 template <class Fill>
-static void wait_for_key(int row, int* field, Fill fill, void (*geometry)(valaszt2&, int)) {
+static void wait_for_key(int row, std::int32_t* field, Fill fill, void (*geometry)(valaszt2&, int)) {
   int k = fill();
   std::snprintf(Secondcolumn[row], ROWSIZE, "_");
   valaszt2 c;
@@ -258,7 +256,7 @@ static void player_keys(bool b) {
       return;
     current = chosen;
     std::int32_t* keys = b ? state().keysb : state().keysa;
-    wait_for_key(chosen, (int*)&keys[KEYSLOT[chosen]], open_player_key_rows, player_key_titled);
+    wait_for_key(chosen, &keys[KEYSLOT[chosen]], open_player_key_rows, player_key_titled);
   }
 }
 
@@ -286,9 +284,9 @@ void customize_controls() {
       break;
     case 1:
     case 2: player_keys(chosen == 2); break;
-    case 3: wait_for_key(3, (int*)&s.keybigger, controls_rows, controls_titled); break;
-    case 4: wait_for_key(4, (int*)&s.keysmaller, controls_rows, controls_titled); break;
-    case 5: wait_for_key(5, (int*)&s.keyscreenshot, controls_rows, controls_titled); break;
+    case 3: wait_for_key(3, &s.keybigger, controls_rows, controls_titled); break;
+    case 4: wait_for_key(4, &s.keysmaller, controls_rows, controls_titled); break;
+    case 5: wait_for_key(5, &s.keyscreenshot, controls_rows, controls_titled); break;
     }
   }
 }

@@ -1,6 +1,8 @@
 // The Options screen, the controls screens and the default-controls help.
 #pragma once
 
+#include <cstdint>
+
 constexpr int KEYFIELDS = 19;   // both players' ride keys and the three common keys
 constexpr int KEYNAMESIZE = 24; // room for "Key code: 255" and the longest key name
 
@@ -9,10 +11,10 @@ void key_text(int code, char out[KEYNAMESIZE]);
 
 // Gives a key to one key field of the player state: every other field that holds it
 // loses it (no key), so a key belongs to one function only.
-void assign_key(int* field, int code);
+void assign_key(std::int32_t* field, int code);
 // Every key field of the player state, player A's eight, B's eight, then the larger-view,
 // smaller-view and screenshot keys.
-void key_fields(int* fields[KEYFIELDS]);
+void key_fields(std::int32_t* fields[KEYFIELDS]);
 
 // Fills the rows of a player's key screen (b: player B) with the names of his keys; their count.
 int player_key_rows(bool b);

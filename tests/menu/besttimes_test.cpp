@@ -29,6 +29,24 @@ static std::string item(const szoveglista& l, int i) {
   return std::string(l.items[i].text) + " @" + std::to_string(l.items[i].x) + "," + std::to_string(l.items[i].y);
 }
 
+// Pixels in which the last frame presented before `before` differs from a frame of the
+// texts alone on the menu background; -1 when there is no such frame.
+static int differing_pixels(std::uint32_t before, szoveglista& texts) {
+  const headless::frame* onscreen = nullptr;
+  for (const headless::frame& f : hl().frames)
+    if (f.at < before)
+      onscreen = &f;
+  if (!onscreen)
+    return -1;
+  std::vector<std::uint8_t> got = onscreen->pixels;
+  menuframe(&texts, true);
+  const std::vector<std::uint8_t>& ref = hl().frames.back().pixels;
+  int differ = 0;
+  for (std::size_t i = 0; i < got.size(); ++i)
+    differ += got[i] != ref[i];
+  return differ;
+}
+
 TEST(besttimes, the_table_of_a_level_with_times_shows_them_in_order_on_screen) {
   playerstate& s = screens_up();
   s.addplayer("Ann");
@@ -61,29 +79,14 @@ TEST(besttimes, the_table_of_a_level_with_times_shows_them_in_order_on_screen) {
   EXPECT_EQ(item(want, 5), "Cid @120,178");
   EXPECT_EQ(item(want, 6), "59:59:99 @360,178") << "no hours on the table";
 
-  // The frame on screen while the table stood is exactly those texts on the menu background.
-  const headless::frame* onscreen = nullptr;
-  for (const headless::frame& f : hl().frames)
-    if (f.at < shown)
-      onscreen = &f;
-  ASSERT_TRUE(onscreen);
-  headless::write_png(*onscreen, "table.png");
-  std::vector<std::uint8_t> got = onscreen->pixels;
-  menuframe(&want, true);
-  const std::vector<std::uint8_t>& ref = hl().frames.back().pixels;
-  int differ = 0, first = -1;
-  for (std::size_t i = 0; i < got.size(); ++i)
-    if (got[i] != ref[i] && (++differ, first < 0))
-      first = (int)i;
-  EXPECT_EQ(differ, 0) << "the table screen differs from its texts, first at " << first % 640 << "," << first / 640;
+  EXPECT_EQ(differing_pixels(shown, want), 0) << "the table screen shows other texts";
 }
 
 TEST(besttimes, an_empty_table_shows_nothing_and_waits_for_no_key) {
-  playerstate& s = screens_up();
+  screens_up();
   std::uint32_t before = hl().now;
   internal_topten_screen(0, true);
   EXPECT_LT(hl().now, before + 5);
-  (void)s;
 }
 
 TEST(besttimes, a_long_pair_of_names_is_cut_at_its_end_before_the_time_column) {
@@ -141,4 +144,29 @@ TEST(besttimes, the_menu_starts_on_the_play_mode_s_list_with_each_level_s_best_e
   typist().key(K_UP).key(K_ENTER).key(K_ESC).key(K_ESC);
   besttimes_menu();
   EXPECT_STREQ(Secondcolumn[0], "Solo");
+}
+
+TEST(besttimes, the_current_level_shows_its_own_table_under_its_name) {
+  screens_up();
+  Ptop = new topol();
+  std::snprintf(Ptop->levelname, sizeof Ptop->levelname, "Hill Climb");
+  entry(Ptop->besttimes.multi, 4200, "Ann", "Bob");
+  entry(Ptop->besttimes.multi, 4300, "Cid", "Dan");
+  hl().max_frames = 1000;
+  typist k;
+  k.wait(100);
+  std::uint32_t shown = k.t;
+  k.key(K_ENTER);
+  current_topten_screen(false);
+  szoveglista want;
+  topten_texts(Ptop->besttimes.multi, "Hill Climb", false, want);
+  ASSERT_EQ(want.count, 5);
+  EXPECT_EQ(item(want, 1), "Ann  Bob @80,110");
+  EXPECT_EQ(item(want, 4), "00:43:00 @400,144");
+  EXPECT_EQ(differing_pixels(shown, want), 0);
+  // Its single-player table is empty: nothing is shown.
+  std::uint32_t before = hl().now;
+  current_topten_screen(true);
+  EXPECT_LT(hl().now, before + 5);
+  releaselevel();
 }
