@@ -8,7 +8,6 @@
 
 static void run(const std::uint8_t* data, std::size_t size) {
   put_file("lev/PACK1.lev", data, size);
-  put_file("lev/PACK2.lev", data, size);
   writepackstats("pack.txt", "lev/PACK*.lev");
 }
 

@@ -117,6 +117,8 @@ static void transition(szoveglista* list, bool nocursor) {
   Transitiondone = true;
   if (Pmenupal)
     Pmenupal->set();
+  // The balls have shown positions only after a step; this one leaves them in place.
+  advanceballs(1e-13);
   double start = oraallas();
   for (;;) {
     int b = (int)std::floor((oraallas() - start) * TRANSITIONSPEED);

@@ -65,13 +65,12 @@ static void loadhelmet() {
   pic8 sisak("sisak.pcx");
   if (!sisak.ok)
     return;
-  // Turned upside down here; the strip cutter turns each frame back.
-  pic8 turned(sisak.xsize, sisak.ysize);
-  for (int y = 0; y < sisak.ysize; ++y)
-    for (int x = 0; x < sisak.xsize; ++x)
-      turned.ppixel(x, sisak.ysize - 1 - y, sisak.gpixel(x, y));
-  unsigned char tr = turned.gpixel(0, 0);
-  anim* a = make_anim(&turned, "sisak.pcx");
+  // The picture is turned over as a whole and cut into frames that are not turned
+  // again, so the strip is stored upside down; its transparent colour is the upper-left
+  // pixel of the turned picture, the lower-left one of the file. The strip cutter turns
+  // each frame, which is the whole turn for a strip one frame high.
+  unsigned char tr = sisak.gpixel(0, sisak.ysize - 1);
+  anim* a = make_anim(&sisak, "sisak.pcx");
   if (!a)
     return;
   if (a->framecount <= HELMETSTILL) {

@@ -1,6 +1,7 @@
 // The player state file: defaults, reading with its checks, saving, the best-times reload, the merge.
 #include "state/state.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -11,13 +12,17 @@
 #include "base/files.h"
 #include "level/topol.h"
 
+// The blocks are the record's bytes as they lie in memory; the file is little-endian.
+static_assert(std::endian::native == std::endian::little);
+
 namespace {
 
 // Scrambler constants and end code of the state file; files of another build cannot be read.
-constexpr std::int16_t SKEY_A0 = 0x3a2d;
-constexpr std::int16_t SKEY_B0 = 0x1f07;
-constexpr std::int16_t SKEY_M = 2953;
-constexpr std::int16_t SKEY_K = 19207;
+// The running values cycle soon whatever the constants; these cycle late and use every byte value.
+constexpr std::int16_t SKEY_A0 = 13461;
+constexpr std::int16_t SKEY_B0 = 18594;
+constexpr std::int16_t SKEY_M = 7333;
+constexpr std::int16_t SKEY_K = 14711;
 constexpr std::int32_t STATE_ENDCODE = 741825069;
 
 constexpr std::int32_t DEFAULT_KEYSA[STATEKEYS] = {200, 208, 205, 203, 57, 47, 20, 2};
@@ -176,7 +181,7 @@ playerstate::playerstate(const char* name) {
   if (!name)
     name = STATE_FILE;
   if (!file_exists_ci(name)) {
-    save();
+    saveto(name);
     return;
   }
   read(name);
@@ -235,15 +240,17 @@ void playerstate::image(std::uint8_t* out) const {
   put32(p, STATE_ENDCODE);
 }
 
-void playerstate::save() {
+void playerstate::save() { saveto(STATE_FILE); }
+
+void playerstate::saveto(const char* name) {
   if (!readok) {
     belsohiba("playerstate::save: hibas allapot!");
     return;
   }
   std::vector<std::uint8_t> img(STATEFILESIZE);
   image(img.data());
-  if (!write_file_atomic(STATE_FILE, img.data(), img.size()))
-    hiba("Could not open for write file!: ", STATE_FILE);
+  if (!write_file_atomic(name, img.data(), img.size()))
+    hiba("Could not open for write file!: ", name);
 }
 
 void playerstate::reload_besttimes() {

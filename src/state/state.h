@@ -77,7 +77,7 @@ public:
   std::int32_t smallview = 0;
 
   // The defaults, then the file (STATE_FILE when null): read when it exists, else
-  // the defaults are written to STATE_FILE at once. A damaged file is an error stop.
+  // the defaults are written to it at once. A damaged file is an error stop.
   explicit playerstate(const char* name = nullptr);
   playerstate(const playerstate&) = delete;
   playerstate& operator=(const playerstate&) = delete;
@@ -115,6 +115,7 @@ private:
   explicit playerstate(blank_t);
   bool readok = true;
   void read(const char* name);
+  void saveto(const char* name);
   void image(std::uint8_t* out) const;
 };
 

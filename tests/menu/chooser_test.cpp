@@ -10,6 +10,8 @@
 #include "base/error.h"
 #include "config/settings.h"
 #include "menu/chooser.h"
+#include "gfx/pic8.h"
+#include "menu/menuframe.h"
 #include "menu/menupics.h"
 #include "menu/textlist.h"
 #include "menufix.h"
@@ -338,4 +340,37 @@ TEST(rows, name_sort_orders_the_rows) {
   const char* out[] = {"a.lev", "Ab.lev", "ABC.lev", "abc.lev", "abc.lev", "b.lev"};
   for (int i = 0; i < 6; ++i)
     EXPECT_STREQ(Rubrikak[i], out[i]) << i;
+}
+
+// The shipped menu: the helmet stands beside the chosen row and nowhere else.
+TEST(chooser, on_the_shipped_pictures_the_helmet_marks_the_chosen_row) {
+  menu_up_shipped();
+  menu_settle();
+  const char* rows[] = {"Play", "Replay", "Options", "Best Times", "Editor", "Exit"};
+  for (int i = 0; i < 6; ++i)
+    std::snprintf(Rubrikak[i], ROWSIZE, "%s", rows[i]);
+  valaszt2 c;
+  c.bead(6);
+  c.x = 250;
+  c.y0 = 130;
+  c.rowstep = 45;
+  c.visible = 6;
+  std::snprintf(c.title, sizeof c.title, "Main Menu");
+  press_keys({K_DOWN, K_DOWN});
+  press_at(hl().now + 400, K_ENTER);
+  EXPECT_EQ(c.valassz(), 2);
+  headless::write_png(hl().frames.back(), MOFL_BINARY_DIR "/menu_shipped.png");
+  Animatedmenus = false;
+  c.valassz(nullptr, 0, true);
+  const headless::frame& f = hl().frames.back();
+  auto marked = [&](int row) {
+    int n = 0, x0 = 250 - 30 - 20, y0 = 130 + row * 45 - 7;
+    for (int y = y0; y < y0 + HELMETHEIGHT; ++y)
+      for (int x = x0; x < x0 + HELMETSIZE; ++x)
+        n += px(f, x, y) != Buffsima->gpixel(x, y);
+    return n;
+  };
+  EXPECT_GT(marked(2), 300);
+  for (int row : {0, 1, 3, 4, 5})
+    EXPECT_EQ(marked(row), 0) << row;
 }

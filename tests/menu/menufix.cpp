@@ -54,9 +54,8 @@ static std::vector<std::uint8_t> tile(unsigned char a, unsigned char b, const ch
   return pcx(p, name);
 }
 
-// Frame i: a body from row 1 to 38, a top row of 20 pixels with one pixel of the
-// line colour, an empty bottom row (the strip's lower-left pixel is transparent)
-// and the frame's mark at (i, 20).
+// Frame i, upright: a body from row 1 to 38, a top row of 20 pixels with one pixel of
+// the line colour, an empty bottom row and the frame's mark at (i, 20).
 static std::vector<std::uint8_t> helmet(int frames) {
   pic8 p(HELMETSIZE * frames, HELMETSIZE);
   p.fillbox(0, 0, p.xsize - 1, HELMETSIZE - 1, HELMETCLEAR);
@@ -67,7 +66,11 @@ static std::vector<std::uint8_t> helmet(int frames) {
     p.fillbox(x0 + 4, 1, x0 + 35, 38, HELMET);
     p.ppixel(x0 + i, 20, HELMETMARK);
   }
-  return pcx(p, "sisak.pcx");
+  // Stored upside down: the menu turns the strip over.
+  pic8 turned(p.xsize, p.ysize);
+  for (int y = 0; y < p.ysize; ++y)
+    blt8(&turned, &p, 0, p.ysize - 1 - y, 0, y, p.xsize - 1, y);
+  return pcx(turned, "sisak.pcx");
 }
 
 void menu_archive(int helmetframes) {
@@ -85,8 +88,7 @@ void menu_archive(int helmetframes) {
   initqopen();
 }
 
-void menu_up(int helmetframes) {
-  menu_archive(helmetframes);
+static void bring_up() {
   display_probe();
   mk_init();
   initmenukep1();
@@ -94,6 +96,17 @@ void menu_up(int helmetframes) {
   setresdd();
   ddkesz = true;
   menu_install();
+}
+
+void menu_up(int helmetframes) {
+  menu_archive(helmetframes);
+  bring_up();
+}
+
+void menu_up_shipped() {
+  fs::copy_file(fs::path(MOFL_GAMEDIR) / "mofl.res", "mofl.res");
+  initqopen();
+  bring_up();
 }
 
 void menu_settle() {

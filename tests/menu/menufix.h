@@ -20,6 +20,8 @@ constexpr int TILEW = 64, TILEH = 48;
 // the keyboard, the menu pictures and palette, the display, and
 // installs the menu as start-up does (the loader's screens, the row store).
 void menu_up(int helmetframes = 26);
+// The same with the game's own archive, as shipped.
+void menu_up_shipped();
 // Only the archive of menu_up (for tests of the loaders themselves).
 void menu_archive(int helmetframes = 26);
 // Plays the start-up transition, so that later frames are plain menu frames.

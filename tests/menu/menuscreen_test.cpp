@@ -173,6 +173,27 @@ TEST(menuframe, balls_show_the_back_layer_with_two_marks_of_the_front) {
   EXPECT_TRUE(front(px(hl().frames.back(), 320, 240))) << "no balls without animated menus";
 }
 
+// While the menu rises the balls rise with it, still at their start places.
+TEST(menuframe, the_balls_rise_with_the_layer) {
+  menu_up();
+  szoveglista list;
+  hl().autostep = 20;
+  menuframe(&list, true);
+  int seen = 0;
+  for (const headless::frame& f : hl().frames) {
+    int top = 0;
+    while (top < 480 && px(f, 0, top) == TRANSITIONCOLOUR && px(f, 639, top) == TRANSITIONCOLOUR)
+      ++top;
+    if (top == 480 || !front(px(f, 0, top)) || 240 + 35 + top >= 480 - top)
+      continue; // the intro still covers ball 4
+    EXPECT_TRUE(back(px(f, 320, 240 + top))) << top;
+    EXPECT_TRUE(front(px(f, 320, 240 + 31 + top))) << top;
+    EXPECT_TRUE(front(px(f, 335, 240 + top))) << top;
+    ++seen;
+  }
+  EXPECT_GT(seen, 5);
+}
+
 TEST(menuframe, without_animation_the_helmet_shows_frame_25) {
   menu_up();
   menu_settle();

@@ -159,6 +159,14 @@ TEST(state, a_fresh_start_writes_the_defaults_and_reads_them_back) {
   EXPECT_EQ(s.smallview, 0);
   for (const toptenblokk& b : s.besttimes)
     EXPECT_TRUE(b.single.entries == 0 && b.multi.entries == 0);
+
+  // A record of another name that is missing gets its own file, state.dat stays.
+  s.addplayer("Anna");
+  s.save();
+  const std::string ours = slurp("state.dat");
+  playerstate other("other.dat");
+  EXPECT_EQ(slurp("other.dat"), file);
+  EXPECT_EQ(slurp("state.dat"), ours);
 }
 
 TEST(state, a_full_record_survives_the_file_and_the_fiftieth_player_is_refused) {
@@ -230,6 +238,14 @@ TEST(state, each_block_is_scrambled_with_a_fresh_key_stream) {
   // The key stream, as long as the longest block.
   std::string key(STATEBLOCKS[B_BEST], '\0');
   state_scramble(reinterpret_cast<std::uint8_t*>(key.data()), key.size());
+  bool used[256] = {};
+  int values = 0;
+  for (char c : key)
+    if (!used[std::uint8_t(c)]) {
+      used[std::uint8_t(c)] = true;
+      ++values;
+    }
+  EXPECT_GE(values, 200) << "a key stream that stays on few values hides little";
   for (int b = 0; b < STATEBLOCKCOUNT; ++b) {
     std::size_t o = block_offset(b), n = STATEBLOCKS[b];
     // The first byte of each block uses the stream's first byte, its last byte the n-th.

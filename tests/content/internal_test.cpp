@@ -82,17 +82,22 @@ INSTANTIATE_TEST_SUITE_P(Archive, InternalLevel, testing::Range(1, INTERNALLEVEL
 // The list holds exactly one title per level, and the archive no level past the last.
 TEST(InternalLevels, DescriptionListAndEntriesEndAtTheLastLevel) {
   shipped_game();
+  // An entry has no end of file of its own: read the 55 lines the game reads, then the
+  // entry must end right there.
   std::FILE* f = qopen("desclist.txt", "rt");
   ASSERT_NE(f, nullptr);
-  int lines = 0;
   char line[200];
-  while (std::fgets(line, sizeof line, f)) {
+  for (int i = 0; i < INTERNALLEVELS; ++i) {
+    ASSERT_NE(std::fgets(line, sizeof line, f), nullptr) << i;
+    ASSERT_EQ(line[std::strlen(line) - 1], '\n') << i;
     line[std::strcspn(line, "\r\n")] = 0;
+    EXPECT_GT(std::strlen(line), 0u) << i;
     EXPECT_LE(std::strlen(line), (size_t)DESCLENGTH) << line;
-    ++lines;
   }
+  long at = std::ftell(f);
+  qseek(f, 0, SEEK_END);
+  EXPECT_EQ(std::ftell(f), at);
   qclose(f);
-  EXPECT_EQ(lines, INTERNALLEVELS);
   std::FILE* last = qopen(internalentry(INTERNALLEVELS), "rb");
   EXPECT_NE(last, nullptr);
   if (last)
