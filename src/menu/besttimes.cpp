@@ -58,15 +58,7 @@ void topten_screen(const topten& table, const char* title, bool single) {
     return;
   szoveglista list;
   topten_texts(table, title, single, list);
-  mk_emptychar();
-  for (;;) {
-    while (mk_kbhit()) {
-      int c = mk_getextchar();
-      if (c == KEY_ESC || c == KEY_ENTER)
-        return;
-    }
-    menuframe(&list, true);
-  }
+  menuframe_until_key(&list);
 }
 
 void internal_topten_screen(int index, bool single) {

@@ -11,6 +11,7 @@
 #include "menu/menupics.h"
 #include "menu/textlist.h"
 #include "platform/display.h"
+#include "platform/keyboard.h"
 #include "render/menuballs.h"
 
 bool Animatedmenus = true;
@@ -169,4 +170,16 @@ void menuframe(szoveglista* list, bool nocursor) {
     drawhelmet(Buffmenu, list, 0);
   showpic(Buffmenu);
   uzenetek(0);
+}
+
+void menuframe_until_key(szoveglista* list) {
+  mk_emptychar();
+  for (;;) {
+    while (mk_kbhit()) {
+      int c = mk_getextchar();
+      if (c == KEY_ESC || c == KEY_ENTER)
+        return;
+    }
+    menuframe(list, true);
+  }
 }

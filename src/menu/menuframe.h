@@ -19,6 +19,9 @@ extern bool Animatedmenus;
 // Draws one frame of the menu screen for the list (the very first of a run plays the
 // transition) and pumps once. Without cursor, no helmet is drawn.
 void menuframe(szoveglista* list, bool nocursor);
+// A text screen: the key queue emptied, then the list drawn without a cursor until
+// Escape or Enter is typed.
+void menuframe_until_key(szoveglista* list);
 
 // Copies a disc of the source's pixels onto dest, centred at (cx, cy) in dest; the
 // source is read dy rows higher. Rows whose source row lies above the source are

@@ -133,15 +133,7 @@ static void sound_notice() {
   list.addcentred("used the sound in this session,", 320, 240);
   list.addcentred("this will only take effect", 320, 290);
   list.addcentred("if you restart the game.", 320, 340);
-  mk_emptychar();
-  for (;;) {
-    while (mk_kbhit()) {
-      int c = mk_getextchar();
-      if (c == KEY_ESC || c == KEY_ENTER)
-        return;
-    }
-    menuframe(&list, true);
-  }
+  menuframe_until_key(&list);
 }
 
 void options_screen() {
@@ -304,13 +296,5 @@ void controls_help() {
   }
   list.addcentred("After you have eaten all the fruits,", 320, 368);
   list.addcentred("touch the flower!", 320, 400);
-  mk_emptychar();
-  for (;;) {
-    while (mk_kbhit()) {
-      int c = mk_getextchar();
-      if (c == KEY_ESC || c == KEY_ENTER)
-        return;
-    }
-    menuframe(&list, true);
-  }
+  menuframe_until_key(&list);
 }
