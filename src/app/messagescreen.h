@@ -1,7 +1,8 @@
-// The message screen of the error stop, and the first screen after the intro.
+// The message screen of the error stop, and the menu pictures it is drawn with.
 #pragma once
 
-// Loads the font the message screen writes with and fills the error stop's hook.
+// Start-up: loads the menu pictures, the menu font and the menu palette, and fills the
+// error stop's hooks.
 void messagescreen_init();
-// Up to three texts, each wrapped, on a plain screen; waits for Escape or Enter.
+// Up to three texts, each wrapped, on the menu background; waits for Escape or Enter.
 void messagescreen(const char* t1, const char* t2, const char* t3);

@@ -11,6 +11,7 @@
 #include "app/messagescreen.h"
 #include "config/settings.h"
 #include "data/qopen.h"
+#include "menu/menuhooks.h"
 #include "gfx/abc8.h"
 #include "gfx/pic8.h"
 #include "platform/display.h"
@@ -98,6 +99,7 @@ static void jatek() {
   mk_getextchar();
   Introshown = false;
   delete vaszon;
+  menu_install();
 
   firstscreen();
   belsohiba("Ide nem kellett volna jonnie!");

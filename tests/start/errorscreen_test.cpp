@@ -7,6 +7,8 @@
 #include "base/frame.h"
 #include "app/messagescreen.h"
 #include "data/qopen.h"
+#include "gfx/pic8.h"
+#include "menu/menupics.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "support/testsupport.h"
@@ -17,6 +19,7 @@ static void reset() {
   display_reset();
   keyboard_reset();
   qopen_reset();
+  menupictures_reset();
 }
 static const bool Registered = (on_test_reset(reset), true);
 
@@ -48,28 +51,36 @@ TEST_P(errorscreen, shows_the_texts_and_waits_for_escape_or_enter) {
   EXPECT_TRUE(hl().message_boxes.empty());
   ASSERT_FALSE(hl().frames.empty());
   const headless::frame& f = hl().frames.back();
-  // Two lines of text, readable whatever palette the screen had before.
-  int bg = f.pixels[0], fg = -1, ink = 0;
-  for (std::uint8_t p : f.pixels)
-    if (p != bg)
-      fg = p, ++ink;
-  EXPECT_GT(ink, 500);
-  ASSERT_GE(fg, 0);
+  // Two lines of text, readable whatever palette the screen had before: ink is what
+  // differs from the menu background.
+  pic8 plain(SCREENW, SCREENH);
+  tile_cover(&plain, Pfronttile, 0, -(Pfronttile->xsize / 2));
   auto lum = [&](int c) { return f.rgb[3 * c] + f.rgb[3 * c + 1] + f.rgb[3 * c + 2]; };
-  EXPECT_GT(std::abs(lum(fg) - lum(bg)), 200);
+  int ink = 0, contrast = 0;
+  for (int y = 0; y < SCREENH; ++y)
+    for (int x = 0; x < SCREENW; ++x) {
+      int p = f.pixels[y * SCREENW + x], bg = plain.gpixel(x, y);
+      if (p != bg)
+        ++ink, contrast = std::max(contrast, std::abs(lum(p) - lum(bg)));
+    }
+  EXPECT_GT(ink, 500);
+  EXPECT_GT(contrast, 200);
   headless::write_png(f, MOFL_BINARY_DIR "/errorscreen_headless.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(leaving, errorscreen, testing::Values(SC_ENTER, SC_ESC));
 
-// Rows of the frame that hold text, as runs of rows separated by empty ones.
+// Rows of the frame that hold text (differ from the menu background), as runs of rows
+// separated by empty ones.
 static int textbands(const headless::frame& f) {
+  pic8 plain(SCREENW, SCREENH);
+  tile_cover(&plain, Pfronttile, 0, -(Pfronttile->xsize / 2));
   int bands = 0;
   bool prev = false;
   for (int y = 0; y < SCREENH; ++y) {
     bool ink = false;
     for (int x = 0; x < SCREENW && !ink; ++x)
-      ink = f.pixels[y * SCREENW + x] != f.pixels[0];
+      ink = f.pixels[y * SCREENW + x] != plain.gpixel(x, y);
     bands += ink && !prev;
     prev = ink;
   }

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The real program under a virtual X server meets a damaged level after the intro: the
+# error shows on the menu's message screen, keys other than Escape and Enter leave it
+# there, Enter ends the program with its report in error.txt.
+# usage: smoke_message.sh STARTDIR GAMEDIR SHOT.png
+set -u
+startdir=$1
+gamedir=$2
+shot=$3
+. "$startdir/smoke_common.sh" "$gamedir" xwininfo xdotool import
+printf 'not a level at all, just some text that is long enough to be read\n' > "$work/lev/aaaa.lev"
+cat > "$work/inside.sh" <<'INNER'
+#!/usr/bin/env bash
+cd "$1"
+. "$2"
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+sleep 1
+xdotool keydown --window "$win" space
+sleep 0.3
+xdotool keyup --window "$win" space
+sleep 1.5
+xdotool keydown --window "$win" a
+sleep 0.3
+xdotool keyup --window "$win" a
+sleep 0.5
+kill -0 $pid 2>/dev/null || { echo "mofl stopped before Enter"; exit 1; }
+import -window root -crop "$geom" +repage message.png
+xdotool keydown --window "$win" Return
+sleep 0.3
+xdotool keyup --window "$win" Return
+for _ in $(seq 1 50); do
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.2
+done
+if kill -0 $pid 2>/dev/null; then
+  echo "mofl did not stop after Enter"; kill $pid; exit 1
+fi
+wait $pid
+echo $? > status
+INNER
+chmod +x "$work/inside.sh"
+xvfb-run -a -s "-screen 0 1024x768x24" "$work/inside.sh" "$work" "$startdir/smoke_window.sh" || { cat "$work/mofl.log" 2>/dev/null; exit 1; }
+cp "$work/message.png" "$shot" 2>/dev/null
+status=$(cat "$work/status")
+[ "$status" = 0 ] || { echo "mofl ended with status $status"; exit 1; }
+[ -s "$work/error.txt" ] || { echo "no error.txt"; exit 1; }
+echo "error.txt: $(cat "$work/error.txt")"
+colours=$(/usr/bin/convert-im6.q16 "$work/message.png" -format %k info:)
+echo "colours on the message screen: $colours"
+[ "$colours" -gt 8 ] || { echo "the message screen is blank"; exit 1; }
+exit 0
