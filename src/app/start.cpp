@@ -7,11 +7,13 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "base/frame.h"
-#include "app/firstscreen.h"
 #include "app/messagescreen.h"
 #include "config/settings.h"
 #include "data/qopen.h"
+#include "menu/mainmenu.h"
+#include "menu/menuframe.h"
 #include "menu/menuhooks.h"
+#include "menu/players.h"
 #include "gfx/abc8.h"
 #include "gfx/pic8.h"
 #include "platform/display.h"
@@ -19,6 +21,7 @@
 #include "platform/sound/sound.h"
 #include "replay/recorder.h"
 #include "sim/motor.h"
+#include "state/state.h"
 #include "play/ride/lejatszo.h"
 
 bool Introshown = false;
@@ -68,6 +71,7 @@ static void jatek() {
   if (!marker_exists("nemmem.inf"))
     memoriateszt();
   Rotationswap = marker_exists("fordit.inf");
+  state_start();
   fizikaallandok();
 
   pic8* vaszon = introkep();
@@ -100,8 +104,11 @@ static void jatek() {
   Introshown = false;
   delete vaszon;
   menu_install();
+  flow_install();
+  Animatedmenus = Pstate->animmenus != 0;
 
-  firstscreen();
+  choose_first_player();
+  mainmenu();
   belsohiba("Ide nem kellett volna jonnie!");
 }
 
