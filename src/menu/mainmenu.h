@@ -21,7 +21,7 @@ void play();                 // the list of internal levels, until Escape
 void playlevel(int a);       // plays internal levels from index a on
 void playextmenu();          // the level files matching levpattern, until Escape
 void levpackmenu();          // "Lev-Packs"
-// The result text of a ride (at least RESULTSIZE + 1 bytes) and the entry of its time
+// result text: the result of a ride (at least RESULTSIZE + 1 bytes) and the entry of its time
 // into the best times of internal level b, or of the current level when file is set.
 void eredmenyszoveg(int time, char* text, int b, const char* file);
 // 0 back, 1 play again, 2 play next, 3 level skipped.
@@ -31,7 +31,7 @@ void saveplay(int identifier);
 void aboutmenu();
 void quitmenu();
 void loadingmenu();
-int veletlen100();
+int veletlen100();            // random 100: seeds once, then the sum of 100 draws
 
 // The quit question's "Yes": best times reloaded, state and statistics written, orderly stop.
 [[noreturn]] void quit_in_order();
