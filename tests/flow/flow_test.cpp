@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/start.h"
+#include "sim/ridestep.h"
 #include "menu/mainmenu.h"
 #include "state/state.h"
 #include "support/testsupport.h"
@@ -44,7 +45,7 @@ struct script {
   }
   script& text(const char* s) {
     for (; *s; ++s)
-      key(*s >= 'a' && *s <= 'z' ? letter(*s) : 0, 100);
+      key(letter(*s), 100);
     return *this;
   }
   // The throttle held 0.6 of every 0.9 units of simulation time, for `units` of it.
@@ -59,6 +60,10 @@ struct script {
   }
   script& wait(std::uint32_t ms) { t += ms; return *this; }
   static int letter(char c) {
+    if (c >= '1' && c <= '9')
+      return 2 + (c - '1');
+    if (c == '0')
+      return 11;
     static const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
     static const int first[] = {16, 30, 44};
     for (int r = 0; r < 3; ++r)
@@ -115,14 +120,6 @@ static std::string dump(const startresult& r) {
 
 static const char* const MAINMENU =
     "Main Menu|Play|Lev-Packs|Replay|Merge Replays|Options|Help|About 1.11hb|Demo|Best Times|Editor";
-
-// The first screen whose text begins with `head` at or after `from`; its index or -1.
-static int find(const startresult& r, const std::string& head, int from = 0) {
-  for (int i = from; i < (int)r.screens.size(); ++i)
-    if (r.screens[i].compare(0, head.size(), head) == 0)
-      return i;
-  return -1;
-}
 
 static int finish_time(const std::string& afterplay) {
   std::size_t at = afterplay.find("|+*$$^&|@");
@@ -252,4 +249,164 @@ TEST(flow, the_fifth_skip_is_taken_and_the_sixth_refused) {
   EXPECT_EQ(p.skipped[6], 1);
   EXPECT_EQ(p.skipped[7], 0);
   EXPECT_EQ(p.currentlevel, 7);
+}
+
+// A player with no progress, saved; the game then starts with the player chooser.
+static void one_player() {
+  playerstate st("state.dat");
+  st.addplayer("anna");
+  std::snprintf(st.playera, STATEPLAYERSIZE, "anna");
+  std::snprintf(st.playerb, STATEPLAYERSIZE, "anna");
+  st.save();
+}
+
+TEST(flow, rows_of_later_screens_say_so_and_a_window_close_saves_and_stops) {
+  gamedir();
+  one_player();
+  script s;
+  s.key(K_SPACE, 0).key(K_ENTER, 2000);               // the player
+  s.key(K_DOWN).key(K_DOWN).key(K_ENTER).key(K_SPACE); // "Replay": a notice
+  s.key(K_DOWN).key(K_DOWN).key(K_DOWN).key(K_DOWN).key(K_ENTER).key(K_ENTER); // "About"
+  s.wait(1500);
+  s.keys.push_back({s.t, headless::scripted::close});
+  startresult r = start(s);
+  ASSERT_EQ(r.code, 0) << dump(r);
+  EXPECT_EQ(r.error, "");
+  std::vector<std::string> want = {
+      std::string(MAINMENU) + "|@0",
+      "notyet|Replay",
+      std::string(MAINMENU) + "|@2",
+      "Motoflux 1.11a to 1.11h beta Patch|Motoflux, made by the Motoflux developers|https://motoflux.example/",
+      std::string(MAINMENU) + "|@6",
+  };
+  EXPECT_EQ(r.screens, want) << dump(r);
+  EXPECT_NE(slurp("stats.txt"), "") << "the close is the quit question's Yes";
+  EXPECT_EQ(slurp("state.dat").size(), STATEFILESIZE);
+}
+
+TEST(flow, an_external_file_is_chosen_ridden_and_remembered) {
+  gamedir();
+  one_player();
+  script s;
+  s.key(K_SPACE, 0).key(K_ENTER, 2000).key(K_ENTER);  // player, "Play"
+  s.key(K_UP).key(K_ENTER).key(K_ENTER);             // "External File", the first file
+  s.key(K_ESC, 2000).key(K_ESC).key(K_ESC).key(K_ESC).key(K_ESC).key(K_ENTER);
+  startresult r = start(s);
+  ASSERT_EQ(r.code, 0) << dump(r);
+  ASSERT_GE(r.screens.size(), 7u) << dump(r);
+  const std::string& files = r.screens[2];
+  ASSERT_EQ(files.compare(0, 22, "Select External File!|"), 0) << files;
+  EXPECT_NE(files.find("|@0"), std::string::npos) << files;
+  std::string first = files.substr(22, files.find('|', 22) - 22);
+  EXPECT_EQ(r.screens[3], "Loading");
+  EXPECT_EQ(r.screens[4], "External: " + first + "|Play again|Replay|Save play|Best times|@0|+*$$^&|@You Failed to Finish!")
+      << "no next level and no skip for a level file";
+  EXPECT_EQ(r.screens[5], files) << "back to the files, the cursor on the one ridden";
+  EXPECT_EQ(r.screens[6], "Select Level!|External File|1 Warm Up|@0") << "the list remembers External File";
+  playerstate st("state.dat");
+  EXPECT_STREQ(st.externalfile, first.c_str());
+  EXPECT_EQ(st.players[0].currentlevel, -1);
+}
+
+TEST(flow, save_play_writes_a_plain_name_and_the_hidden_name_nothing) {
+  gamedir();
+  one_player();
+  script s;
+  s.key(K_SPACE, 0).key(K_ENTER, 2000).key(K_ENTER).key(K_ENTER); // player, "Play", level 1
+  s.key(K_ESC, 2000);                                              // give up the ride
+  s.key(K_DOWN).key(K_DOWN).key(K_DOWN).key(K_ENTER);              // "Save play"
+  s.text("qajnivbe").key(K_ENTER, 300).key(K_SPACE).key(K_ESC);     // the hidden screen: only Escape leaves
+  s.key(K_ENTER).text("ride12345").key(K_ENTER, 300);              // "Save play" again: 8 characters are taken
+  s.key(K_ESC).key(K_ESC).key(K_ESC).key(K_ESC).key(K_ENTER);
+  startresult r = start(s);
+  ASSERT_EQ(r.code, 0) << dump(r);
+  ASSERT_GE(r.screens.size(), 8u) << dump(r);
+  EXPECT_EQ(r.screens[3].substr(0, r.screens[3].find("|+")),
+            "Level 1: Warm Up|Play again|Skip level|Replay|Save play|Best times|@0");
+  EXPECT_EQ(r.screens[4], "Please enter the filename:|_");
+  // Built from pieces, so that this program holds no copy of the line.
+  const std::string hiddenline = std::string("You found the back ") + "room of the garage.";
+  EXPECT_EQ(r.screens[5].substr(0, hiddenline.size() + 1), hiddenline + "|") << r.screens[5];
+  EXPECT_EQ(r.screens[6].substr(0, r.screens[6].find("|+")),
+            "Level 1: Warm Up|Play again|Skip level|Replay|Save play|Best times|@3");
+  EXPECT_FALSE(fs::exists("rec/qajnivbe.rec"));
+  ASSERT_TRUE(fs::exists("rec/ride1234.rec"));
+  EXPECT_GT(fs::file_size("rec/ride1234.rec"), 44u);
+  EXPECT_FALSE(fs::exists("rec/ride12345.rec"));
+  // The hidden lines are kept enciphered in the program.
+  std::string self = slurp("/proc/self/exe");
+  ASSERT_GT(self.size(), 0u);
+  EXPECT_EQ(self.find(hiddenline), std::string::npos);
+}
+
+// Best-times entries of a finished ride, straight on the player state.
+struct entrycase {
+  const char* what;
+  std::vector<int> before;
+  int time;
+  const char* text;          // after the centre mark
+  std::vector<int> after;
+  int newat;                 // where the new entry stands, -1 for nowhere
+};
+
+TEST(flow, a_finish_time_enters_the_best_times_where_it_belongs) {
+  state_start();
+  Pstate->addplayer("anna");
+  Pstate->addplayer("bob");
+  std::snprintf(Pstate->playera, STATEPLAYERSIZE, "bob");
+  Pstate->singleplayer = 1;
+  std::vector<int> ten = {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000};
+  const entrycase cases[] = {
+      {"empty table", {}, 501, "00:05:01     Best Time!", {501}, 0},
+      {"best of two", {100, 200}, 99, "00:00:99     Best Time!", {99, 100, 200}, 0},
+      {"equal to the best", {100, 200}, 100, "00:01:00     You Made the Top Ten", {100, 100, 200}, 1},
+      {"equal to the last stays behind", {100, 200}, 200, "00:02:00", {100, 200, 200}, 2},
+      {"equal to the tenth replaces it", ten, 1000, "00:10:00", ten, 9},
+      {"one past the tenth", ten, 1001, "00:10:01", ten, -1},
+      {"one below the tenth", ten, 999, "00:09:99     You Made the Top Ten",
+       {100, 200, 300, 400, 500, 600, 700, 800, 900, 999}, 9},
+  };
+  for (const entrycase& c : cases) {
+    topten& t = Pstate->besttimes[3].single;
+    t = {};
+    for (int v : c.before) {
+      t.times[t.entries] = v;
+      std::snprintf(t.names1[t.entries++], TOPTENNAMESIZE, "anna");
+    }
+    Pstate->save(); // the result reloads the best times from the file first
+    char text[RESULTSIZE + 1];
+    eredmenyszoveg(c.time, text, 3, nullptr);
+    EXPECT_EQ(std::string(text), std::string("*$$^&|@") + c.text) << c.what;
+    std::vector<int> got(t.times, t.times + t.entries);
+    EXPECT_EQ(got, c.after) << c.what;
+    for (int i = 0; i < t.entries; ++i)
+      EXPECT_STREQ(t.names1[i], i == c.newat ? "bob" : "anna") << c.what << ", entry " << i;
+  }
+  EXPECT_EQ(Pstate->besttimes[3].multi.entries, 0) << "a single-player ride leaves the multiplayer table";
+
+  // No finish: the one who died first is told.
+  char text[RESULTSIZE + 1];
+  for (int who : {0, 1, 2}) {
+    elsohalott = who;
+    eredmenyszoveg(-1, text, 3, nullptr);
+    EXPECT_EQ(std::string(text), std::string("*$$^&|@You Failed to Finish!") +
+                                     (who == 1 ? "    (A died first)" : who == 2 ? "    (B died first)" : ""));
+  }
+  elsohalott = 0;
+}
+
+TEST(flow, a_finish_time_divisible_by_four_leaves_one_note_a_run) {
+  state_start();
+  Pstate->addplayer("anna");
+  std::snprintf(Pstate->playera, STATEPLAYERSIZE, "anna");
+  Pstate->save();
+  char text[RESULTSIZE + 1];
+  eredmenyszoveg(501, text, 0, nullptr);
+  EXPECT_FALSE(fs::exists("ridenote.txt"));
+  eredmenyszoveg(504, text, 0, nullptr);
+  ASSERT_TRUE(fs::exists("ridenote.txt"));
+  EXPECT_NE(slurp("ridenote.txt").find("divides by four"), std::string::npos);
+  fs::remove("ridenote.txt");
+  eredmenyszoveg(508, text, 0, nullptr);
+  EXPECT_FALSE(fs::exists("ridenote.txt")) << "once a run";
 }
