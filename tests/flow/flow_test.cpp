@@ -14,6 +14,8 @@
 #include "app/start.h"
 #include "sim/ridestep.h"
 #include "menu/mainmenu.h"
+#include "play/load/loadlevel.h"
+#include "play/ride/lejatszo.h"
 #include "state/state.h"
 #include "support/testsupport.h"
 
@@ -30,7 +32,7 @@ static void gamedir() {
     if (fs::exists(from))
       fs::copy(from, d, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }
-  fs::copy_file(fs::path(MOFL_GAMEDIR) / "mofl.res", "mofl.res");
+  fs::copy_file(fs::path(MOFL_GAMEDIR) / "mofl.res", "mofl.res", fs::copy_options::overwrite_existing);
 }
 
 // A player's key script on the virtual clock: each step some time after the one before.
@@ -409,4 +411,107 @@ TEST(flow, a_finish_time_divisible_by_four_leaves_one_note_a_run) {
   fs::remove("ridenote.txt");
   eredmenyszoveg(508, text, 0, nullptr);
   EXPECT_FALSE(fs::exists("ridenote.txt")) << "once a run";
+}
+
+TEST(flow, a_pack_lists_its_own_files_and_play_lists_them_all_again) {
+  gamedir();
+  one_player();
+  script s;
+  s.key(K_SPACE, 0).key(K_ENTER, 2000).key(K_DOWN).key(K_ENTER); // player, "Lev-Packs"
+  s.key(K_ENTER).key(K_ESC);                                      // "Rolling Hills": its files
+  s.key(K_DOWN).key(K_ENTER);                                     // "Deep Caves": no file
+  s.key(K_ESC).key(K_UP).key(K_ENTER).key(K_UP).key(K_ENTER);      // "Play", "External File"
+  s.key(K_ESC).key(K_ESC).key(K_ESC).key(K_ESC).key(K_ENTER);
+  startresult r = start(s);
+  ASSERT_EQ(r.code, 0) << dump(r);
+  std::string packs = "Select Lev-Pack!|Rolling Hills|Deep Caves|Loop Lane|Ice Fields|Long Drops|Speed Runs|"
+                      "Trick Garden|Mini Tracks|";
+  ASSERT_GE(r.screens.size(), 8u) << dump(r);
+  EXPECT_EQ(r.screens[1].compare(0, packs.size(), packs), 0) << r.screens[1];
+  EXPECT_EQ(r.screens[2], "Select External File!|hills.lev|@0");
+  EXPECT_NE(r.screens[3].find("|@0"), std::string::npos) << r.screens[3];
+  EXPECT_NE(r.screens[4].find("|@1"), std::string::npos) << "a pack without files goes straight back: " << r.screens[4];
+  EXPECT_EQ(r.screens[5], std::string(MAINMENU) + "|@1");
+  EXPECT_EQ(r.screens[6], "Select Level!|External File|1 Warm Up|@1");
+  EXPECT_EQ(r.screens[7], "Select External File!|hills.lev|meadow.lev|rocks.lev|@0") << "\"Play\" lists every file again";
+  EXPECT_NE(slurp("hills.txt"), "") << "the quit writes the packs' statistics";
+}
+
+// The after-ride menu where the progress offers neither a next level nor a skip.
+struct nonextcase {
+  const char* what;
+  int single, reached;
+  std::string afterplay;
+};
+
+TEST(flow, two_players_and_the_last_level_get_no_next_and_no_skip) {
+  const nonextcase cases[] = {
+      {"two players", 0, 0, "Level 1: Warm Up|Play again|Replay|Save play|Best times|@0|+*$$^&|@You Failed to Finish!"
+                            "|+Player A:     anna|+Player B:     anna|+0|+0|+ "},
+      {"the last level", 1, 54, "Level 55: "},
+  };
+  for (const nonextcase& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all("state.dat");
+    gamedir();
+    {
+      playerstate st("state.dat");
+      st.addplayer("anna");
+      std::snprintf(st.playera, STATEPLAYERSIZE, "anna");
+      std::snprintf(st.playerb, STATEPLAYERSIZE, "anna");
+      st.singleplayer = c.single;
+      st.players[0].levelsreached = c.reached;
+      st.players[0].currentlevel = c.reached;
+      st.save();
+    }
+    script s;
+    s.key(K_SPACE, 0).key(K_ENTER, 2000).key(K_ENTER).key(K_ENTER).key(K_ESC, 2000); // a ride given up
+    s.key(K_DOWN).key(K_DOWN).key(K_ENTER);                                            // "Save play"
+    if (c.reached != 54)
+      s.key(K_ESC); // no name after all
+    s.key(K_ESC).key(K_ESC).key(K_ESC).key(K_ENTER);
+    startresult r = start(s);
+    ASSERT_EQ(r.code, 0) << dump(r);
+    ASSERT_GE(r.screens.size(), 5u) << dump(r);
+    EXPECT_EQ(r.screens[3].compare(0, c.afterplay.size(), c.afterplay), 0) << r.screens[3];
+    EXPECT_NE(r.screens[3].find("|Play again|Replay|Save play|Best times|@0"), std::string::npos) << r.screens[3];
+    if (!c.single)
+      EXPECT_EQ(r.screens[3], c.afterplay);
+    // "Save play" asks for a name, except on the last level.
+    EXPECT_EQ(r.screens[4] == "Please enter the filename:|_", c.reached != 54) << r.screens[4];
+    playerstate st("state.dat");
+    EXPECT_EQ(st.players[0].levelsreached, c.reached);
+  }
+}
+
+TEST(flow, a_ride_takes_the_players_options_and_keys) {
+  state_start();
+  playerstate& s = *Pstate;
+  s.singleplayer = 0, s.flagtag = 1, s.sound = 0, s.soundcompatible = 0, s.animobjects = 0, s.keepbikes = 1;
+  s.smallview = 1;
+  for (int i = 0; i < STATEKEYS; ++i)
+    s.keysa[i] = 60 + i, s.keysb[i] = 70 + i;
+  s.keybigger = 80, s.keysmaller = 81, s.keyscreenshot = 82;
+  rideoptions_from_state();
+  const rideoptions& o = Rideoptions;
+  EXPECT_EQ(std::vector<int>({o.egyjatekos, o.zaszlos, o.sound, o.compatible, o.animalt, o.csere, o.smallview}),
+            std::vector<int>({0, 1, 0, 0, 0, 0, 1}));
+  const playerkeycodes& a = o.gombok[0];
+  const playerkeycodes& b = o.gombok[1];
+  EXPECT_EQ(std::vector<int>({a.gaz, a.brake, a.rotatecw, a.rotateccw, a.turn, a.navigator, a.ora, a.view}),
+            std::vector<int>({60, 61, 62, 63, 64, 65, 66, 67}));
+  EXPECT_EQ(std::vector<int>({b.gaz, b.brake, b.rotatecw, b.rotateccw, b.turn, b.navigator, b.ora, b.view}),
+            std::vector<int>({70, 71, 72, 73, 74, 75, 76, 77}));
+  EXPECT_EQ(std::vector<int>({o.bigger, o.smaller, o.kepernyokep}), std::vector<int>({80, 81, 82}));
+  s.keepbikes = 0;
+  rideoptions_from_state();
+  EXPECT_EQ(Rideoptions.csere, 1) << "bikes are swapped unless each keeps his own";
+
+  flow_install();
+  s.highdetail = 0;
+  EXPECT_FALSE(Loadhooks->video_detail_high());
+  s.highdetail = 1;
+  EXPECT_TRUE(Loadhooks->video_detail_high());
+  flow_reset();
+  Rideoptions = rideoptions();
 }
