@@ -1,4 +1,4 @@
-// The start-up order of the game program and the game proper, up to the first screen.
+// The start-up order of the game program and the game proper, up to the main menu.
 #include "app/start.h"
 
 #include <cstring>
@@ -12,9 +12,11 @@
 #include "data/qopen.h"
 #include "menu/mainmenu.h"
 #include "menu/menuframe.h"
+#include "menu/menupics.h"
 #include "menu/menuhooks.h"
 #include "menu/players.h"
 #include "gfx/abc8.h"
+#include "gfx/paletta.h"
 #include "gfx/pic8.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -103,6 +105,8 @@ static void jatek() {
   mk_getextchar();
   Introshown = false;
   delete vaszon;
+  if (Pmenupal)
+    Pmenupal->set();
   menu_install();
   flow_install();
   Animatedmenus = Pstate->animmenus != 0;

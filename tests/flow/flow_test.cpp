@@ -475,8 +475,9 @@ TEST(flow, two_players_and_the_last_level_get_no_next_and_no_skip) {
     ASSERT_GE(r.screens.size(), 5u) << dump(r);
     EXPECT_EQ(r.screens[3].compare(0, c.afterplay.size(), c.afterplay), 0) << r.screens[3];
     EXPECT_NE(r.screens[3].find("|Play again|Replay|Save play|Best times|@0"), std::string::npos) << r.screens[3];
-    if (!c.single)
+    if (!c.single) {
       EXPECT_EQ(r.screens[3], c.afterplay);
+    }
     // "Save play" asks for a name, except on the last level.
     EXPECT_EQ(r.screens[4] == "Please enter the filename:|_", c.reached != 54) << r.screens[4];
     playerstate st("state.dat");
