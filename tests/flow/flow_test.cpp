@@ -516,3 +516,32 @@ TEST(flow, a_ride_takes_the_players_options_and_keys) {
   flow_reset();
   Rideoptions = rideoptions();
 }
+
+TEST(flow, a_skipped_level_finished_later_loses_its_mark) {
+  gamedir();
+  {
+    playerstate st("state.dat");
+    st.addplayer("anna");
+    std::snprintf(st.playera, STATEPLAYERSIZE, "anna");
+    std::snprintf(st.playerb, STATEPLAYERSIZE, "anna");
+    st.players[0].levelsreached = 3;
+    st.players[0].currentlevel = 1;
+    st.players[0].skipped[1] = 1;
+    st.save();
+  }
+  script s;
+  s.key(K_SPACE, 0).key(K_ENTER, 2000).key(K_ENTER).key(K_ENTER).throttle(25); // level 2, ridden to its end
+  s.key(K_ESC, 2000).key(K_ESC).key(K_ESC).key(K_ENTER);
+  startresult r = start(s);
+  ASSERT_EQ(r.code, 0) << dump(r);
+  ASSERT_GE(r.screens.size(), 5u) << dump(r);
+  EXPECT_EQ(r.screens[1], "Select Level!|External File|1 Warm Up|2 SKIPPED!|3 Gentle Waves|4 Sunday Stroll|@2") << dump(r);
+  EXPECT_EQ(r.screens[3].substr(0, 17), "Level 2: Easy Goi");
+  EXPECT_GT(finish_time(r.screens[3]), 0) << r.screens[3];
+  EXPECT_NE(r.screens[3].find("|Play again|Play next|Replay|Save play|Best times|@0|"), std::string::npos)
+      << "a level finished before: next offered, not the default: " << r.screens[3];
+  EXPECT_EQ(r.screens[4], "Select Level!|External File|1 Warm Up|2 Easy Going|3 Gentle Waves|4 Sunday Stroll|@2");
+  playerstate st("state.dat");
+  EXPECT_EQ(st.players[0].skipped[1], 0);
+  EXPECT_EQ(st.players[0].levelsreached, 3);
+}
