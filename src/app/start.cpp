@@ -1,4 +1,4 @@
-// The start-up order of the game program and the game proper, up to the first screen.
+// The start-up order of the game program and the game proper, up to the main menu.
 #include "app/start.h"
 
 #include <cstring>
@@ -7,18 +7,23 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "base/frame.h"
-#include "app/firstscreen.h"
 #include "app/messagescreen.h"
 #include "config/settings.h"
 #include "data/qopen.h"
+#include "menu/mainmenu.h"
+#include "menu/menuframe.h"
+#include "menu/menupics.h"
 #include "menu/menuhooks.h"
+#include "menu/players.h"
 #include "gfx/abc8.h"
+#include "gfx/paletta.h"
 #include "gfx/pic8.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/sound/sound.h"
 #include "replay/recorder.h"
 #include "sim/motor.h"
+#include "state/state.h"
 #include "play/ride/lejatszo.h"
 
 bool Introshown = false;
@@ -68,6 +73,7 @@ static void jatek() {
   if (!marker_exists("nemmem.inf"))
     memoriateszt();
   Rotationswap = marker_exists("fordit.inf");
+  state_start();
   fizikaallandok();
 
   pic8* vaszon = introkep();
@@ -99,9 +105,14 @@ static void jatek() {
   mk_getextchar();
   Introshown = false;
   delete vaszon;
+  if (Pmenupal)
+    Pmenupal->set();
   menu_install();
+  flow_install();
+  Animatedmenus = Pstate->animmenus != 0;
 
-  firstscreen();
+  choose_first_player();
+  mainmenu();
   belsohiba("Ide nem kellett volna jonnie!");
 }
 

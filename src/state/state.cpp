@@ -92,7 +92,7 @@ bool record_ok(const playerstate& s) {
     return false;
   for (const playerrec& p : s.players)
     if (!terminated(p.name, sizeof p.name) || p.levelsreached < 0 || p.levelsreached > STATELEVELS ||
-        p.currentlevel < 0 || p.currentlevel > STATELEVELS)
+        p.currentlevel < -1 || p.currentlevel > STATELEVELS) // -1: the list was left at "External File"
       return false;
   if (!terminated(s.playera, sizeof s.playera) || !terminated(s.playerb, sizeof s.playerb) ||
       !terminated(s.editorfile, sizeof s.editorfile) || !terminated(s.externalfile, sizeof s.externalfile))

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The real program under a virtual X server meets a damaged level after the intro: the
+# The real program under a virtual X server meets a damaged level (the first external file
+# after a new player, "Play" and "External File"): the
 # error shows on the menu's message screen, keys other than Escape and Enter leave it
 # there, Enter ends the program with its report in error.txt.
 # usage: smoke_message.sh STARTDIR GAMEDIR SHOT.png
@@ -15,10 +16,19 @@ cd "$1"
 . "$2"
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 sleep 1
-xdotool keydown --window "$win" space
-sleep 0.3
-xdotool keyup --window "$win" space
-sleep 1.5
+press() {
+  xdotool keydown --window "$win" "$1"
+  sleep 0.2
+  xdotool keyup --window "$win" "$1"
+  sleep "${2:-0.6}"
+}
+press space 1.5
+press a
+press Return
+press Return
+press Up
+press Return
+press Return 1
 xdotool keydown --window "$win" a
 sleep 0.3
 xdotool keyup --window "$win" a

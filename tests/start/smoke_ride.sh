@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the real program under a virtual X server as a player would: a key leaves
-# the intro, the throttle rides the first level, Escape leaves the ride and the
-# program stops in order with exit status 0 and no error report.
+# the intro, a name makes the first player, "Play" and level 1 start a ride, the
+# throttle rides it, Escape leaves the ride and the menus, and "Yes" to the quit
+# question stops in order with exit status 0, no error report, state.dat and stats.txt.
 # usage: smoke_ride.sh GAMEDIR INTRO.png
 set -u
 gamedir=$1
@@ -14,23 +15,32 @@ cd "$1"
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 sleep 1
 # Held long enough for several pumps: a key pressed and released between two is never seen.
-xdotool keydown --window "$win" space
-sleep 0.3
-xdotool keyup --window "$win" space
-sleep 1
+press() {
+  xdotool keydown --window "$win" "$1"
+  sleep 0.2
+  xdotool keyup --window "$win" "$1"
+  sleep "${2:-0.6}"
+}
+press space 1.5
+press a
+press Return
+press Return
+press Return 1
 xdotool keydown --window "$win" Up
 sleep 1.5
 import -window root -crop "$geom" +repage ride.png
 xdotool keyup --window "$win" Up
-xdotool keydown --window "$win" Escape
-sleep 0.5
-xdotool keyup --window "$win" Escape
+press Escape 1
+press Escape
+press Escape
+press Escape
+press Return
 for _ in $(seq 1 50); do
   kill -0 $pid 2>/dev/null || break
   sleep 0.2
 done
 if kill -0 $pid 2>/dev/null; then
-  echo "mofl did not stop after Escape"; kill $pid; exit 1
+  echo "mofl did not stop after the quit question"; kill $pid; exit 1
 fi
 wait $pid
 echo $? > status
@@ -40,6 +50,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" "$work/inside.sh" "$work" "$(cd "$(dirnam
 status=$(cat "$work/status")
 [ "$status" = 0 ] || { echo "mofl ended with status $status"; cat "$work/mofl.log"; exit 1; }
 [ ! -s "$work/error.txt" ] || { echo "error.txt:"; cat "$work/error.txt"; exit 1; }
+[ -s "$work/state.dat" ] && [ -s "$work/stats.txt" ] || { echo "state.dat or stats.txt not written"; exit 1; }
 diff=$(/usr/bin/compare-im6.q16 -metric AE "$work/ride.png" "$intro" null: 2>&1)
 echo "pixels of the ride frame that differ from the intro: $diff"
 [ "$diff" -gt 100000 ] || { echo "the screen still shows the intro"; exit 1; }

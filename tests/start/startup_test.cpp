@@ -6,7 +6,9 @@
 #include "base/frame.h"
 #include "app/start.h"
 #include "base/error.h"
+#include "menu/mainmenu.h"
 #include "play/ride/lejatszo.h"
+#include "state/state.h"
 #include "config/settings.h"
 #include "support/testsupport.h"
 
@@ -72,35 +74,26 @@ TEST(startup, shows_the_intro_and_waits_for_a_key) {
   headless::write_png(f, MOFL_BINARY_DIR "/intro_headless.png");
 }
 
-TEST(startup, key_leaves_the_intro_and_escape_ends_in_order) {
+TEST(startup, key_leaves_the_intro_for_the_name_and_escape_ends_in_order) {
   gamedir();
   hl().at(300, headless::scripted::keydown, 57);
   hl().at(302, headless::scripted::keyup, 57);
+  // Escape at the new player's name: the game ends at once, with nobody saved.
   hl().at(3000, headless::scripted::keydown, 1);
   hl().at(3400, headless::scripted::keyup, 1);
-  hl().at(2000, headless::scripted::keydown, 200); // throttle
   EXPECT_EQ(run(), 0);
   EXPECT_FALSE(Introshown);
   EXPECT_TRUE(programzar);
-  // The last frames are of the ride, not of the intro.
+  EXPECT_TRUE(Flowlog.empty()) << "no menu before a player exists";
+  // The last frames are of the menu screen, not of the intro.
   ASSERT_FALSE(hl().frames.empty());
   const headless::frame& f = hl().frames.back();
   EXPECT_NE(f.pixels[0], 254);
-  headless::write_png(f, MOFL_BINARY_DIR "/ride_headless.png");
+  headless::write_png(f, MOFL_BINARY_DIR "/name_headless.png");
   EXPECT_EQ(slurp("error.txt"), "");
   EXPECT_FALSE(hl().video_up) << "the display is released by the orderly stop";
-}
-
-TEST(startup, levels_that_cannot_be_played_are_passed_over) {
-  gamedir();
-  // Sorted first, and too long a name for a ride.
-  fs::copy_file("lev/hills.lev", "lev/aaaaaaaaaaaaa.lev");
-  hl().at(300, headless::scripted::keydown, 57);
-  hl().at(302, headless::scripted::keyup, 57);
-  hl().at(3000, headless::scripted::keydown, 1);
-  EXPECT_EQ(run(), 0);
-  EXPECT_EQ(slurp("error.txt"), "");
-  EXPECT_GE(hl().now, 3000u) << "a ride ran until Escape";
+  playerstate s("state.dat");
+  EXPECT_EQ(s.playercount, 0);
 }
 
 TEST(startup, the_program_file_carries_the_ride_keys) {
@@ -117,11 +110,20 @@ TEST(startup, the_program_file_carries_the_ride_keys) {
   img.replace(1000, SETTINGSBLOCKSIZE, (const char*)rec, SETTINGSBLOCKSIZE);
   spit("prog", img);
   hl().self_exe = "prog";
-  hl().at(300, headless::scripted::keydown, 57);
-  hl().at(302, headless::scripted::keyup, 57);
-  hl().at(3000, headless::scripted::keydown, 16);
-  hl().at(20000, headless::scripted::activate, 0); // without the alias: ends with nothing to wake it
-  EXPECT_EQ(run(), 0);
+  // Intro, the name "a", "Play", level 1, then Q in the ride.
+  std::uint32_t t = 300;
+  for (int k : {57, 30, 28, 28, 28}) {
+    hl().at(t, headless::scripted::keydown, k);
+    hl().at(t + 3, headless::scripted::keyup, k);
+    t += 2000;
+  }
+  hl().at(t + 1000, headless::scripted::keydown, 16);
+  hl().at(t + 1100, headless::scripted::keyup, 16);
+  hl().at(t + 4000, headless::scripted::activate, 0); // ends the run wherever it is
+  EXPECT_EQ(run(), 99);
   EXPECT_EQ(slurp("error.txt"), "");
-  EXPECT_GE(hl().now, 3000u);
+  ASSERT_GE(Flowlog.size(), 4u);
+  EXPECT_EQ(Flowlog[2], "Loading");
+  EXPECT_EQ(Flowlog[3].substr(0, 17), "Level 1: Warm Up|") << "Q left the ride as Escape does";
+  EXPECT_NE(Flowlog[3].find("You Failed to Finish!"), std::string::npos) << Flowlog[3];
 }
