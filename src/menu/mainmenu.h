@@ -11,7 +11,7 @@ constexpr int RESULTSIZE = 100;        // characters of a result text
 constexpr int MAXROWCHARS = 35;        // a level-list row longer than this is an internal error
 constexpr int MAXEXTNAME = 15;         // characters of a chosen external file name
 constexpr int SAVENAMELENGTH = 8;      // characters of a typed replay name
-inline constexpr char HIDDENNAME[] = "qajnivbe"; // the save name that shows the hidden screen
+inline constexpr char HIDDENNAME[] = "fluxcrew"; // the save name that shows the hidden screen
 
 extern char levpattern[LEVPATTERNSIZE + 1]; // level pattern: what the external-file chooser lists
 

@@ -317,7 +317,7 @@ TEST(flow, save_play_writes_a_plain_name_and_the_hidden_name_nothing) {
   s.key(K_SPACE, 0).key(K_ENTER, 2000).key(K_ENTER).key(K_ENTER); // player, "Play", level 1
   s.key(K_ESC, 2000);                                              // give up the ride
   s.key(K_DOWN).key(K_DOWN).key(K_DOWN).key(K_ENTER);              // "Save play"
-  s.text("qajnivbe").key(K_ENTER, 300).key(K_SPACE).key(K_ESC);     // the hidden screen: only Escape leaves
+  s.text("fluxcrew").key(K_ENTER, 300).key(K_SPACE).key(K_ESC);     // the hidden screen: only Escape leaves
   s.key(K_ENTER).text("ride12345").key(K_ENTER, 300);              // "Save play" again: 8 characters are taken
   s.key(K_ESC).key(K_ESC).key(K_ESC).key(K_ESC).key(K_ENTER);
   startresult r = start(s);
@@ -331,7 +331,7 @@ TEST(flow, save_play_writes_a_plain_name_and_the_hidden_name_nothing) {
   EXPECT_EQ(r.screens[5].substr(0, hiddenline.size() + 1), hiddenline + "|") << r.screens[5];
   EXPECT_EQ(r.screens[6].substr(0, r.screens[6].find("|+")),
             "Level 1: Warm Up|Play again|Skip level|Replay|Save play|Best times|@3");
-  EXPECT_FALSE(fs::exists("rec/qajnivbe.rec"));
+  EXPECT_FALSE(fs::exists("rec/fluxcrew.rec"));
   ASSERT_TRUE(fs::exists("rec/ride1234.rec"));
   EXPECT_GT(fs::file_size("rec/ride1234.rec"), 44u);
   EXPECT_FALSE(fs::exists("rec/ride12345.rec"));
