@@ -78,7 +78,7 @@ void tables(std::string& out, const playerstate& s, leveltitle title, bool multi
 std::string statstext(const playerstate& s, leveltitle title) {
   std::string out;
   line(out, "This text file is generated automatically each time you quit the");
-  line(out, "MOFL.EXE program. If you modify this file, you will loose the");
+  line(out, "mofl program. If you modify this file, you will loose the");
   line(out, "changes next time you run the game. This is only an output file, the");
   line(out, "best times are stored in the STATE.DAT binary file.");
   line(out);
@@ -247,7 +247,7 @@ bool writepackstats(const char* statsfile, const char* pattern) {
   if (files.empty())
     return false;
   std::string out;
-  line(out, "This text file is generated automatically each time you quit the MOFL.EXE program. If you "
+  line(out, "This text file is generated automatically each time you quit the mofl program. If you "
             "modify this file, you will loose the changes next time you run the game. This is only an "
             "output file, the best times are stored in the LEV files.");
   line(out);

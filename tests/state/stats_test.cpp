@@ -59,7 +59,7 @@ std::string levfile(const char* file, const char* levelname, rows single, bool t
 }
 
 const std::string PACKHEAD =
-    "This text file is generated automatically each time you quit the MOFL.EXE program. If you modify this "
+    "This text file is generated automatically each time you quit the mofl program. If you modify this "
     "file, you will loose the changes next time you run the game. This is only an output file, the best times "
     "are stored in the LEV files.\r\n\r\n\r\n";
 const std::string PACKPLAYERS =
@@ -90,7 +90,7 @@ TEST(stats, stats_txt_lists_the_tables_and_totals_with_ten_minutes_for_each_miss
   std::string t = slurp("stats.txt");
 
   EXPECT_EQ(t.rfind("This text file is generated automatically each time you quit the\r\n"
-                    "MOFL.EXE program. If you modify this file, you will loose the\r\n"
+                    "mofl program. If you modify this file, you will loose the\r\n"
                     "changes next time you run the game. This is only an output file, the\r\n"
                     "best times are stored in the STATE.DAT binary file.\r\n"
                     "\r\n"
