@@ -22,6 +22,7 @@
 #include "menu/menupics.h"
 #include "menu/messages.h"
 #include "menu/options.h"
+#include "menu/players.h"
 #include "menu/textlist.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -191,41 +192,10 @@ void hidden_screen() {
   frames_until(l, [](int c) { return c == KEY_ESC; });
 }
 
-bool plain_char(int c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 // The typed replay name: false on Escape.
 bool saveplaynev(char name[SAVENAMELENGTH + 1]) {
-  int n = 0;
   name[0] = 0;
-  szoveglista l;
-  auto build = [&] {
-    char shown[SAVENAMELENGTH + 2];
-    std::snprintf(shown, sizeof shown, "%s_", name);
-    l.clear();
-    l.addcentred("Please enter the filename:", 320, 180);
-    l.addcentred(shown, 320, 240);
-  };
-  build();
-  log_texts(l);
-  mk_emptychar();
-  for (;;) {
-    while (mk_kbhit()) {
-      int c = mk_getextchar();
-      if (c == KEY_ESC)
-        return false;
-      if (c == KEY_ENTER && n > 0)
-        return true;
-      if (c == KEY_BACKSPACE && n > 0)
-        name[--n] = 0;
-      else if (plain_char(c) && n < SAVENAMELENGTH) {
-        name[n++] = (char)c;
-        name[n] = 0;
-      } else
-        continue;
-      build();
-    }
-    menuframe(&l, true);
-  }
+  return type_name("Please enter the filename:", name, SAVENAMELENGTH, log_texts);
 }
 
 int clampentries(topten& t) {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/error.h"
 #include "base/frame.h"
@@ -23,42 +24,46 @@ static bool name_char(int c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-int name_entry(char* name, bool optionsmode) {
-  char typed[MAXPLAYERNAME + 1] = {};
-  int n = 0;
+bool type_name(const char* prompt, char* name, int maxlen, void (*shown)(const szoveglista&)) {
+  std::string typed;
   szoveglista list;
   auto build = [&] {
-    char shown[MAXPLAYERNAME + 2];
-    std::snprintf(shown, sizeof shown, "%s_", typed);
+    std::string line = typed + "_";
     list.clear();
-    list.addcentred("Please enter your name:", 320, 180);
-    list.addcentred(shown, 320, 240);
+    list.addcentred(prompt, 320, 180);
+    list.addcentred(line.c_str(), 320, 240);
   };
   build();
+  if (shown)
+    shown(list);
   mk_emptychar();
   for (;;) {
     while (mk_kbhit()) {
       int c = mk_getextchar();
-      if (c == KEY_ESC) {
-        if (optionsmode)
-          return 0;
-        leallitas();
+      if (c == KEY_ESC)
+        return false;
+      if (c == KEY_ENTER && !typed.empty()) {
+        std::memcpy(name, typed.c_str(), typed.size() + 1);
+        return true;
       }
-      if (c == KEY_ENTER && n > 0) {
-        std::memcpy(name, typed, (std::size_t)n + 1);
-        return 1;
-      }
-      if (c == KEY_BACKSPACE && n > 0) {
-        typed[--n] = 0;
-        build();
-      } else if (name_char(c) && n < MAXPLAYERNAME) {
-        typed[n++] = (char)c;
-        typed[n] = 0;
-        build();
-      }
+      if (c == KEY_BACKSPACE && !typed.empty())
+        typed.pop_back();
+      else if (name_char(c) && (int)typed.size() < maxlen)
+        typed += (char)c;
+      else
+        continue;
+      build();
     }
     menuframe(&list, true);
   }
+}
+
+int name_entry(char* name, bool optionsmode) {
+  if (type_name("Please enter your name:", name, MAXPLAYERNAME))
+    return 1;
+  if (!optionsmode)
+    leallitas();
+  return 0;
 }
 
 static void set_current(char* field, const char* name) {

@@ -3,6 +3,14 @@
 
 constexpr int NAMEROWSNEEDED = 50; // rows the player chooser may need: "Create New Player" and 49 players
 
+class szoveglista;
+
+// A name typed on a screen of its own: the prompt, the name so far and "_". Only letters
+// and digits, at most maxlen (the name may become part of a file name); Backspace
+// removes one; Enter takes a name that is not empty. name holds maxlen + 1 bytes and is
+// written only then. False on Escape. shown, when given, sees the first screen's texts.
+bool type_name(const char* prompt, char* name, int maxlen, void (*shown)(const szoveglista&) = nullptr);
+
 // Typed name of 1 to 8 letters and digits into name (at least 9 bytes): 1 when accepted.
 // Escape returns 0 in options mode; outside it the game ends at once, unsaved.
 int name_entry(char* name, bool optionsmode);
