@@ -16,12 +16,6 @@ cd "$1"
 . "$2"
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 sleep 1
-press() {
-  xdotool keydown --window "$win" "$1"
-  sleep 0.2
-  xdotool keyup --window "$win" "$1"
-  sleep "${2:-0.6}"
-}
 press space 1.5
 press a
 press Return
@@ -38,15 +32,7 @@ import -window root -crop "$geom" +repage message.png
 xdotool keydown --window "$win" Return
 sleep 0.3
 xdotool keyup --window "$win" Return
-for _ in $(seq 1 50); do
-  kill -0 $pid 2>/dev/null || break
-  sleep 0.2
-done
-if kill -0 $pid 2>/dev/null; then
-  echo "mofl did not stop after Enter"; kill $pid; exit 1
-fi
-wait $pid
-echo $? > status
+wait_stopped "Enter"
 INNER
 chmod +x "$work/inside.sh"
 xvfb-run -a -s "-screen 0 1024x768x24" "$work/inside.sh" "$work" "$startdir/smoke_window.sh" || { cat "$work/mofl.log" 2>/dev/null; exit 1; }

@@ -48,15 +48,7 @@ ride)
 esac
 kill -0 $pid 2>/dev/null || { echo "mofl ended before the close"; cat mofl.log; exit 1; }
 "$wmclose" "$win" || { kill $pid; exit 1; }
-for _ in $(seq 1 50); do
-  kill -0 $pid 2>/dev/null || break
-  sleep 0.2
-done
-if kill -0 $pid 2>/dev/null; then
-  echo "mofl did not stop after the window manager's close"; kill $pid; exit 1
-fi
-wait $pid
-echo $? > status
+wait_stopped "the window manager's close"
 exit 0
 INNER
 chmod +x "$work/inside.sh"

@@ -14,13 +14,6 @@ cd "$1"
 . "$2"
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 sleep 1
-# Held long enough for several pumps: a key pressed and released between two is never seen.
-press() {
-  xdotool keydown --window "$win" "$1"
-  sleep 0.2
-  xdotool keyup --window "$win" "$1"
-  sleep "${2:-0.6}"
-}
 press space 1.5
 press a
 press Return
@@ -35,15 +28,7 @@ press Escape
 press Escape
 press Escape
 press Return
-for _ in $(seq 1 50); do
-  kill -0 $pid 2>/dev/null || break
-  sleep 0.2
-done
-if kill -0 $pid 2>/dev/null; then
-  echo "mofl did not stop after the quit question"; kill $pid; exit 1
-fi
-wait $pid
-echo $? > status
+wait_stopped "the quit question"
 INNER
 chmod +x "$work/inside.sh"
 xvfb-run -a -s "-screen 0 1024x768x24" "$work/inside.sh" "$work" "$(cd "$(dirname "$0")" && pwd)/smoke_window.sh" || { cat "$work/mofl.log" 2>/dev/null; exit 1; }

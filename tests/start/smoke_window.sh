@@ -19,3 +19,26 @@ w=$(awk '/Width:/ {print $2}' <<<"$info"); h=$(awk '/Height:/ {print $2}' <<<"$i
 x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info"); y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
 [ "$w" = 640 ] && [ "$h" = 480 ] || { echo "the window is ${w}x${h}, not 640x480"; kill $pid; exit 1; }
 geom="640x480+${x}+${y}"
+
+# Presses key $1 on the window, held long enough for several pumps (a key pressed and
+# released between two is never seen), then waits ${2:-0.6} seconds.
+press() {
+  xdotool keydown --window "$win" "$1"
+  sleep 0.2
+  xdotool keyup --window "$win" "$1"
+  sleep "${2:-0.6}"
+}
+
+# Waits up to 10 s for mofl to end and writes its exit status to ./status; when it
+# goes on, kills it and fails with "mofl did not stop after $1".
+wait_stopped() {
+  for _ in $(seq 1 50); do
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.2
+  done
+  if kill -0 $pid 2>/dev/null; then
+    echo "mofl did not stop after $1"; kill $pid; exit 1
+  fi
+  wait $pid
+  echo $? > status
+}
