@@ -10,6 +10,7 @@
 #include "base/error.h"
 #include "level/topol.h"
 #include "platform/keyboard.h"
+#include "statefix.h"
 #include "state/state.h"
 #include "support/testsupport.h"
 
@@ -41,18 +42,6 @@ std::string patched(std::string file, int block, std::size_t at, const void* byt
 
 std::string patched32(const std::string& file, int block, std::size_t at, std::int32_t v) {
   return patched(file, block, at, &v, 4);
-}
-
-void set_table(topten& t, std::initializer_list<std::pair<int, const char*>> rows, const char* second = "") {
-  t = {};
-  for (int i = 0; i < MAXTOPTEN; ++i)
-    t.times[i] = -1;
-  for (auto& r : rows) {
-    t.times[t.entries] = r.first;
-    std::snprintf(t.names1[t.entries], TOPTENNAMESIZE, "%s", r.second);
-    std::snprintf(t.names2[t.entries], TOPTENNAMESIZE, "%s", second);
-    ++t.entries;
-  }
 }
 
 // Every field away from its default: 49 players, full tables, other options and keys.

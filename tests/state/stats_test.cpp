@@ -9,6 +9,7 @@
 #include "base/error.h"
 #include "config/settings.h"
 #include "level/topol.h"
+#include "statefix.h"
 #include "state/stats.h"
 #include "support/testsupport.h"
 
@@ -22,20 +23,6 @@ struct reset {
     on_test_reset(settings_defaults);
   }
 } Reset;
-
-using rows = std::initializer_list<std::pair<int, const char*>>;
-
-void set_table(topten& t, rows r, const char* second = "") {
-  t = {};
-  for (int i = 0; i < MAXTOPTEN; ++i)
-    t.times[i] = -1;
-  for (auto& e : r) {
-    t.times[t.entries] = e.first;
-    std::snprintf(t.names1[t.entries], TOPTENNAMESIZE, "%s", e.second);
-    std::snprintf(t.names2[t.entries], TOPTENNAMESIZE, "%s", second);
-    ++t.entries;
-  }
-}
 
 const char* title(int index) {
   static char buf[32];
