@@ -98,6 +98,9 @@ void topology(topol& t, collector& c) {
 }
 
 void objects(const topol& t, collector& c) {
+  // Objects beyond the polygons are the topology check's to report.
+  double minx, miny, maxx, maxy;
+  t.bounds(false, minx, miny, maxx, maxy);
   int exits = 0, starts = 0, first = -1;
   for (int k = 0; k < MAXKEREK; ++k) {
     const kerek* o = t.objects[k];
@@ -111,7 +114,8 @@ void objects(const topol& t, collector& c) {
       else
         first = k;
     }
-    if (o->tipus == KEREK_EXIT || o->tipus == KEREK_FOOD || o->tipus == KEREK_KILLER) {
+    bool inbox = o->r.x >= minx - 1 && o->r.x <= maxx + 1 && o->r.y >= miny - 1 && o->r.y <= maxy + 1;
+    if (inbox && (o->tipus == KEREK_EXIT || o->tipus == KEREK_FOOD || o->tipus == KEREK_KILLER)) {
       if (t.levegoben(nullptr, &o->r))
         continue;
       double d = ground_distance(t, o->r);
