@@ -398,7 +398,7 @@ std::string level_name_unlisted(const std::string& name) {
     return "the game does not list names that begin with a dot";
   std::size_t first = name.find('.');
   if (name.size() > 12 || first > 8)
-    return "the game lists only names of at most 8 characters before .lev";
+    return "the game lists only names of at most 8 characters before the first dot and 12 in all";
   if (first == 0)
     return "the game lists only names with at least one character before .lev";
   return "";
