@@ -158,7 +158,14 @@ TEST(levelcheck, a_level_file_and_its_name_and_build_fail_on_an_unplayable_level
   EXPECT_EQ(slurp("log/err"), "levtool: no graphics set ../x in lgr/\n");
 }
 
-TEST(levelcheck, the_sample_levels_pass) {
+TEST(levelcheck, the_sample_levels_and_the_tutorial_pass) {
+  const std::string tut = std::string(MOFL_SOURCE_DIR) + "/docs/tutorial/first";
+  EXPECT_EQ(run_in(scratch_dir(), "levtool check " + tut + ".txt"), 0) << slurp("log/out");
+  ASSERT_EQ(run_in(scratch_dir(), "levtool build " + tut + ".txt first.lev"), 0) << slurp("log/err");
+  ASSERT_EQ(run_in(scratch_dir(), "ridetrace first.lev " + tut + ".keys"), 0) << slurp("log/err");
+  const std::string trace = slurp("log/out");
+  EXPECT_NE(trace.find("\nend finished "), std::string::npos) << trace.substr(trace.size() > 300 ? trace.size() - 300 : 0);
+
   for (const char* name : {"hills", "meadow", "rocks"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(run_in(scratch_dir(), std::string("levtool check ") + MOFL_GAMEDIR + "/lev/" + name + ".lev"), 0);
