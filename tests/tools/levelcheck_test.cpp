@@ -137,13 +137,19 @@ TEST(levelcheck, a_level_file_and_its_name_and_build_fail_on_an_unplayable_level
     EXPECT_EQ(slurp("log/out"), std::string(name) + ": playable\n");
   }
   EXPECT_EQ(run_in(scratch_dir(), "levtool build mini.txt abcdefghi.lev"), 1);
-  EXPECT_EQ(slurp("log/err"), "mini.txt: error: the file name abcdefghi.lev is not listed: the game lists only names "
+  EXPECT_EQ(slurp("log/err"), "mini.txt: error: the file name abcdefghi.lev: the game lists only names "
                               "of at most 8 characters before the first dot and 12 in all\n"
                               "levtool: abcdefghi.lev was written but cannot be played\n");
   EXPECT_TRUE(fs::exists("abcdefghi.lev"));
   EXPECT_EQ(run_in(scratch_dir(), "levtool check abcdefghi.lev"), 1);
-  EXPECT_EQ(slurp("log/out"), "abcdefghi.lev: error: the file name abcdefghi.lev is not listed: the game lists "
+  EXPECT_EQ(slurp("log/out"), "abcdefghi.lev: error: the file name abcdefghi.lev: the game lists "
                               "only names of at most 8 characters before the first dot and 12 in all\n");
+
+  // The name of an internal level is the game's, whatever file carries it.
+  EXPECT_EQ(run_in(scratch_dir(), "levtool build mini.txt qwquu007.lev"), 1);
+  EXPECT_EQ(slurp("log/err"), "mini.txt: error: the file name qwquu007.lev: the game plays internal "
+                              "level 7 for this name, not the file\n"
+                              "levtool: qwquu007.lev was written but cannot be played\n");
 
   // A built level names no text lines; build exits 1 but writes the file.
   spit("noexit.txt", changed(MINI, "object exit 15 -0.8\n", ""));

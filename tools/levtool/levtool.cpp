@@ -206,7 +206,7 @@ int report(checked& c, const std::string& shown, const std::string& outname, con
     std::string why = level_name_unlisted(outname);
     if (!why.empty()) {
       levelfault f;
-      f.text = "the file name " + outname + " is not listed: " + why;
+      f.text = "the file name " + outname + ": " + why;
       faults.insert(faults.begin(), f);
     }
   }

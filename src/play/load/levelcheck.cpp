@@ -401,6 +401,8 @@ std::string level_name_unlisted(const std::string& name) {
     return "the game lists only names of at most 8 characters before the first dot and 12 in all";
   if (first == 0)
     return "the game lists only names with at least one character before .lev";
+  if (int n = level_internal_number(name.c_str()))
+    return "the game plays internal level " + std::to_string(n) + " for this name, not the file";
   return "";
 }
 
