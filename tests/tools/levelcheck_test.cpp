@@ -1,8 +1,11 @@
 // levtool check on broken level texts (one mistake each, one line each), levtool lgr and levelpic's fitted width.
 #include <gtest/gtest.h>
 
+#include <png.h>
+
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "gfx/lgr/lgrfile.h"
 #include "support/testsupport.h"
@@ -227,6 +230,71 @@ TEST(levelcheck, levelpic_fits_a_whole_level_to_the_asked_width) {
     EXPECT_EQ(png_size(slurp("mini.png")), std::make_pair(c.w, c.h));
   }
   EXPECT_EQ(run_in(scratch_dir(), "levelpic mini.lev mini.png --width 15"), 2);
+}
+
+// A PNG file as rows of RGB pixels; empty when it cannot be read.
+struct rgb {
+  int w = 0, h = 0;
+  std::vector<unsigned char> px;
+  const unsigned char* at(int x, int y) const { return &px[(std::size_t(y) * w + x) * 3]; }
+  bool white(int x, int y) const { return at(x, y)[0] == 255 && at(x, y)[1] == 255 && at(x, y)[2] == 255; }
+  bool same(const rgb& o, int x, int y) const { return std::equal(at(x, y), at(x, y) + 3, o.at(x, y)); }
+};
+rgb read_png(const std::string& path) {
+  rgb r;
+  png_image im{};
+  im.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&im, path.c_str()))
+    return r;
+  im.format = PNG_FORMAT_RGB;
+  r.px.resize(PNG_IMAGE_SIZE(im));
+  if (!png_image_finish_read(&im, nullptr, r.px.data(), 0, nullptr)) {
+    r.px.clear();
+    return r;
+  }
+  r.w = int(im.width), r.h = int(im.height);
+  return r;
+}
+
+TEST(levelcheck, levelpic_marks_gravity_food_with_its_direction_and_draws_the_bike) {
+  // 96 x 96 pixels at 48 a unit from (7, -2): the food's centre at pixel (48, 57.6). Each
+  // probe lies in the head of the arrow of its direction, beside the white of the others.
+  struct dir {
+    const char* subtype;
+    int x, y;
+  } dirs[] = {{"1", 53, 44}, {"2", 53, 70}, {"3", 34, 62}, {"4", 61, 62}};
+  auto picture = [](const std::string& subtype) {
+    spit("g.txt", changed(MINI, "subtype 1", "subtype " + subtype));
+    EXPECT_EQ(run_in(scratch_dir(), "levtool build g.txt g.lev"), 0) << slurp("log/err");
+    EXPECT_EQ(run_in(scratch_dir(), "levelpic g.lev g.png 7 -2 96 96"), 0) << slurp("log/err");
+    return read_png("g.png");
+  };
+  const rgb plain = picture("0");
+  ASSERT_EQ(plain.w, 96);
+  for (const dir& d : dirs)
+    EXPECT_FALSE(plain.white(d.x, d.y)) << d.subtype;
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(dirs[i].subtype);
+    const rgb p = picture(dirs[i].subtype);
+    ASSERT_EQ(p.w, 96);
+    for (int j = 0; j < 4; ++j)
+      EXPECT_EQ(p.white(dirs[j].x, dirs[j].y), j == i) << dirs[j].subtype;
+  }
+  // The bike stands on the start: moving the start away changes the picture around it.
+  spit("b.txt", MINI);
+  ASSERT_EQ(run_in(scratch_dir(), "levtool build b.txt b.lev"), 0);
+  ASSERT_EQ(run_in(scratch_dir(), "levelpic b.lev here.png 2 -2.5 144 144"), 0);
+  spit("b.txt", changed(MINI, "start 3 ", "start 13 "));
+  ASSERT_EQ(run_in(scratch_dir(), "levtool build b.txt b.lev"), 0);
+  ASSERT_EQ(run_in(scratch_dir(), "levelpic b.lev away.png 2 -2.5 144 144"), 0);
+  const rgb here = read_png("here.png"), away = read_png("away.png");
+  ASSERT_EQ(here.w, 144);
+  ASSERT_EQ(away.w, 144);
+  int differ = 0;
+  for (int y = 0; y < 144; ++y)
+    for (int x = 0; x < 144; ++x)
+      differ += !here.same(away, x, y);
+  EXPECT_GT(differ, 2000);
 }
 
 } // namespace
