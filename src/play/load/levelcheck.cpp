@@ -129,9 +129,10 @@ void objects(const topol& t, collector& c) {
     c.add(true, levelpart::level, -1, -1, "no exit (flower): the ride can never be finished");
   if (!starts)
     c.add(true, levelpart::level, -1, -1, "no start object: the game cannot place the bike");
-  if (starts != 1)
+  // The bike at its start pose, its front (left) wheel on the start; a start in the
+  // ground is the topology check's to report.
+  if (starts != 1 || !t.levegoben(nullptr, &t.objects[first]->r))
     return;
-  // The bike at its start pose: the front (left) wheel on the start object.
   const kerek* s = t.objects[first];
   motor m;
   motor_alapallas(m);
