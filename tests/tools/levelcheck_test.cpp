@@ -154,6 +154,22 @@ TEST(levelcheck, a_level_file_and_its_name_and_build_fail_on_an_unplayable_level
                               "level 7 for this name, not the file\n"
                               "levtool: qwquu007.lev was written but cannot be played\n");
 
+  // Every object outside is named, not only the first the topology check meets.
+  spit("out.txt", changed(changed(MINI, "food 8 -0.8", "food 30 -0.8"), "exit 15 -0.8", "exit 15 -12"));
+  EXPECT_EQ(run_in(scratch_dir(), "levtool check out.txt"), 1);
+  EXPECT_EQ(slurp("log/out"),
+            "out.txt: line 20: error: object 2: food at (30, -0.8) is outside the level: more than 1 unit beyond every "
+            "vertex\n"
+            "out.txt: line 21: error: object 3: exit at (15, -12) is outside the level: more than 1 unit beyond every "
+            "vertex\n");
+
+  // A text that gives its header values must keep its checksum: a moved vertex breaks it.
+  ASSERT_EQ(run_in(scratch_dir(), "levtool text abcdefgh.lev exact.txt"), 0);
+  spit("exact.txt", changed(slurp("exact.txt"), "\n  20 0\n", "\n  21 0\n"));
+  EXPECT_EQ(run_in(scratch_dir(), "levtool check exact.txt"), 1);
+  EXPECT_EQ(slurp("log/out"), "exact.txt: line 11: error: the stored checksum does not fit the level: delete the six "
+                              "header lines to have new ones made\n");
+
   // A built level names no text lines; build exits 1 but writes the file.
   spit("noexit.txt", changed(MINI, "object exit 15 -0.8\n", ""));
   EXPECT_EQ(run_in(scratch_dir(), "levtool build noexit.txt noexit.lev"), 1);

@@ -61,38 +61,63 @@ double ground_distance(const topol& t, vekt2 p) {
   return best;
 }
 
+// Objects the check has set aside, put back however it ends.
+struct aside {
+  topol& t;
+  std::vector<std::pair<int, kerek*>> held;
+  explicit aside(topol& t_) : t(t_) {}
+  ~aside() {
+    for (auto& [k, o] : held)
+      t.objects[k] = o;
+  }
+  void hold(int k) {
+    held.push_back({k, t.objects[k]});
+    t.objects[k] = nullptr;
+  }
+};
+
+// The topology check stops at its first fault; an object outside or a start in the
+// ground is set aside and the check run again, so that every one of them is named.
 void topology(topol& t, collector& c) {
+  aside set(t);
   topolfault h;
-  topolcheck(t, nullptr, &h);
-  switch (h.fajta) {
-  case topolfaultkind::nincs:
-    break;
-  case topolfaultkind::manyvertices:
-    c.add(true, levelpart::level, -1, -1,
-          fmt("the level has %d vertices; the game takes at most %d", h.vertexcount, TOPOL_MAXVERTICES));
-    break;
-  case topolfaultkind::metszes: {
-    const gyuru* q = t.polygons[h.gyuru];
-    int next = (h.el + 1) % q->pontszam;
-    c.add(true, levelpart::polygon, h.gyuru, h.el,
-          fmt("the edge to vertex %d crosses %s at (%.6g, %.6g)", next + 1,
-              h.masik == h.gyuru ? "another edge of this polygon" : fmt("polygon %d", h.masik + 1).c_str(),
-              h.hely.x, h.hely.y));
+  bool found = false;
+  for (;;) {
+    topolcheck(t, nullptr, &h);
+    found = found || h.fajta != topolfaultkind::nincs;
+    switch (h.fajta) {
+    case topolfaultkind::nincs:
+      break;
+    case topolfaultkind::manyvertices:
+      c.add(true, levelpart::level, -1, -1,
+            fmt("the level has %d vertices; the game takes at most %d", h.vertexcount, TOPOL_MAXVERTICES));
+      break;
+    case topolfaultkind::metszes: {
+      const gyuru* q = t.polygons[h.gyuru];
+      int next = (h.el + 1) % q->pontszam;
+      c.add(true, levelpart::polygon, h.gyuru, h.el,
+            fmt("the edge to vertex %d crosses %s at (%.6g, %.6g)", next + 1,
+                h.masik == h.gyuru ? "another edge of this polygon" : fmt("polygon %d", h.masik + 1).c_str(),
+                h.hely.x, h.hely.y));
+      break;
+    }
+    case topolfaultkind::kivul:
+      c.add(true, levelpart::object, h.kerek, -1,
+            fmt("%s at (%.6g, %.6g) is outside the level: more than 1 unit beyond every vertex",
+                kindname(t.objects[h.kerek]->tipus), h.hely.x, h.hely.y));
+      set.hold(h.kerek);
+      continue;
+    case topolfaultkind::startinground:
+      c.add(true, levelpart::object, h.kerek, -1,
+            fmt("the start at (%.6g, %.6g) is inside ground; it must be in the air (is the outermost polygon "
+                "around the air?)",
+                h.hely.x, h.hely.y));
+      set.hold(h.kerek);
+      continue;
+    }
     break;
   }
-  case topolfaultkind::kivul:
-    c.add(true, levelpart::object, h.kerek, -1,
-          fmt("%s at (%.6g, %.6g) is outside the level: more than 1 unit beyond every vertex",
-              kindname(t.objects[h.kerek]->tipus), h.hely.x, h.hely.y));
-    break;
-  case topolfaultkind::startinground:
-    c.add(true, levelpart::object, h.kerek, -1,
-          fmt("the start at (%.6g, %.6g) is inside ground; it must be in the air (is the outermost polygon "
-              "around the air?)",
-              h.hely.x, h.hely.y));
-    break;
-  }
-  if (h.fajta == topolfaultkind::nincs && t.hibas)
+  if (!found && t.hibas)
     c.add(true, levelpart::level, -1, -1,
           "the file carries the topology-error flag, so the game refuses it; save or build it again");
 }
