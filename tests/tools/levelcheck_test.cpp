@@ -84,6 +84,9 @@ TEST(levelcheck, each_mistake_gives_its_one_line) {
        "polygon around the air?)"},
       {"head under a low ceiling", changed(changed(MINI, "  20 -10\n", "  20 -2.2\n"), "  0 -10\n", "  0 -2.2\n"), 1,
        "line 19: error: object 1: the bike's head at its start pose (3.76, -2.12) is touching ground"},
+      {"wheels resting on the ground", changed(MINI, "start 3 -0.45", "start 3 -0.4"), 0, "playable"},
+      {"rear wheel in a wall", changed(MINI, "start 3 -0.45", "start 18.5 -0.45"), 1,
+       "line 19: error: object 1: the bike's rear wheel at its start pose (20.2, -0.45) is inside ground"},
       {"food out of reach in ground", changed(MINI, "food 8 -0.8", "food 8 0.9"), 1,
        "line 20: error: object 2: food at (8, 0.9) is inside ground, 0.9 below the surface: no wheel or head can "
        "touch it"},

@@ -162,15 +162,16 @@ void objects(const topol& t, collector& c) {
   motor m;
   motor_alapallas(m);
   vekt2 start(s->r.x, -s->r.y), off = start - m.front.r;
+  // A wheel may rest on the ground (it is pushed out of it); a head that touches it dies.
   struct {
     const char* what;
     vekt2 p;
     double r;
-  } parts[] = {{"rear wheel", m.rear.r + off, WHEELRADIUS}, {"head", m.head + off, HEADRADIUS}};
+  } parts[] = {{"rear wheel", m.rear.r + off, 0.0}, {"head", m.head + off, HEADRADIUS}};
   for (const auto& p : parts) {
     vekt2 q(p.p.x, -p.p.y);
     bool air = t.levegoben(nullptr, &q);
-    if (air && ground_distance(t, q) > p.r)
+    if (air && (p.r == 0 || ground_distance(t, q) > p.r))
       continue;
     c.add(true, levelpart::object, first, -1,
           fmt("the bike's %s at its start pose (%.6g, %.6g) is %s ground", p.what, q.x, q.y,
