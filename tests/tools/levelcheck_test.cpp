@@ -249,6 +249,10 @@ TEST(levelcheck, levelpic_fits_a_whole_level_to_the_asked_width) {
     EXPECT_EQ(png_size(slurp("mini.png")), std::make_pair(c.w, c.h));
   }
   EXPECT_EQ(run_in(scratch_dir(), "levelpic mini.lev mini.png --width 15"), 2);
+  // The sheet of the internal levels: five cells a row, eleven rows, as wide as asked.
+  ASSERT_EQ(run_in(scratch_dir(), "levelpic --sheet sheet.png --width 400"), 0) << slurp("log/err");
+  const int cell = (400 - 6 * 6) / 5;
+  EXPECT_EQ(png_size(slurp("sheet.png")), std::make_pair(400, 11 * (cell * 3 / 4 + 30 + 6) + 6));
 }
 
 // A PNG file as rows of RGB pixels; empty when it cannot be read.

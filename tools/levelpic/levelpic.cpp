@@ -244,10 +244,10 @@ bool whole(rgbpic*& out, int W, int maxH = 0) {
   return true;
 }
 
-// Glyphs of the small font drawn white (twice their size when that fits) at (x, y) (top of the text).
+// Glyphs of the small font drawn white, z times their size, at (x, y) (top of the text).
 // The glyphs' colours are the menu palette's: a pixel is ink when it covers both of two
 // different backgrounds.
-void label(rgbpic& p, abc8& font, int x, int y, int maxw, const char* text) {
+void label(rgbpic& p, abc8& font, int x, int y, int maxw, int z, const char* text) {
   int w = font.len(text) + 4;
   if (w < 2)
     return;
@@ -256,14 +256,19 @@ void label(rgbpic& p, abc8& font, int x, int y, int maxw, const char* text) {
     std::memset(t0.sor[r], 0, (size_t)w);
     std::memset(t1.sor[r], 255, (size_t)w);
   }
-  const int z = 2 * w <= maxw ? 2 : 1; // twice the size where it fits
   font.write(&t0, 2, 6, text);
   font.write(&t1, 2, 6, text);
-  for (int r = 0; r < 24; ++r)
+  auto ink = [&](int r, int c) { return t0.sor[r][c] != 0 || t1.sor[r][c] != 255; };
+  int top = 24; // the text's top row goes to y
+  for (int r = 0; r < 24 && top == 24; ++r)
+    for (int c = 0; c < w; ++c)
+      if (ink(r, c))
+        top = r;
+  for (int r = top; r < 24; ++r)
     for (int c = 0; c < w && z * c + z - 1 < maxw; ++c)
-      if (t0.sor[r][c] != 0 || t1.sor[r][c] != 255)
+      if (ink(r, c))
         for (int k = 0; k < z * z; ++k)
-          dot(p, x + z * c + k % z, y + z * (r - 4) + k / z, 255);
+          dot(p, x + z * c + k % z, y + z * (r - top) + k / z, 255);
 }
 
 int sheet(const std::string& out_path, int W) {
@@ -272,6 +277,7 @@ int sheet(const std::string& out_path, int W) {
   font.set(1);
   const int cols = 5, gap = 6, labelh = 30;
   const int cellw = (W - gap * (cols + 1)) / cols, cellh = cellw * 3 / 4;
+  const int zoomtext = cellw >= 300 ? 2 : 1; // a title of 30 characters fits its cell
   if (cellw < 40)
     return tool_fault("--width %d leaves no room for %d levels a row", W, cols);
   const int rows = (INTERNALLEVELS + cols - 1) / cols;
@@ -286,16 +292,16 @@ int sheet(const std::string& out_path, int W) {
     int cx = gap + ((n - 1) % cols) * (cellw + gap), cy = gap + ((n - 1) / cols) * (cellh + labelh + gap);
     char text[64];
     std::snprintf(text, sizeof text, "%d. %s", n, internaltitle(n - 1));
-    label(s, font, cx, cy, cellw, text);
+    label(s, font, cx, cy + 4, cellw, zoomtext, text);
     if (Ptop->hibas) {
-      label(s, font, cx, cy + labelh + 10, cellw, "topology errors");
+      label(s, font, cx, cy + labelh + 10, cellw, zoomtext, "topology errors");
       continue;
     }
     prepare(true);
     rgbpic* cell = nullptr;
     if (!whole(cell, cellw, cellh))
       return 1;
-    int ox = cx + (cellw - cell->w) / 2, oy = cy + labelh + (cellh - cell->h) / 2;
+    int ox = cx + (cellw - cell->w) / 2, oy = cy + labelh;
     for (int y = 0; y < cell->h; ++y)
       std::memcpy(s.at(ox, oy + y), cell->at(0, y), cell->w * 3u);
     delete cell;
