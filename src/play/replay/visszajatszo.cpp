@@ -199,19 +199,6 @@ bool replay_fits_level(const topol& t) {
   return fits(*Preca, n) && (!ketmotoros || (Precb && fits(*Precb, n)));
 }
 
-int recording_hundredths(const recorder& r) {
-  if (r.betoltve < 1)
-    return 0;
-  double utolso = (r.betoltve - 1) / FRAMERATE;
-  // A finish lies between the last frame and the next one; its touch keeps the exact time.
-  if (r.hangbetoltve > 0) {
-    double e = r.events[r.hangbetoltve - 1].ido;
-    if (e > utolso && e < r.betoltve / FRAMERATE)
-      utolso = e;
-  }
-  return hundredths(utolso);
-}
-
 int visszajatszo(const char* szintnev, int ismetles) {
   make_recorders();
   const rideoptions& o = Rideoptions;

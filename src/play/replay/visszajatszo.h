@@ -46,9 +46,6 @@ void replayjelenlegi(const char* szintnev);
 // A, and B when ketmotoros). A replay that does not fit its level must not be played.
 bool replay_fits_level(const topol& t);
 
-// Replay time of a recording in hundredths of a second: the time of its last frame.
-int recording_hundredths(const recorder& r);
-
 // Called after each replay frame is drawn, with the replay time (tests watch the poses).
 extern void (*Replayframehook)(double t);
 
