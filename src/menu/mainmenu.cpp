@@ -70,6 +70,9 @@ void log_chooser(const valaszt2& c) {
   std::string s = c.title;
   for (int i = 0; i < c.k; ++i)
     s += std::string("|") + c.rows[i];
+  // One screen a line: a line feed inside a row is logged as "\n".
+  for (std::size_t p; (p = s.find('\n')) != std::string::npos;)
+    s.replace(p, 1, "\\n");
   s += "|@" + std::to_string(c.current);
   Flowlog.push_back(s);
 }
