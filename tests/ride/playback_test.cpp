@@ -242,10 +242,24 @@ TEST_F(PlaybackTest, a_two_rider_replay_ends_when_both_recordings_are_over) {
   ASSERT_EQ(ketmotoros, 1);
   const double aend = (Preca->betoltve - 1) / FRAMERATE, bend = (Precb->betoltve - 1) / FRAMERATE;
   ASSERT_GT(bend, aend + 0.3);
+  // B hides his view during the first pass.
+  const int view = Rideoptions.gombok[1].view;
+  hl().key_down_at(hl().now + 200, (gamekey)view);
+  hl().key_up_at(hl().now + 300, (gamekey)view);
   ASSERT_EQ(replay("ket.lev"), 0);
   EXPECT_GT(Seen.back().t, aend + 0.3) << "A's end is not the end";
   EXPECT_GE(Seen.back().t, bend);
   EXPECT_LT(Seen.back().t, bend + 0.05);
+  EXPECT_EQ(Replaylatszik[0], 1);
+  EXPECT_EQ(Replaylatszik[1], 0) << "the pass leaves its view-shown flags";
+
+  // A repeated pass starts from them and leaves them as they were; a first pass starts shown.
+  for (int ismetles : {1, 0}) {
+    Preca->rewind();
+    Precb->rewind();
+    ASSERT_EQ(visszajatszo("ket.lev", ismetles), 0);
+    EXPECT_EQ(Replaylatszik[1], ismetles ? 0 : 1) << ismetles;
+  }
 }
 
 TEST_F(PlaybackTest, a_recorded_touch_must_name_an_object_of_the_level) {
