@@ -17,6 +17,7 @@
 #include "menu/mainmenu.h"
 #include "menu/menupics.h"
 #include "menu/messages.h"
+#include "platform/keyboard.h"
 #include "play/load/loadlevel.h"
 #include "play/replay/visszajatszo.h"
 #include "replay/recorder.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr char RANDOMROW[] = "\nRandomizer";
-constexpr int KEY_ESCAPECODE = 1; // the typed-key code of Escape
 constexpr int DEMOS = 3;
 // A replay source longer than a two-rider file of full recordings is no replay.
 constexpr long MERGEMAX = 2 * recsize(Darabszam, Hangdarabszam);
@@ -71,7 +71,7 @@ outcome playfile(const char* row, bool once, bool timequery) {
   }
   char lev[RECNAMEFIELD];
   std::snprintf(lev, sizeof lev, "%s", Preca->levelname());
-  auto refused = [](int key) { return key == KEY_ESCAPECODE ? outcome::refusedesc : outcome::refused; };
+  auto refused = [](int key) { return key == KEY_ESC ? outcome::refusedesc : outcome::refused; };
   if (level_access(lev) != 0)
     return refused(message("Cannot find the lev file that corresponds", "to the record file!", file.c_str(), lev));
   if (!floadlevel_p(lev) || !Ptop) {
