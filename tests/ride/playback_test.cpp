@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,25 @@ TEST_F(PlaybackTest, a_recorded_touch_must_name_an_object_of_the_level) {
     ketmotoros = 0;
     EXPECT_EQ(replay_fits_level(*Ptop), c.inb ? true : c.fits) << "B counts only in a two-rider recording";
   }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlaybackTest, escape_ends_a_pass_and_only_then_rewrites_the_frame_rate) {
+  szint_ir("cel.lev", [](topol& t) { t.objects[0]->r = vekt2(-3.0, 0.5); });
+  ASSERT_GT(ride("cel.lev"), 0);
+  spit("f_rate.inf", "old");
+  ASSERT_EQ(replay("cel.lev"), 0);
+  EXPECT_EQ(slurp("f_rate.inf"), "old") << "the natural end leaves it";
+  hl().key_down_at(hl().now + 500, 1);
+  hl().key_up_at(hl().now + 540, 1);
+  EXPECT_EQ(replay("cel.lev"), -1);
+  std::string s = slurp("f_rate.inf");
+  EXPECT_NEAR(std::atoi(s.c_str()), 62, 3) << s; // 16 ms a frame
+  EXPECT_NEAR(Seen.back().t, 500 / MSPERUNIT, 0.02) << "it stopped at the Escape";
+  EXPECT_EQ(Ptop->kerekekfejjellefele, 0);
 }
 
 } // namespace
