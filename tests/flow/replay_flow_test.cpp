@@ -207,15 +207,24 @@ TEST(replayflow, merging_two_rides_writes_both_marked_and_plays_two_riders) {
   s.key(K_DOWN).key(K_DOWN).key(K_DOWN).key(K_ENTER); // "Merge Replays"
   s.key(K_ENTER);                                     // the random row means nothing here
   s.key(K_DOWN).key(K_ENTER).key(K_DOWN).key(K_ENTER); // a, then b
-  s.wait(3000).key(K_ESC).key(K_ESC);
+  s.wait(7000).key(K_ESC).key(K_ESC); // past the end of the shorter recording
   s.key(K_ENTER).key(K_DOWN).key(K_DOWN).key(K_DOWN).key(K_ENTER).key(K_ESC); // again: "_merged" is no choice
   s.key(K_ESC).key(K_ENTER);
   startresult r = start(s, [] {
-    Replayframehook = [](double) {
-      static bool once = false;
+    Replayframehook = [](double t) {
+      static bool once = false, off[2] = {false, false};
       if (!once)
         Flowlog.push_back("riders|" + std::to_string(ketmotoros ? 2 : 1));
       once = true;
+      // The first recording that is over stops its motor, the other sounds on.
+      for (int p = 0; p < 2; ++p)
+        if (!off[p] && !motorvoicestate(p).be) {
+          off[p] = true;
+          char l[64];
+          std::snprintf(l, sizeof l, "motor %c off at %.4f, other %s", p ? 'B' : 'A', t,
+                        motorvoicestate(1 - p).be ? "on" : "off");
+          Flowlog.push_back(l);
+        }
     };
   });
   ASSERT_EQ(r.code, 0) << dump(r);
@@ -232,8 +241,24 @@ TEST(replayflow, merging_two_rides_writes_both_marked_and_plays_two_riders) {
       std::string(MAINMENU) + "|@3",
   };
   std::vector<std::string> got = after(r.screens, one);
+  std::vector<std::string> motors;
+  for (auto i = got.begin(); i != got.end();)
+    if (i->compare(0, 6, "motor ") == 0) {
+      motors.push_back(*i);
+      i = got.erase(i);
+    } else
+      ++i;
   got.resize(std::min(got.size(), want.size()));
   EXPECT_EQ(got, want) << dump(r);
+  // Rider B's recording (the second file) is the shorter one.
+  const double aend = (get32(a, 0) - 1) / FRAMERATE, bend = (get32(b, 0) - 1) / FRAMERATE;
+  ASSERT_LT(bend, aend);
+  ASSERT_FALSE(motors.empty()) << dump(r);
+  double at = 0;
+  ASSERT_EQ(std::sscanf(motors[0].c_str(), "motor B off at %lf, other on", &at), 1) << motors[0];
+  EXPECT_NE(motors[0].find("other on"), std::string::npos) << motors[0];
+  EXPECT_GE(at, bend);
+  EXPECT_LT(at, aend);
 }
 
 TEST(replayflow, the_random_row_never_picks_the_same_file_twice_running) {
