@@ -19,7 +19,7 @@ namespace {
 // The shell's answers to the model's questions.
 struct fltkui : userquestions {
   int readkey(const char* prompt) override { return keywindow(prompt); }
-  bool ask(const char* text) override { return ask(text); }
+  bool ask(const char* text) override { return ::ask(text); }
   void inform(const char* text) override { infobox(text); }
   bool packdialog(packfields& f, bool adding) override { return packwindow(f, adding); }
 };
