@@ -65,10 +65,23 @@ box=$(window '^Motoflux 1.11hb configuration$') || { echo "no quit question"; ex
 xdotool windowfocus --sync "$box"; sleep 0.3; xdotool key Return
 waitfor status.quit || exit 1
 
-# Add a pack and save.
+# Keys by their place on the keyboard: Left, Right, then Left Ctrl answered "No" (AltGr)
+# for player A's whirl; Left Alt alone and keypad Enter for player A's brake and alias.
+# Then a pack, and OK saves.
+keys() {
+  for k in "$@"; do
+    kw=$(window '^Motoflux 1.11hb configuration$') || { echo "no key window for $k"; exit 1; }
+    xdotool windowfocus --sync "$kw"; sleep 0.2; xdotool key "$k"; sleep 0.5
+  done
+}
 start status.save
 main=$(window 'beta config') || { echo "no main dialog"; exit 1; }
 sleep 0.5
+xdotool mousemove --window "$main" 184 48 click 1
+keys Left Right Control_L Escape
+xdotool mousemove --window "$main" 30 48 click 1
+xdotool mousemove --window "$main" 184 144 click 1
+keys Alt_L KP_Enter
 xdotool mousemove --window "$main" 453 117 click 1
 pack=$(window '^Add a LEV pack$') || { echo "no pack dialog"; exit 1; }
 xdotool windowfocus --sync "$pack"; sleep 0.3
@@ -88,5 +101,9 @@ xvfb-run -a -s "-screen 0 1024x768x24" ./inside.sh || fail "the session under th
 [ "$(stat -c %s mofl)" = "$(stat -c %s mofl.built)" ] || fail "mofl changed its size"
 ! cmp -s mofl mofl.built || fail "OK saved nothing"
 grep -q "Smoke Pack" mofl || fail "the pack is not in mofl"
+# The record's first eleven bytes: whirl keys, rotate left, rotate right, whirl switches,
+# brake alias keys, brake keys, for A and B.
+record=$(tail -c $((4096 + 24)) mofl | head -c 11 | od -An -tu1 | xargs)
+[ "$record" = "184 0 203 0 205 0 1 0 156 0 56" ] || fail "the keys stored are $record"
 MOFL_PROBE_PROGRAM="$work/mofl" MOFL_PROBE_PACK="Smoke Pack" "$probe" || fail "Lev-Packs does not list the new pack"
 exit 0
