@@ -253,6 +253,20 @@ TEST(cfgtool, pack_rows_add_edit_delete_and_move) {
   EXPECT_EQ(ui.dialogs, dialogs);
 }
 
+TEST(cfgtool, an_added_row_ends_the_table_whatever_lies_behind_it) {
+  // Rows behind the first empty one are ignored; adding must not bring them back.
+  programimage im = image_with_rows(3);
+  std::memset(&im.rows()[1], 0, sizeof(packrow));
+  tooldialog d(im);
+  ASSERT_EQ(d.names.size(), 1u);
+  scriptui ui;
+  ui.give = {"New", "n", ""};
+  d.press(ID_ADD, ui);
+  EXPECT_EQ(rows_used(im.rows()), 2);
+  EXPECT_EQ(d.names, (std::vector<std::string>{"Pack 0", "New"}));
+  EXPECT_EQ(im.rows()[2].pattern[0], 0);
+}
+
 TEST(cfgtool, a_full_table_refuses_a_65th_pack_and_deletes_to_63_with_a_zeroed_last_row) {
   programimage im = image_with_rows(PACKROWS);
   std::vector<std::uint8_t> before = im.bytes;

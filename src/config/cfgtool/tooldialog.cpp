@@ -1,6 +1,8 @@
 // The main dialog's behaviour, independent of the window system.
 #include "config/cfgtool/tooldialog.h"
 
+#include <cstring>
+
 #include "config/cfgtool/cfgkeys.h"
 
 static const int CHECKIDS[6] = {ID_WHIRL_OFF_A, ID_WHIRL_OFF_B, ID_BRAKE_OFF_A,
@@ -84,6 +86,9 @@ void tooldialog::add(userquestions& ui) {
   if (!ui.packdialog(f, true))
     return;
   store_fields(rows[n], f, true);
+  // Leftovers behind the table's end would come back as packs: the new row ends it.
+  if (n + 1 < PACKROWS)
+    std::memset(&rows[n + 1], 0, sizeof(packrow));
   names.push_back(fields_of(rows[n]).name);
 }
 
