@@ -38,8 +38,8 @@ static int game_code(int n) {
   case 110: return 210; // Insert
   case 111: return 211; // Delete
   case 119: return 197; // Pause
-  case 125: return 219; // left Windows key
-  case 126: return 220; // right Windows key
+  case 125: return 219; // left logo key
+  case 126: return 220; // right logo key
   case 127: return 221; // menu key
   }
   return 0;

@@ -36,6 +36,7 @@ struct userquestions {
   virtual ~userquestions() = default;
   // One key window: the code it stored, or KEYNONE when it was closed without a key.
   virtual int readkey(const char* prompt) = 0;
+  // A Yes/No question: true for Yes.
   virtual bool ask(const char* text) = 0;
   virtual void inform(const char* text) = 0;
   // The pack dialog on f; true when it ended with OK (the fields were accepted).
