@@ -18,6 +18,7 @@ public:
     end();
   }
   int code = KEYNONE;
+  int keysym = 0; // the key that closed the window
 
   void draw() override {
     fl_color(FL_BACKGROUND_COLOR);
@@ -56,9 +57,18 @@ private:
     if (c == CTRLQUESTIONCODE)
       c = after_ctrl_question(c, ask(CTRLQUESTION));
     code = c;
+    keysym = Fl::event_key();
     hide();
   }
 };
+
+// While the key that closed a window is still held, its repeats must not reach the
+// main dialog (Space or Enter would press a button there).
+int dropkeys(int e, Fl_Window* w) {
+  if (e == FL_KEYBOARD || e == FL_KEYUP || e == FL_SHORTCUT)
+    return 1;
+  return Fl::handle_(e, w);
+}
 
 } // namespace
 
@@ -68,5 +78,11 @@ int keywindow(const char* prompt) {
   Fl::focus(&w);
   while (w.shown())
     Fl::wait();
+  if (w.keysym) {
+    Fl::event_dispatch(dropkeys);
+    for (int i = 0; i < 150 && Fl::get_key(w.keysym); i++)
+      Fl::wait(0.02);
+    Fl::event_dispatch(nullptr);
+  }
   return w.code;
 }
