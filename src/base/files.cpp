@@ -99,7 +99,9 @@ bool plain_name(const char* name) {
   return std::strstr(name, "..") == nullptr;
 }
 
-bool write_file_atomic(const char* path, const void* data, std::size_t size) {
+bool write_file_atomic(const char* path, const void* data, std::size_t size, bool* opened) {
+  if (opened)
+    *opened = false;
   std::string target = resolve_ci(path);
   if (target.empty())
     target = path;
@@ -107,7 +109,13 @@ bool write_file_atomic(const char* path, const void* data, std::size_t size) {
   std::FILE* f = std::fopen(tmp.c_str(), "wb");
   if (!f)
     return false;
+  if (opened)
+    *opened = true;
   bool ok = std::fwrite(data, 1, size, f) == size;
+  // A program file must stay executable after it is rewritten.
+  struct stat old;
+  if (::stat(target.c_str(), &old) == 0)
+    ok = (::fchmod(fileno(f), old.st_mode & 07777) == 0) && ok;
   ok = (std::fflush(f) == 0) && ok;
   ok = (::fsync(fileno(f)) == 0) && ok;
   ok = (std::fclose(f) == 0) && ok;

@@ -19,5 +19,7 @@ std::vector<std::string> list_dir(const char* dir, const char* pattern);
 bool plain_name(const char* name);
 
 // Writes a whole file: to a temporary file in the same directory, renamed over
-// the old one, so a failed write leaves the old file intact.
-bool write_file_atomic(const char* path, const void* data, std::size_t size);
+// the old one, so a failed write leaves the old file intact. The new file keeps
+// the old one's permission bits. When opened is given, it tells whether the
+// temporary file could be created at all (a failure after that is a write error).
+bool write_file_atomic(const char* path, const void* data, std::size_t size, bool* opened = nullptr);

@@ -17,7 +17,7 @@ static constexpr settingsrec Delivered = [] {
   return s;
 }();
 
-// Ten packs of our own; their levels come with the game or from its players.
+// Ten packs of our own; the tutorial levels come with the game, the others from its players.
 static constexpr packrow Deliveredpacks[] = {
     {"lev/hill*.lev", "hills.txt", "Rolling Hills"},
     {"lev/cave*.lev", "caves.txt", "Deep Caves"},
@@ -28,7 +28,7 @@ static constexpr packrow Deliveredpacks[] = {
     {"lev/trick*.lev", "tricks.txt", "Trick Garden"},
     {"lev/mini*.lev", "minis.txt", "Mini Tracks"},
     {"lev/nite*.lev", "nights.txt", "Night Rides"},
-    {"lev/mfx*.lev", "mfxpack.txt", "Motoflux Extras"},
+    {"lev/TUT*.lev", "tutorial.txt", "Tutorial Levels"},
 };
 static_assert(sizeof Deliveredpacks / sizeof Deliveredpacks[0] == 10);
 
