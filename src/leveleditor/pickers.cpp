@@ -62,7 +62,9 @@ void drawpicture(pic8* p, const lgrpicture& k) {
       if (q + 2 > end)
         break;
       int len = get16(q);
-      if (len > LGR_RUNMAX || q + len > end)
+      if (len > LGR_RUNMAX)
+        break;
+      if (q + len > end)
         return;
       for (int i = 0; i < len; i++)
         plot(p, PREVIEWX + x + i, PREVIEWY + j, q[i]);

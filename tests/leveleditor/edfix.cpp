@@ -96,6 +96,17 @@ script& script::keys(const char* text) {
   return *this;
 }
 
+script& script::upper(const char* text) {
+  for (const char* p = text; *p; p++) {
+    hl().key_down_at(t, S_LSHIFT);
+    hl().key_down_at(t + 1, scan(*p));
+    hl().key_up_at(t + 4, scan(*p));
+    hl().key_up_at(t + 5, S_LSHIFT);
+    t += 10;
+  }
+  return *this;
+}
+
 script& script::move(int x, int y) {
   hl().mouse_move_at(t, x, y);
   t += 10;

@@ -25,6 +25,7 @@ struct script {
   script();
   script& key(gamekey k);
   script& keys(const char* text); // lower-case letters and digits
+  script& upper(const char* text); // the same with Left Shift held
   script& move(int x, int y);
   script& click(int x, int y, bool left = true);
   script& wait(std::uint32_t ms);
