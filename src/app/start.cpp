@@ -8,7 +8,6 @@
 #include "base/files.h"
 #include "base/frame.h"
 #include "app/messagescreen.h"
-#include "leveleditor/dialog.h"
 #include "config/settings.h"
 #include "data/qopen.h"
 #include "menu/mainmenu.h"
@@ -110,7 +109,6 @@ static void jatek() {
     Pmenupal->set();
   menu_install();
   flow_install();
-  dialog_install();
   Animatedmenus = Pstate->animmenus != 0;
 
   choose_first_player();
