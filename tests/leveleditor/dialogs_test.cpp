@@ -7,9 +7,11 @@
 
 #include "edfix.h"
 #include "gfx/lgr/lgrfile.h"
+#include "gfx/abc8.h"
 #include "level/topol.h"
 #include "leveleditor/eddialogs.h"
 #include "leveleditor/edstate.h"
+#include "menu/menupics.h"
 #include "play/load/loadlevel.h"
 #include "support/testsupport.h"
 
@@ -343,6 +345,26 @@ TEST(colourtranslation, components_fall_into_the_cube_by_sixteens) {
   pal[3 * 9] = 64;
   EXPECT_EQ(expect_named_stop([&] { colourtranslation(pal, out); }),
             internal_stop("colourtranslation: component over 63"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(levelnameentry, a_name_grows_only_while_its_external_form_fits_the_menu_font) {
+  dlgfix f(false);
+  char name[LEVELNAMESIZE] = "";
+  script s;
+  for (int i = 0; i < 50; i++)
+    s.keys("m");
+  s.key(S_ENTER);
+  EXPECT_TRUE(levelnameentry(name));
+  int n = int(std::strlen(name));
+  ASSERT_GT(n, 0);
+  ASSERT_LT(n, 50);
+  std::string ext = std::string("Ext: ") + name;
+  EXPECT_LE(Pmenufont->len(ext.c_str()), 625);
+  EXPECT_GT(Pmenufont->len((ext + "m").c_str()), 625);
 }
 
 } // namespace
