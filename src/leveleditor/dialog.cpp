@@ -185,7 +185,7 @@ public:
   void dialog(const char* const* lines) override {
     const char* sorok[DIALOGMAXLINES];
     int n = 0;
-    while (lines[n] && n < DIALOGMAXLINES)
+    while (n < DIALOGMAXLINES && lines[n])
       sorok[n] = lines[n], n++;
     ::dialog(sorok, n);
   }

@@ -210,6 +210,17 @@ TEST(pictureproperties, distance_and_clipping_are_entered_and_stored_on_ok) {
   EXPECT_TRUE(Ed.changed);
 }
 
+TEST(pictureproperties, a_distance_of_0_is_entered_but_not_stored) {
+  dlgfix f;
+  sp s(0, 0, "tree", "", "");
+  s.distance = 650;
+  // 0 from the entry; OK refuses it with a message (Enter closes that), then 7 is stored.
+  script().click(319, 226).key(S_BACKSPACE).key(S_BACKSPACE).key(S_BACKSPACE).key(S_ENTER).key(S_ENTER)
+      .key(S_ENTER).click(319, 226).keys("7").key(S_ENTER).key(S_ENTER);
+  EXPECT_TRUE(pictureproperties(s, *Plgr));
+  EXPECT_EQ(s.distance, 7);
+}
+
 TEST(pictureproperties, a_name_the_set_does_not_know_stops) {
   dlgfix f;
   sp s(0, 0, "nosuch", "", "");
