@@ -379,3 +379,45 @@ TEST(levelnameentry, a_name_grows_only_while_its_external_form_fits_the_menu_fon
 }
 
 } // namespace
+
+namespace {
+
+TEST(elementchooser, a_mask_preview_shows_the_texture_exactly_where_the_mask_is_opaque) {
+  dlgfix f;
+  for (int mi = 0; mi < Plgr->maskcount; mi++) {
+    const lgrmask& m = Plgr->masks[mi];
+    SCOPED_TRACE(m.nev);
+    char name[SPNAMESIZE];
+    std::snprintf(name, sizeof name, "%s", m.nev);
+    ed_clear(3);
+    script().key(S_ESC);
+    elementchooser(*Plgr, elemkind::mask, name, false, "stone", nullptr);
+    // Opaque mask pixels left of the chooser's frame, by the runs.
+    std::vector<std::uint8_t> want(200 * 480, 0);
+    int x = 0, y = 0;
+    for (int i = 0; i < m.paircount; i++) {
+      int len = m.runs[2 * i], kind = m.runs[2 * i + 1];
+      if (kind == 2) {
+        y++;
+        x = 0;
+        continue;
+      }
+      for (int j = 0; j < len && kind == 1; j++)
+        if (10 + x + j < 200 && 10 + y < 480)
+          want[std::size_t((10 + y) * 200 + 10 + x + j)] = 1;
+      x += len;
+    }
+    int wrong = 0, shown = 0;
+    for (int py = 0; py < 480; py++)
+      for (int px = 0; px < 200; px++) {
+        int c = bpx(px, py);
+        bool drawn = c != 3;
+        shown += drawn;
+        wrong += drawn != (want[std::size_t(py * 200 + px)] != 0) || (drawn && (c < 64 || c >= 128));
+      }
+    EXPECT_GT(shown, 100);
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+} // namespace
