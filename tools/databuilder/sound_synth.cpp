@@ -212,9 +212,12 @@ samples16 kimenet(const std::vector<double>& y, const std::vector<double>& plafo
       double w = i < z.a ? sima((i - (z.a - BE)) / (double)BE) : i >= z.b ? sima((z.b + BE - i) / (double)BE) : 1;
       c[i] = c[i] * (1 - w) + z.dc * w;
     }
+  // Headroom for the offset, the same in every motor file so that their shared
+  // stretches stay equal: every sample stays under its ceiling without clipping.
+  const double TARTALEK = 1.03;
   samples16 s(y.size());
   for (std::size_t i = 0; i < y.size(); ++i)
-    s[i] = (std::int16_t)std::lround(plafon[i] * std::clamp(y[i] - c[i], -1.0, 1.0));
+    s[i] = (std::int16_t)std::lround(plafon[i] * std::clamp((y[i] - c[i]) / TARTALEK, -1.0, 1.0));
   return s;
 }
 
