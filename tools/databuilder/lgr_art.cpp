@@ -125,9 +125,18 @@ void polygon(rawpic& p, const double* xy, int n, int c) {
   paint(p, [&](double x, double y) { return in_polygon(x, y, xy, n); }, [&](double, double) { return c; });
 }
 
-std::uint8_t shade(const ramp& r, double t, int x, int y) {
+double bayer(int x, int y) {
   static const int B[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-  double d = (B[y & 3][x & 3] + 0.5) / 16.0 - 0.5;
+  return (B[y & 3][x & 3] + 0.5) / 16.0;
+}
+
+double smooth(double x) {
+  x = x < 0 ? 0 : x > 1 ? 1 : x;
+  return x * x * (3 - 2 * x);
+}
+
+std::uint8_t shade(const ramp& r, double t, int x, int y) {
+  double d = bayer(x, y) - 0.5;
   return r.at(t + d / (r.count > 1 ? r.count - 1 : 1));
 }
 

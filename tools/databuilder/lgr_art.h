@@ -46,6 +46,10 @@ double noise(double x, double y, int period, unsigned seed);
 double fbm(double x, double y, double cell, int period, unsigned seed, int octaves = 3);
 unsigned hash(unsigned a, unsigned b, unsigned seed);
 
+// An ordered-dither threshold in (0, 1) for pixel (x, y).
+double bayer(int x, int y);
+// 0 to 1 with flat ends.
+double smooth(double x);
 // A ramp shade with an ordered dither, so gradients over few steps stay smooth.
 std::uint8_t shade(const ramp& r, double t, int x, int y);
 // A picture of the transparent colour.

@@ -32,8 +32,10 @@ void canopy(rawpic& p, const blob* b, int n, unsigned seed, double lift = 0) {
       if (hit < 0)
         continue;
       double nx = (cx - b[hit].x) / b[hit].r, ny = (cy - b[hit].y) / b[hit].r;
-      double clump = fbm(cx, cy, 4, 64, seed);
-      double light = 0.5 - 0.3 * (nx + ny) * (0.6 + 0.4 * q) - 0.3 * (cy - top) / (bot - top) + 0.45 * (clump - 0.5) + lift;
+      // Leaf clumps: a fine noise, lit on its upper left, over the blob's own roundness.
+      double clump = fbm(cx, cy, 5, 64, seed), clump2 = fbm(cx + 1.5, cy + 1.5, 5, 64, seed);
+      double light = 0.5 - 0.2 * (nx + ny) * q - 0.35 * (cy - top) / (bot - top) + 0.4 * (clump - 0.5) +
+                     1.2 * (clump - clump2) + lift;
       p.at(x, y) = shade(pal().leaf, light, x, y);
     }
 }

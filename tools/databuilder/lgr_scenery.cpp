@@ -137,7 +137,6 @@ rawpic wood() {
 // out into whatever ground texture lies under it.
 rawpic grasspiece(int w, int h, bool up, unsigned seed) {
   const palette& P = pal();
-  static const int B[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
   rawpic g(w, h, P.key);
   for (int x = 0; x < w; ++x) {
     double t = (x + 0.5) / w;
@@ -164,7 +163,7 @@ rawpic grasspiece(int w, int h, bool up, unsigned seed) {
       else {
         // Fewer soil pixels the deeper: the ground texture shows through.
         double keep = 1 - (r - turf - 5) / 9.0;
-        if ((B[y & 3][x & 3] + 0.5) / 16.0 < keep)
+        if (bayer(x, y) < keep)
           c = P.earth.at(0.14);
       }
       if (c >= 0)
@@ -177,12 +176,11 @@ rawpic grasspiece(int w, int h, bool up, unsigned seed) {
 
 // A shaded edge for ground without grass, drawn only on ground: dark at its top row.
 rawpic rim(const ramp& r) {
-  static const int B[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
   rawpic p = blank(128, 16);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 128; ++x) {
       double keep = y < 3 ? 1 : 1 - (y - 3) / 13.0;
-      if ((B[y & 3][x & 3] + 0.5) / 16.0 < keep)
+      if (bayer(x, y) < keep)
         p.at(x, y) = r.at(y < 2 ? 0.02 : 0.1);
     }
   return p;

@@ -43,8 +43,7 @@ double cumulus(double dx, double dy, double w, double h, unsigned seed, int x, i
     double q = std::hypot(dx - px, (dy - py) * 1.1) / r;
     // A ragged edge, dithered so it reads soft against the sky.
     double edge = 1 + 0.08 * (fbm(x, y, 6, 64, seed + k) - 0.5);
-    static const int B[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    double d = (B[y & 3][x & 3] + 0.5) / 16.0;
+    double d = bayer(x, y);
     if (q < edge - 0.12 * d)
       best = std::max(best, 1 - q);
   }
@@ -57,8 +56,8 @@ double cumulus(double dx, double dy, double w, double h, unsigned seed, int x, i
 struct cloudspot {
   double x, y, w, h;
 };
-const cloudspot SKYCLOUDS[] = {{70, 150, 150, 44},  {250, 95, 110, 32}, {420, 170, 190, 52},
-                               {560, 70, 90, 26},   {330, 235, 120, 30}, {600, 225, 140, 36}};
+// Few and small: the clouds a level places are the ones that compose its view.
+const cloudspot SKYCLOUDS[] = {{90, 70, 120, 34}, {380, 120, 150, 40}, {560, 40, 80, 22}, {250, 215, 100, 24}};
 
 rawpic daysky() {
   const palette& P = pal();
@@ -96,9 +95,10 @@ rawpic dusksky() {
       double t = 0.04 + 0.78 * std::pow(std::min(1.0, y / 340.0), 1.5) + 0.25 * glow;
       std::uint8_t c = shade(P.dusk, t, x, y);
       // Long thin clouds lit from below by the low sun.
-      double band = std::sin((y - 60) * TAU / 46) + 1.6 * (fbm(x, y * 4.0, 64, 10, 81) - 0.5);
-      if (y > 60 && y < 290 && band > 0.85 + 0.3 * (fbm(x, y, 32, 20, 82) - 0.5))
-        c = shade(P.pink, 0.35 + 0.45 * y / 290.0 + 0.3 * glow, x, y);
+      double band = std::sin((y - 60) * TAU / 70) + 2.2 * (fbm(x, y * 4.0, 64, 10, 81) - 0.5);
+      double edge = band - (1.05 + 0.3 * (fbm(x, y, 32, 20, 82) - 0.5));
+      if (y > 60 && y < 280 && edge > 0.12 * bayer(x, y))
+        c = shade(P.pink, 0.3 + 0.35 * y / 280.0 + 0.3 * glow + 0.8 * std::min(edge, 0.15), x, y);
       double far = ridge(x, 330, 30, 4), near = ridge(x + 250, 368, 24, 9);
       if (y >= near)
         c = shade(P.duskhill, 0.1 + 0.15 * fbm(x, y, 16, 40, 7), x, y);
@@ -151,7 +151,6 @@ rawpic cloudpic(int w, int h, unsigned seed) {
 rawpic sun() {
   const palette& P = pal();
   rawpic p = blank(64, 64);
-  static const int B[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
       double r = std::hypot(x + 0.5 - 32, y + 0.5 - 32);
@@ -160,7 +159,7 @@ rawpic sun() {
       else if (r <= 31) {
         // A halo that thins out: fewer lit pixels further out, the sky between them.
         double keep = std::pow(1 - (r - 15) / 16, 1.6);
-        if ((B[y & 3][x & 3] + 0.5) / 16.0 < keep)
+        if (bayer(x, y) < keep)
           p.at(x, y) = r < 20 ? P.cloud.at(1.0) : P.sky.at(1.0);
       }
     }
@@ -195,7 +194,9 @@ rawpic mountain() {
       double top = 8 + 118 * std::pow(std::fabs(u - 0.46) / 0.54, 1.15) - 14 * (fbm(x, 0, 16, 16, 31) - 0.5);
       if (y < top || y >= 127)
         continue;
-      double snowline = 40 + 10 * fbm(x, y, 6, 48, 32) + 6 * std::sin(x * 0.3);
+      if (bayer(x, y) > 1 - smooth((y - 80) / 46.0))
+        continue; // the foot thins out, so the mountain stands in the haze wherever it is put
+      double snowline = 34 + 16 * fbm(x, y, 5, 64, 32);
       bool lit = u < 0.46 + 0.04 * (fbm(x, y, 8, 32, 33) - 0.5);
       if (y < snowline)
         p.at(x, y) = shade(P.cloud, lit ? 0.95 : 0.45, x, y);
