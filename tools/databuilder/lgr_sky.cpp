@@ -57,14 +57,14 @@ struct cloudspot {
   double x, y, w, h;
 };
 // Few and small: the clouds a level places are the ones that compose its view.
-const cloudspot SKYCLOUDS[] = {{90, 70, 120, 34}, {380, 120, 150, 40}, {560, 40, 80, 22}, {250, 215, 100, 24}};
+const cloudspot SKYCLOUDS[] = {{90, 70, 120, 34}, {380, 120, 150, 40}, {560, 40, 80, 22}, {250, 190, 100, 24}};
 
 rawpic daysky() {
   const palette& P = pal();
   rawpic p(SKYW, SKYH);
   for (int y = 0; y < SKYH; ++y)
     for (int x = 0; x < SKYW; ++x) {
-      double t = 0.08 + 0.9 * std::pow(std::min(1.0, y / 330.0), 1.3);
+      double t = 0.08 + 0.9 * std::pow(std::min(1.0, y / 270.0), 1.3);
       double streak = fbm(x, y * 6.0, 64, 10, 71) - 0.5; // thin high haze
       std::uint8_t c = shade(P.sky, t + 0.05 * streak, x, y);
       for (const cloudspot& s : SKYCLOUDS) {
@@ -72,7 +72,7 @@ rawpic daysky() {
         if (l >= 0)
           c = shade(P.cloud, l, x, y);
       }
-      double far = ridge(x, 318, 26, 3), near = ridge(x + 170, 352, 22, 8);
+      double far = ridge(x, 262, 28, 3), near = ridge(x + 170, 300, 22, 8);
       if (y >= near) {
         double d = (y - near) / (SKYH - near);
         // Near hills: a line of far trees on top, fields below fading down.
@@ -91,15 +91,15 @@ rawpic dusksky() {
   rawpic p(SKYW, SKYH);
   for (int y = 0; y < SKYH; ++y)
     for (int x = 0; x < SKYW; ++x) {
-      double glow = std::exp(-std::pow(wrapdx(x, 430) / 170, 2) - std::pow((y - 330) / 140.0, 2));
-      double t = 0.04 + 0.78 * std::pow(std::min(1.0, y / 340.0), 1.5) + 0.25 * glow;
+      double glow = std::exp(-std::pow(wrapdx(x, 430) / 170, 2) - std::pow((y - 275) / 120.0, 2));
+      double t = 0.04 + 0.78 * std::pow(std::min(1.0, y / 285.0), 1.5) + 0.25 * glow;
       std::uint8_t c = shade(P.dusk, t, x, y);
       // Long thin clouds lit from below by the low sun.
       double band = std::sin((y - 60) * TAU / 70) + 2.2 * (fbm(x, y * 4.0, 64, 10, 81) - 0.5);
       double edge = band - (1.05 + 0.3 * (fbm(x, y, 32, 20, 82) - 0.5));
-      if (y > 60 && y < 280 && edge > 0.12 * bayer(x, y))
-        c = shade(P.pink, 0.3 + 0.35 * y / 280.0 + 0.3 * glow + 0.8 * std::min(edge, 0.15), x, y);
-      double far = ridge(x, 330, 30, 4), near = ridge(x + 250, 368, 24, 9);
+      if (y > 50 && y < 240 && edge > 0.12 * bayer(x, y))
+        c = shade(P.pink, 0.3 + 0.35 * y / 240.0 + 0.3 * glow + 0.8 * std::min(edge, 0.15), x, y);
+      double far = ridge(x, 280, 30, 4), near = ridge(x + 250, 318, 24, 9);
       if (y >= near)
         c = shade(P.duskhill, 0.1 + 0.15 * fbm(x, y, 16, 40, 7), x, y);
       else if (y >= far)
@@ -121,7 +121,7 @@ rawpic nightsky() {
         c = P.cloud.at(0.3 + 0.7 * ((h >> 12) % 3) / 2.0);
       if (h % 4801 == 0) // the odd bright star
         c = 9;
-      double far = ridge(x, 360, 24, 5);
+      double far = ridge(x, 300, 24, 5);
       if (y >= far)
         c = shade(P.night, 0.0 + 0.12 * fbm(x, y, 16, 40, 19), x, y);
       p.at(x, y) = c;
@@ -129,7 +129,7 @@ rawpic nightsky() {
   // Bright stars get small rays.
   for (int y = 1; y + 1 < SKYH; ++y)
     for (int x = 1; x + 1 < SKYW; ++x)
-      if (hash(x, y, 17) % 4801 == 0 && y < 340) {
+      if (hash(x, y, 17) % 4801 == 0 && y < 290) {
         std::uint8_t r = P.cloud.at(0.2);
         p.at(x - 1, y) = p.at(x + 1, y) = p.at(x, y - 1) = p.at(x, y + 1) = r;
       }
