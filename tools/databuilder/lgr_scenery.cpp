@@ -21,12 +21,16 @@ rawpic earth() {
   const palette& P = pal();
   rawpic p = tex(128, 128, [&](int x, int y) {
     double n = fbm(x, y, 32, 4, 11, 4);
-    // Nine strata per tile, so they meet again across the tile's top and bottom edges.
-    double streak = 0.06 * std::sin((y + 6 * fbm(x, y, 16, 8, 12)) * (6.283185307179586 * 9 / 128));
-    return shade(P.earth, 0.28 + 0.38 * n + streak, x, y);
+    // Strata, a whole number per tile, so they meet again across the tile's top and bottom edges.
+    double streak = 0.07 * std::sin((y + 6 * fbm(x, y, 16, 8, 12)) * (TAU * 5 / 128)) +
+                    0.03 * std::sin((y + 3 * fbm(x, y, 8, 16, 13)) * (TAU * 14 / 128));
+    // Fine grains of lighter and darker soil.
+    unsigned g = hash(x, y, 14) % 23;
+    double grain = g == 0 ? 0.1 : g == 1 ? -0.1 : 0;
+    return shade(P.earth, 0.26 + 0.36 * n + streak + grain, x, y);
   });
   // Scattered pebbles, lit from the upper left with a shadow below; wrapped at the edges.
-  for (int k = 0; k < 22; ++k) {
+  for (int k = 0; k < 13; ++k) {
     int cx = (int)(hash(k, 1, 3) % 128), cy = (int)(hash(k, 2, 3) % 128);
     double rx = 1.8 + (int)(hash(k, 3, 3) % 4) * 0.55, ry = rx * (0.65 + 0.1 * (int)(hash(k, 4, 3) % 3));
     for (int dy = -5; dy <= 5; ++dy)
@@ -36,7 +40,7 @@ rawpic earth() {
         double below = u * u + ((dy - 1) / ry) * ((dy - 1) / ry); // the shadow: the pebble one row lower
         int x = (cx + dx + 128) % 128, y = (cy + dy + 128) % 128;
         if (q <= 1) {
-          double light = 0.5 - 0.28 * (u + v) + 0.1 * (1 - q);
+          double light = 0.42 + 0.1 * (int)(hash(k, 5, 3) % 3) - 0.28 * (u + v) + 0.1 * (1 - q);
           p.at(x, y) = P.stone.at(light);
         } else if (below <= 1) {
           p.at(x, y) = P.earth.at(0.08);

@@ -77,7 +77,9 @@ rawpic daysky() {
         double d = (y - near) / (SKYH - near);
         // Near hills: a line of far trees on top, fields below fading down.
         bool trees = y < near + 4 + 3 * fbm(x, 0, 4, 160, 5);
-        c = shade(P.haze, trees ? 0.28 : 0.5 - 0.22 * d + 0.08 * (fbm(x, y, 16, 40, 6) - 0.5), x, y);
+        // Below them mist gathers, so low down the view reads as distance, not a wall.
+        double fields = 0.06 * (fbm(x, y * 4.0, 32, 20, 6) - 0.5);
+        c = shade(P.haze, trees ? 0.3 : 0.46 + 0.42 * smooth(d * 1.4) + fields, x, y);
       } else if (y >= far) {
         c = shade(P.haze, 0.72 - 0.08 * (y - far) / 40.0, x, y);
       }
@@ -101,7 +103,7 @@ rawpic dusksky() {
         c = shade(P.pink, 0.3 + 0.35 * y / 240.0 + 0.3 * glow + 0.8 * std::min(edge, 0.15), x, y);
       double far = ridge(x, 280, 30, 4), near = ridge(x + 250, 318, 24, 9);
       if (y >= near)
-        c = shade(P.duskhill, 0.1 + 0.15 * fbm(x, y, 16, 40, 7), x, y);
+        c = shade(P.duskhill, 0.1 + 0.15 * fbm(x, y, 16, 40, 7) + 0.6 * smooth((y - near) / 150.0), x, y);
       else if (y >= far)
         c = shade(P.duskhill, 0.7 + 0.2 * glow, x, y);
       p.at(x, y) = c;
