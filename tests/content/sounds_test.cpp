@@ -22,16 +22,16 @@ void shipped_archive() {
   initqopen();
 }
 
-std::vector<double> samples(const wav& w) { return std::vector<double>(w.tomb, w.tomb + w.meret); }
+std::vector<double> samples(const wav &w) { return std::vector<double>(w.tomb, w.tomb + w.meret); }
 
-double mean(const std::vector<double>& s) {
+double mean(const std::vector<double> &s) {
   double sum = 0;
   for (double v : s)
     sum += v;
   return sum / s.size();
 }
 
-double rms(const std::vector<double>& s, std::size_t a, std::size_t b) {
+double rms(const std::vector<double> &s, std::size_t a, std::size_t b) {
   double sum = 0;
   for (std::size_t i = a; i < b; ++i)
     sum += s[i] * s[i];
@@ -40,7 +40,7 @@ double rms(const std::vector<double>& s, std::size_t a, std::size_t b) {
 
 // Share of a loop's energy (its offset left out) between lo and hi Hz: the loop
 // repeated over a Hann window of 16384 samples, by FFT.
-double band_share(const std::vector<double>& loop, double lo, double hi) {
+double band_share(const std::vector<double> &loop, double lo, double hi) {
   const std::size_t N = 16384;
   std::vector<std::complex<double>> x(N);
   double m = mean(loop);
@@ -77,20 +77,20 @@ double band_share(const std::vector<double>& loop, double lo, double hi) {
 
 // The motor and friction sections as the mixer cuts them from the archive.
 struct section {
-  const char* name;
-  const char* file;
+  const char *name;
+  const char *file;
   double level;
   int first, end;
   bool loop;
   double scale;
 };
 const section Sections[] = {
-    {"start", "harl.wav", 0.26, 0, 7626, false, 1},        {"idle", "harl.wav", 0.26, 7526, 34648, true, 0.4},
-    {"rev-up", "harl.wav", 0.26, 34548, 38766, false, 1},   {"rev", "harl2.wav", 0.26, 14490, 18906, true, 1},
+    {"start", "harl.wav", 0.26, 0, 7626, false, 1},       {"idle", "harl.wav", 0.26, 7526, 34648, true, 0.4},
+    {"rev-up", "harl.wav", 0.26, 34548, 38766, false, 1}, {"rev", "harl2.wav", 0.26, 14490, 18906, true, 1},
     {"friction", "dorzsol.wav", 0.44, -1, -1, true, 1},
 };
 
-std::vector<double> cut(const section& s) {
+std::vector<double> cut(const section &s) {
   wav w(s.file, s.level, s.first, s.end);
   if (s.loop)
     w.makeloop(SOUNDFADE);
@@ -99,8 +99,8 @@ std::vector<double> cut(const section& s) {
   return samples(w);
 }
 
-const section& named(const char* name) {
-  for (const section& s : Sections)
+const section &named(const char *name) {
+  for (const section &s : Sections)
     if (std::string(s.name) == name)
       return s;
   return Sections[0];
@@ -112,18 +112,18 @@ TEST(ShippedSounds, NoSampleCarriesAnOffset) {
   shipped_archive();
   // 32 of 32767 is a tenth of a percent; the first rev loop carried 1133 as played
   // at its level of 0.26, 4356 at full scale.
-  for (const char* f : {"harl.wav", "harl2.wav", "dorzsol.wav", "utodes.wav", "torik.wav", "siker.wav", "eves.wav",
+  for (const char *f : {"harl.wav", "harl2.wav", "dorzsol.wav", "utodes.wav", "torik.wav", "siker.wav", "eves.wav",
                         "fordul.wav", "ugras.wav"}) {
     wav w(f, 1.0);
     EXPECT_LE(std::abs(mean(samples(w))), 32) << f;
   }
-  for (const section& s : Sections)
+  for (const section &s : Sections)
     EXPECT_LE(std::abs(mean(cut(s))) / s.level / s.scale, 32) << s.name;
 }
 
 TEST(ShippedSounds, MotorCarriesOnSmallSpeakersAndIdlesAudibly) {
   shipped_archive();
-  for (const char* name : {"idle", "rev"}) {
+  for (const char *name : {"idle", "rev"}) {
     std::vector<double> s = cut(named(name));
     // Small speakers give little below 200 Hz; the first motor had 92 % of its idle there.
     EXPECT_GE(band_share(s, 200, 2000), 0.75) << name;
@@ -137,7 +137,7 @@ TEST(ShippedSounds, MotorCarriesOnSmallSpeakersAndIdlesAudibly) {
 
 TEST(ShippedSounds, LoopsJoinAndHoldTheirLevel) {
   shipped_archive();
-  for (const char* name : {"idle", "rev", "friction"}) {
+  for (const char *name : {"idle", "rev", "friction"}) {
     std::vector<double> s = cut(named(name));
     double step = 0;
     for (std::size_t i = 0; i + 1 < s.size(); ++i)

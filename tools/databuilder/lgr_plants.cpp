@@ -15,7 +15,7 @@ struct blob {
 
 // A canopy of overlapping blobs: each blob rounded by the light, leaf clumps
 // mottling it, the underside in shade, a ragged outline.
-void canopy(rawpic& p, const blob* b, int n, unsigned seed, double lift = 0) {
+void canopy(rawpic &p, const blob *b, int n, unsigned seed, double lift = 0) {
   double top = 1e9, bot = -1e9;
   for (int k = 0; k < n; ++k)
     top = std::min(top, b[k].y - b[k].r), bot = std::max(bot, b[k].y + b[k].r);
@@ -41,19 +41,21 @@ void canopy(rawpic& p, const blob* b, int n, unsigned seed, double lift = 0) {
 }
 
 // A trunk tapering upward, lit on its left, with bark grain.
-void trunk(rawpic& p, double x, double y1, double y2, double w1, double w2, const ramp& r, unsigned seed) {
-  paint(p, [&](double px, double py) {
-          if (py < y1 || py > y2)
-            return false;
-          double w = w1 + (w2 - w1) * (py - y1) / (y2 - y1);
-          return std::fabs(px - x) <= w;
-        },
-        [&](double px, double py) {
-          double w = w1 + (w2 - w1) * (py - y1) / (y2 - y1);
-          double u = (px - x) / w; // -1 left .. 1 right
-          double grain = fbm(px * 3, py * 0.3, 4, 64, seed) - 0.5;
-          return (int)shade(r, 0.62 - 0.35 * u + 0.35 * grain, (int)px, (int)py);
-        });
+void trunk(rawpic &p, double x, double y1, double y2, double w1, double w2, const ramp &r, unsigned seed) {
+  paint(
+      p,
+      [&](double px, double py) {
+        if (py < y1 || py > y2)
+          return false;
+        double w = w1 + (w2 - w1) * (py - y1) / (y2 - y1);
+        return std::fabs(px - x) <= w;
+      },
+      [&](double px, double py) {
+        double w = w1 + (w2 - w1) * (py - y1) / (y2 - y1);
+        double u = (px - x) / w; // -1 left .. 1 right
+        double grain = fbm(px * 3, py * 0.3, 4, 64, seed) - 0.5;
+        return (int)shade(r, 0.62 - 0.35 * u + 0.35 * grain, (int)px, (int)py);
+      });
 }
 
 rawpic tree() {
@@ -70,38 +72,40 @@ rawpic bigtree() {
   trunk(p, 80, 90, 191, 7, 13, pal().bark, 5);
   capsule(p, 80, 130, 50, 100, 4, pal().bark.at(0.4));
   capsule(p, 80, 120, 112, 96, 3.5, pal().bark.at(0.35));
-  const blob b[] = {{80, 66, 44}, {42, 86, 32}, {120, 84, 34}, {56, 38, 30}, {104, 40, 30},
+  const blob b[] = {{80, 66, 44}, {42, 86, 32},  {120, 84, 34},  {56, 38, 30}, {104, 40, 30},
                     {80, 22, 20}, {24, 104, 18}, {138, 104, 18}, {80, 104, 28}};
   canopy(p, b, 9, 6);
   return p;
 }
 
 rawpic pine() {
-  const palette& P = pal();
+  const palette &P = pal();
   rawpic p = blank(64, 128);
   trunk(p, 32, 96, 127, 2.5, 4, P.bark, 7);
   // Tiers with drooping, ragged hems, darker toward the back.
   for (int k = 0; k < 5; ++k) {
     double top = 4 + 20 * k, bot = top + 32, half = 9 + 5.2 * k;
-    paint(p, [&](double x, double y) {
-            if (y < top || y > bot + 3)
-              return false;
-            double u = (x - 32) / half;
-            double hem = bot - 4 * u * u + 3 * (fbm(x, 0, 2, 32, 8 + k) - 0.5);
-            return std::fabs(x - 32) <= half * (y - top) / (bot - top) + 1 && y <= hem;
-          },
-          [&](double x, double y) {
-            double u = (x - 32) / half;
-            double light = 0.45 - 0.25 * u + 0.25 * (y - top) / (bot - top) * (u < 0) - 0.05 * k +
-                           0.3 * (fbm(x, y, 2, 64, 9) - 0.5);
-            return (int)shade(P.leaf, light, (int)x, (int)y);
-          });
+    paint(
+        p,
+        [&](double x, double y) {
+          if (y < top || y > bot + 3)
+            return false;
+          double u = (x - 32) / half;
+          double hem = bot - 4 * u * u + 3 * (fbm(x, 0, 2, 32, 8 + k) - 0.5);
+          return std::fabs(x - 32) <= half * (y - top) / (bot - top) + 1 && y <= hem;
+        },
+        [&](double x, double y) {
+          double u = (x - 32) / half;
+          double light =
+              0.45 - 0.25 * u + 0.25 * (y - top) / (bot - top) * (u < 0) - 0.05 * k + 0.3 * (fbm(x, y, 2, 64, 9) - 0.5);
+          return (int)shade(P.leaf, light, (int)x, (int)y);
+        });
   }
   return p;
 }
 
 rawpic birch() {
-  const palette& P = pal();
+  const palette &P = pal();
   rawpic p = blank(56, 144);
   trunk(p, 28, 30, 143, 2.5, 4.5, P.cloud, 11);
   // The dark marks of the white bark.
@@ -116,8 +120,11 @@ rawpic birch() {
 
 rawpic bush(int w, int h, double lift, unsigned seed) {
   rawpic p = blank(w, h);
-  const blob b[] = {{w * 0.28, h * 0.66, h * 0.34}, {w * 0.52, h * 0.5, h * 0.46}, {w * 0.74, h * 0.66, h * 0.32},
-                    {w * 0.4, h * 0.78, h * 0.24}, {w * 0.64, h * 0.8, h * 0.22}};
+  const blob b[] = {{w * 0.28, h * 0.66, h * 0.34},
+                    {w * 0.52, h * 0.5, h * 0.46},
+                    {w * 0.74, h * 0.66, h * 0.32},
+                    {w * 0.4, h * 0.78, h * 0.24},
+                    {w * 0.64, h * 0.8, h * 0.22}};
   canopy(p, b, 5, seed, lift);
   for (int x = 0; x < w; ++x) // a flat foot on the ground
     for (int y = h - 2; y < h; ++y)
@@ -126,7 +133,7 @@ rawpic bush(int w, int h, double lift, unsigned seed) {
 }
 
 rawpic tuft() {
-  const palette& P = pal();
+  const palette &P = pal();
   rawpic p = blank(40, 24);
   for (int k = 0; k < 16; ++k) {
     double x0 = 8 + 24.0 * k / 15 + ((int)(hash(k, 1, 14) % 3) - 1);
@@ -140,23 +147,24 @@ rawpic tuft() {
 }
 
 rawpic stump() {
-  const palette& P = pal();
+  const palette &P = pal();
   rawpic p = blank(40, 28);
   trunk(p, 20, 8, 27, 12, 14, P.bark, 15);
   // Roots spreading at the foot, the cut face on top with its rings.
   capsule(p, 6, 27, 12, 22, 2.5, P.bark.at(0.35));
   capsule(p, 34, 27, 28, 22, 2.5, P.bark.at(0.25));
-  paint(p, [](double x, double y) { return std::pow((x - 20) / 12, 2) + std::pow((y - 8) / 4.5, 2) <= 1; },
-        [&](double x, double y) {
-          double r = std::hypot((x - 20) / 12, (y - 8) / 4.5);
-          return (int)P.hay.at(r > 0.85 ? 0.1 : 0.55 + 0.25 * std::sin(r * 14));
-        });
+  paint(
+      p, [](double x, double y) { return std::pow((x - 20) / 12, 2) + std::pow((y - 8) / 4.5, 2) <= 1; },
+      [&](double x, double y) {
+        double r = std::hypot((x - 20) / 12, (y - 8) / 4.5);
+        return (int)P.hay.at(r > 0.85 ? 0.1 : 0.55 + 0.25 * std::sin(r * 14));
+      });
   return p;
 }
 
 // A rock on a flat base: faceted by noise, lit from the upper left; moss on top when asked.
 rawpic rock(int w, int h, unsigned seed, bool moss) {
-  const palette& P = pal();
+  const palette &P = pal();
   rawpic p = blank(w, h);
   for (int y = 0; y < h - 1; ++y)
     for (int x = 0; x < w; ++x) {
@@ -178,7 +186,7 @@ rawpic rock(int w, int h, unsigned seed, bool moss) {
 
 } // namespace
 
-void lgr_draw_plants(lgrwriter& w) {
+void lgr_draw_plants(lgrwriter &w) {
   add_picture(w, "tree", tree(), 650, 0);
   add_picture(w, "bigtree", bigtree(), 680, 0);
   add_picture(w, "pine", pine(), 700, 0);

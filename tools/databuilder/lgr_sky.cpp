@@ -38,7 +38,8 @@ double cumulus(double dx, double dy, double w, double h, unsigned seed, int x, i
   for (int k = 0; k < n; ++k) {
     double u = n > 1 ? (double)k / (n - 1) : 0.5;
     double px = (u - 0.5) * w * 0.78;
-    double r = h * (0.42 + 0.45 * std::sin(3.14159 * (0.15 + 0.7 * u))) * (0.85 + 0.3 * (hash(seed, k, 3) % 100) / 100.0);
+    double r =
+        h * (0.42 + 0.45 * std::sin(3.14159 * (0.15 + 0.7 * u))) * (0.85 + 0.3 * (hash(seed, k, 3) % 100) / 100.0);
     double py = -r * 0.55;
     double q = std::hypot(dx - px, (dy - py) * 1.1) / r;
     // A ragged edge, dithered so it reads soft against the sky.
@@ -60,14 +61,14 @@ struct cloudspot {
 const cloudspot SKYCLOUDS[] = {{90, 70, 120, 34}, {380, 120, 150, 40}, {560, 40, 80, 22}, {250, 190, 100, 24}};
 
 rawpic daysky() {
-  const palette& P = pal();
+  const palette &P = pal();
   rawpic p(SKYW, SKYH);
   for (int y = 0; y < SKYH; ++y)
     for (int x = 0; x < SKYW; ++x) {
       double t = 0.08 + 0.9 * std::pow(std::min(1.0, y / 270.0), 1.3);
       double streak = fbm(x, y * 6.0, 64, 10, 71) - 0.5; // thin high haze
       std::uint8_t c = shade(P.sky, t + 0.05 * streak, x, y);
-      for (const cloudspot& s : SKYCLOUDS) {
+      for (const cloudspot &s : SKYCLOUDS) {
         double l = cumulus(wrapdx(x, s.x), y - s.y, s.w, s.h, (unsigned)s.x, x, y);
         if (l >= 0)
           c = shade(P.cloud, l, x, y);
@@ -89,7 +90,7 @@ rawpic daysky() {
 }
 
 rawpic dusksky() {
-  const palette& P = pal();
+  const palette &P = pal();
   rawpic p(SKYW, SKYH);
   for (int y = 0; y < SKYH; ++y)
     for (int x = 0; x < SKYW; ++x) {
@@ -112,7 +113,7 @@ rawpic dusksky() {
 }
 
 rawpic nightsky() {
-  const palette& P = pal();
+  const palette &P = pal();
   rawpic p(SKYW, SKYH);
   for (int y = 0; y < SKYH; ++y)
     for (int x = 0; x < SKYW; ++x) {
@@ -139,7 +140,7 @@ rawpic nightsky() {
 }
 
 rawpic cloudpic(int w, int h, unsigned seed) {
-  const palette& P = pal();
+  const palette &P = pal();
   rawpic p = blank(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -151,7 +152,7 @@ rawpic cloudpic(int w, int h, unsigned seed) {
 }
 
 rawpic sun() {
-  const palette& P = pal();
+  const palette &P = pal();
   rawpic p = blank(64, 64);
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
@@ -169,18 +170,22 @@ rawpic sun() {
 }
 
 rawpic moon() {
-  const palette& P = pal();
+  const palette &P = pal();
   rawpic p = blank(48, 48);
-  paint(p, [](double x, double y) { return std::hypot(x - 24, y - 24) <= 20 && std::hypot(x - 34, y - 18) > 17; },
-        [&](double x, double y) { return (int)shade(P.cloud, 0.95 - 0.025 * std::hypot(x - 14, y - 24) + 0.15 * (fbm(x, y, 5, 16, 21) - 0.5), (int)x, (int)y); });
+  paint(
+      p, [](double x, double y) { return std::hypot(x - 24, y - 24) <= 20 && std::hypot(x - 34, y - 18) > 17; },
+      [&](double x, double y) {
+        return (int)shade(P.cloud, 0.95 - 0.025 * std::hypot(x - 14, y - 24) + 0.15 * (fbm(x, y, 5, 16, 21) - 0.5),
+                          (int)x, (int)y);
+      });
   return p;
 }
 
 rawpic birds() {
-  const palette& P = pal();
+  const palette &P = pal();
   rawpic p = blank(48, 24);
   const double at[][3] = {{10, 14, 5}, {24, 8, 6}, {38, 16, 4.5}};
-  for (const auto& b : at) {
+  for (const auto &b : at) {
     capsule(p, b[0] - b[2], b[1] - b[2] * 0.5, b[0], b[1], 0.8, P.tyre.at(0.3));
     capsule(p, b[0], b[1], b[0] + b[2], b[1] - b[2] * 0.6, 0.8, P.tyre.at(0.3));
   }
@@ -188,7 +193,7 @@ rawpic birds() {
 }
 
 rawpic mountain() {
-  const palette& P = pal();
+  const palette &P = pal();
   rawpic p = blank(256, 128);
   for (int y = 0; y < 128; ++y)
     for (int x = 0; x < 256; ++x) {
@@ -210,8 +215,8 @@ rawpic mountain() {
 
 } // namespace
 
-void lgr_draw_skies(lgrwriter& w) {
-  const unsigned char* pal6 = pal().pal6;
+void lgr_draw_skies(lgrwriter &w) {
+  const unsigned char *pal6 = pal().pal6;
   w.add_pcx("sky.pcx", daysky(), pal6);
   w.add_line({"sky", LGRKIND_TEXTURE, 990, 2, TRANSP_NONE});
   w.add_pcx("dusk.pcx", dusksky(), pal6);

@@ -173,20 +173,20 @@ std::vector<double> telit(const std::vector<double>& r, double drive) {
   return telit(r, std::vector<double>(r.size(), drive));
 }
 
-// Centred moving average over 2 * fel + 1 samples (fewer at the ends).
-std::vector<double> atlag(const std::vector<double>& v, int fel) {
+// Centred moving average over 2 * half + 1 samples (fewer at the ends).
+std::vector<double> moving_mean(const std::vector<double>& v, int half) {
   int n = (int)v.size();
   std::vector<double> sum(n + 1, 0.0), m(n);
   for (int i = 0; i < n; ++i)
     sum[i + 1] = sum[i] + v[i];
   for (int i = 0; i < n; ++i) {
-    int a = std::max(0, i - fel), b = std::min(n, i + fel + 1);
+    int a = std::max(0, i - half), b = std::min(n, i + half + 1);
     m[i] = (sum[b] - sum[a]) / (b - a);
   }
   return m;
 }
 
-double kozep(const std::vector<double>& v, int a, int n) {
+double period_mean(const std::vector<double>& v, int a, int n) {
   double sum = 0;
   for (int i = a; i < a + n; ++i)
     sum += v[i];
@@ -195,7 +195,7 @@ double kozep(const std::vector<double>& v, int a, int n) {
 
 // A stretch that repeats and is cut into a loop: its offset is one constant, the mean
 // of a whole period, so taking it away keeps the loop's samples repeating exactly.
-struct allo_szakasz {
+struct steady_stretch {
   int a, b;
   double dc;
 };
@@ -203,21 +203,21 @@ struct allo_szakasz {
 // Takes the offset away: a slow local mean, held constant over the repeating
 // stretches and eased into them; then scales by the moving ceiling, so the loudest
 // moments of each cut section reach exactly its ceiling.
-samples16 kimenet(const std::vector<double>& y, const std::vector<double>& plafon,
-                  const std::vector<allo_szakasz>& allok) {
+samples16 to_samples(const std::vector<double>& y, const std::vector<double>& plafon,
+                  const std::vector<steady_stretch>& steady) {
   const int BE = 600;
-  std::vector<double> c = atlag(y, 1100);
-  for (const allo_szakasz& z : allok)
+  std::vector<double> c = moving_mean(y, 1100);
+  for (const steady_stretch& z : steady)
     for (int i = std::max(0, z.a - BE); i < std::min((int)y.size(), z.b + BE); ++i) {
       double w = i < z.a ? sima((i - (z.a - BE)) / (double)BE) : i >= z.b ? sima((z.b + BE - i) / (double)BE) : 1;
       c[i] = c[i] * (1 - w) + z.dc * w;
     }
   // Headroom for the offset, the same in every motor file so that their shared
   // stretches stay equal: every sample stays under its ceiling without clipping.
-  const double TARTALEK = 1.03;
+  const double HEADROOM = 1.03;
   samples16 s(y.size());
   for (std::size_t i = 0; i < y.size(); ++i)
-    s[i] = (std::int16_t)std::lround(plafon[i] * std::clamp((y[i] - c[i]) / TARTALEK, -1.0, 1.0));
+    s[i] = (std::int16_t)std::lround(plafon[i] * std::clamp((y[i] - c[i]) / HEADROOM, -1.0, 1.0));
   return s;
 }
 
@@ -241,8 +241,8 @@ void rev_allando(std::vector<gyujtas>& gy, int eltolas, double tol, double ig) {
     double t = PORG_ELEJE + j * p;
     if (t < tol + eltolas || t >= ig + eltolas)
       continue;
-    int par = mod(j, 2);
-    gy.push_back({t - eltolas, 2000 + par, par ? 1.15 : 1.25});
+    int odd = mod(j, 2);
+    gy.push_back({t - eltolas, 2000 + odd, odd ? 1.15 : 1.25});
   }
 }
 
@@ -258,24 +258,24 @@ std::vector<gyujtas> elhagy_utan(std::vector<gyujtas> gy, double t) {
 
 namespace {
 
-constexpr double HARL2_REV = 9000; // harl2 sample where the steady rev begins
-constexpr double HAJTAS = 1.6;      // how hard the saturation drives
-constexpr double HAJTAS_ALAP = 3.2; // the idle's: the mixer plays it at 0.4 of its peak
+constexpr double HARL2_REV_START = 9000; // harl2 sample where the steady rev begins
+constexpr double DRIVE = 1.6;      // how hard the saturation drives
+constexpr double IDLE_DRIVE = 3.2; // the idle's: the mixer plays it at 0.4 of its peak
 
 // harl2 before its offset is taken away: a short idle, the sweep, the steady rev.
-std::vector<double> harl2_y() {
+std::vector<double> harl2_shaped() {
   const int n = HARL2_HOSSZ;
   std::vector<gyujtas> gy;
   allando(gy, 0, ALAP_N, ALAP_K, 1000, 0.5, 0.10, 0, 2500);
-  double sweep_t = HARL2_REV - 0.5 * FS / revfrek();
+  double sweep_t = HARL2_REV_START - 0.5 * FS / revfrek();
   double utolso = gy.empty() ? 0 : gy.back().t;
   valtozo(gy, utolso, sweep_t, [&](double t) {
     return alapfrek() + (revfrek() - alapfrek()) * sima((t - 2500) / (sweep_t - 2500) * 1.15);
   }, 7000, 1.2, 0.0);
   gy = elhagy_utan(gy, sweep_t);
-  rev_allando(gy, 0, HARL2_REV, n);
+  rev_allando(gy, 0, HARL2_REV_START, n);
   ritkit(gy);
-  return telit(hallgat(gy, n), HAJTAS);
+  return telit(hallgat(gy, n), DRIVE);
 }
 
 } // namespace
@@ -341,15 +341,15 @@ samples16 harl() {
     plafon[i] = p;
   }
   // The drive eases into the idle's before the idle loop and out of it after.
-  std::vector<double> hajt(n);
+  std::vector<double> drive_at(n);
   for (int i = 0; i < n; ++i) {
     double w = i < ALAP_VEGE ? sima((i - 5600) / 1500.0) : 1 - sima((i - ALAP_VEGE) / 1500.0);
-    hajt[i] = HAJTAS + (HAJTAS_ALAP - HAJTAS) * w;
+    drive_at[i] = DRIVE + (IDLE_DRIVE - DRIVE) * w;
   }
-  std::vector<double> y = telit(r, hajt);
+  std::vector<double> y = telit(r, drive_at);
   // The steady rev here is harl2's own, so it carries harl2's offset.
-  double rev_dc = kozep(harl2_y(), PORG_ELEJE, PORG_N);
-  samples16 s = kimenet(y, plafon, {{ALAP_ELEJE, ALAP_VEGE, kozep(y, ALAP_ELEJE, ALAP_N)}, {REV_KEZD + PULZUS, n, rev_dc}});
+  double rev_dc = period_mean(harl2_shaped(), PORG_ELEJE, PORG_N);
+  samples16 s = to_samples(y, plafon, {{ALAP_ELEJE, ALAP_VEGE, period_mean(y, ALAP_ELEJE, ALAP_N)}, {REV_KEZD + PULZUS, n, rev_dc}});
   csucs(s, 0, ALAP_ELEJE, TELJES_SZINT);
   csucs(s, START_VEG, ALAP_VEGE - SEAM, ALAP_SZINT);
   csucs(s, ALAP_VEGE, FEL_VEGE - SEAM, TELJES_SZINT);
@@ -358,11 +358,11 @@ samples16 harl() {
 
 samples16 harl2() {
   const int n = HARL2_HOSSZ;
-  std::vector<double> y = harl2_y();
+  std::vector<double> y = harl2_shaped();
   std::vector<double> plafon(n);
   for (int i = 0; i < n; ++i)
-    plafon[i] = ALAP_SZINT + (TELJES_SZINT - ALAP_SZINT) * sima((i - 2500) / (HARL2_REV - 2800));
-  samples16 s = kimenet(y, plafon, {{(int)HARL2_REV + PULZUS, n, kozep(y, PORG_ELEJE, PORG_N)}});
+    plafon[i] = ALAP_SZINT + (TELJES_SZINT - ALAP_SZINT) * sima((i - 2500) / (HARL2_REV_START - 2800));
+  samples16 s = to_samples(y, plafon, {{(int)HARL2_REV_START + PULZUS, n, period_mean(y, PORG_ELEJE, PORG_N)}});
   csucs(s, PORG_ELEJE + SEAM, PORG_ELEJE + PORG_N, TELJES_SZINT);
   return s;
 }
@@ -397,7 +397,7 @@ double burok(double t, double hossz, double fel = 0.003, double le = 0.02) {
 // Scaled so the peak is csucsertek, with the offset taken away first: the slow
 // mean goes, and a short fade keeps the ends at rest after it.
 samples16 kesz(std::vector<double> v, double csucsertek = 28000) {
-  std::vector<double> c = atlag(v, 330);
+  std::vector<double> c = moving_mean(v, 330);
   double hossz = v.size() / FS;
   for (std::size_t i = 0; i < v.size(); ++i)
     v[i] = (v[i] - c[i]) * burok(i / FS, hossz, 0.002, 0.01);
@@ -436,7 +436,7 @@ samples16 dorzsol() {
     v[i] = (a[k] + 0.6 * b[k]) * g;
   }
   // A loop: only a constant offset may go, or its end would no longer meet its start.
-  double dc = kozep(v, 0, p);
+  double dc = period_mean(v, 0, p);
   double m = 1e-9;
   for (double& x : v)
     m = std::max(m, std::abs(x -= dc));
