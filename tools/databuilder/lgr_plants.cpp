@@ -177,8 +177,9 @@ rawpic rock(int w, int h, unsigned seed, bool moss) {
       double light = 0.8 - 0.45 * (dx + 0.5) - 0.35 * (y + 0.5) / h + 0.25 * (facet - 0.5) +
                      0.1 * (fbm(x, y, 2, 64, seed + 2) - 0.5);
       std::uint8_t c = shade(P.stone, light, x, y);
-      if (moss && dy < -0.55 + 0.2 * fbm(x, y, 4, 64, seed + 3) && dx < 0.4)
-        c = shade(P.leaf, 0.35 + 0.3 * fbm(x, y, 3, 64, seed + 4), x, y);
+      // Moss on the crown, its lower edge ragged, lit like the stone under it.
+      if (moss && dy < -0.62 + 0.35 * (fbm(x, y, 3, 64, seed + 3) - 0.5) - 0.12 * dx)
+        c = shade(P.leaf, 0.55 - 0.3 * dx + 0.3 * (fbm(x, y, 3, 64, seed + 4) - 0.5), x, y);
       p.at(x, y) = c;
     }
   return p;
