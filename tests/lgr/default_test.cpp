@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <regex>
 #include <filesystem>
 #include <memory>
 
@@ -52,4 +54,49 @@ TEST(DefaultSet, LoadsAndKeepsTheContentRules) {
     EXPECT_NE(l->uicolors[s], l->uicolors[COLOR_NAVGROUND]) << s;
     EXPECT_NE(l->uicolors[s], l->uicolors[COLOR_NAVSKY]) << s;
   }
+}
+
+// Level makers place pictures by the list in docs/graphics-set.md: every row names a
+// picture, texture or mask the set holds, at the size (and distance and clipping) given,
+// and the set holds nothing placeable that the list leaves out.
+TEST(DefaultSet, HoldsWhatItsListNames) {
+  std::filesystem::create_directories("lgr");
+  auto img = lgr_default_image();
+  spit("lgr/default.lgr", std::string((const char*)img.data(), img.size()));
+  auto l = std::make_unique<lgrfile>("default");
+  std::ifstream doc(std::string(MOFL_SOURCE_DIR) + "/docs/graphics-set.md");
+  ASSERT_TRUE(doc) << "docs/graphics-set.md";
+  std::string line;
+  int pictures = 0, textures = 0, masks = 0;
+  std::regex row(R"(^\| `([a-z0-9]+)` \| (\d+) × (\d+) \|(?: (\d+) \| ([UGS]) \|)?)");
+  while (std::getline(doc, line)) {
+    std::smatch m;
+    if (!std::regex_search(line, m, row))
+      continue;
+    std::string name = m[1];
+    int w = std::stoi(m[2]), h = std::stoi(m[3]);
+    SCOPED_TRACE(name);
+    if (m[4].matched) {
+      int i = l->pictureindex(name.c_str());
+      ASSERT_GE(i, 0);
+      EXPECT_EQ(l->kepek[i].xsize, w);
+      EXPECT_EQ(l->kepek[i].ysize, h);
+      EXPECT_EQ(l->kepek[i].distance, std::stoi(m[4]));
+      EXPECT_EQ(l->kepek[i].clipping, std::string("UGS").find(m[5].str()[0]));
+      ++pictures;
+    } else if (int t = l->textureindex(name.c_str()); t >= 0) {
+      EXPECT_EQ(l->textures[t].period, w);
+      EXPECT_EQ(l->textures[t].kep->ysize, h);
+      ++textures;
+    } else {
+      int k = l->maskindex(name.c_str());
+      ASSERT_GE(k, 0) << "neither texture nor mask";
+      EXPECT_EQ(l->masks[k].xsize, w);
+      EXPECT_EQ(l->masks[k].ysize, h);
+      ++masks;
+    }
+  }
+  EXPECT_EQ(pictures, l->picturecount);
+  EXPECT_EQ(textures, l->texturecount - 1); // all but the grass texture
+  EXPECT_EQ(masks, l->maskcount);
 }

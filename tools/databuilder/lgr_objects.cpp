@@ -9,7 +9,6 @@ using namespace lgrart;
 
 namespace {
 
-constexpr double TAU = 6.283185307179586;
 
 // A strip of 40 x 40 frames; f draws frame i at phase t in [0, 1) into a cleared frame.
 rawpic strip(int frames, const std::function<void(rawpic&, double t)>& f) {
@@ -114,20 +113,42 @@ rawpic killer() {
   });
 }
 
+// The goal: a large bright bloom with a dark rim round its petals, so it reads
+// against sky and grass alike, and sparkles circling it.
 rawpic flower() {
   return strip(8, [](rawpic& p, double t) {
     const palette& P = pal();
-    double sw = 2.0 * std::sin(t * TAU);
-    capsule(p, 20, 38, 20 + sw, 18, 1.4, P.leaf.at(0.45));
-    leafy(p, 20, 33, 30, 27, 3.5);
-    leafy(p, 20, 35, 10, 30, 3.2);
+    double sw = 1.5 * std::sin(t * TAU);
     double cx = 20 + sw, cy = 15;
-    double spin = t * TAU / 6;
-    for (int k = 0; k < 6; ++k) {
-      double a = spin + k * TAU / 6;
-      ellipse(p, cx + 7 * std::cos(a), cy + 7 * std::sin(a), 5.2, 5.2, P.pink.at(0.65 + 0.1 * (k % 2)));
+    capsule(p, 20, 39, cx, cy + 4, 1.5, P.leaf.at(0.4));
+    leafy(p, 20, 35, 31, 28, 3.8);
+    leafy(p, 20, 36, 9, 30, 3.5);
+    double spin = t * TAU / 8; // eight petals: one petal step per loop, so it has no jump
+    auto petal = [&](double x, double y, double grow) {
+      for (int k = 0; k < 8; ++k) {
+        double a = spin + k * TAU / 8;
+        double u = (x - cx) * std::cos(a) + (y - cy) * std::sin(a), v = -(x - cx) * std::sin(a) + (y - cy) * std::cos(a);
+        if (std::pow((u - 7.5) / (7.0 + grow), 2) + std::pow(v / (3.6 + grow), 2) <= 1)
+          return true;
+      }
+      return false;
+    };
+    paint(p, [&](double x, double y) { return petal(x, y, 1.0); }, [&](double, double) { return (int)P.pink.at(0.05); });
+    paint(p, [&](double x, double y) { return petal(x, y, 0.0); },
+          [&](double x, double y) {
+            double r = std::hypot(x - cx, y - cy);
+            return (int)P.pink.at(1.05 - 0.03 * r - 0.12 * (y > cy));
+          });
+    disc(p, cx, cy, 5.2, P.orange.at(0.45));
+    ball(p, cx, cy, 4.3, P.yellow, 0.6);
+    // Sparkles: four small stars going round.
+    for (int k = 0; k < 4; ++k) {
+      double a = -t * TAU / 4 + k * TAU / 4;
+      int sx = (int)std::lround(cx + 16 * std::cos(a)), sy = (int)std::lround(cy + 15 * std::sin(a));
+      p.set(sx, sy, 9);
+      for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+        p.set(sx + dx, sy + dy, P.yellow.at(1.0));
     }
-    ball(p, cx, cy, 4.6, P.yellow, 0.55);
   });
 }
 

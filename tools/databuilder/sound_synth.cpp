@@ -58,20 +58,24 @@ struct gyujtas {
   double ero; // strength
 };
 
-// One firing as the exhaust and the frame give it back: a few damped body
-// resonances and a puff of filtered noise, started softly so it never clicks.
+// One firing as the exhaust and the frame give it back: damped resonances of the
+// pipe and the body, most of them between 200 Hz and 2 kHz so small speakers carry
+// them, and a puff of band-limited noise, started softly so it never clicks.
 class pulzus {
 public:
   double value(const gyujtas& g, double tau) {
     const std::vector<float>& z = zajtomb(g.id);
     double t = tau / FS;
     double hang = 1.0 + 0.05 * (zaj(g.id, 11) - 0.5);
-    double v = 1.00 * std::exp(-t / 0.020) * std::sin(2 * PI * 92 * hang * t) +
-               0.55 * std::exp(-t / 0.009) * std::sin(2 * PI * 240 * hang * t + 0.7) +
-               0.36 * std::exp(-t / 0.005) * std::sin(2 * PI * 610 * t + 1.9) +
-               0.09 * std::exp(-t / 0.0018) * std::sin(2 * PI * 1450 * t + 0.4);
-    int i = std::min((int)tau, PULZUS - 1);
-    v += 0.45 * std::exp(-t / 0.007) * z[i];
+    // The idle's firings are far apart: they ring longer, so the idle does not thin out.
+    double k = g.id >= 1000 && g.id < 2000 ? 1.9 : 1.0;
+    double v = 0.30 * std::exp(-t / (0.016 * k)) * std::sin(2 * PI * 110 * hang * t) +
+               1.00 * std::exp(-t / (0.011 * k)) * std::sin(2 * PI * 290 * hang * t + 0.7) +
+               0.70 * std::exp(-t / (0.007 * k)) * std::sin(2 * PI * 560 * t + 1.9) +
+               0.45 * std::exp(-t / (0.0045 * k)) * std::sin(2 * PI * 980 * t + 0.4) +
+               0.25 * std::exp(-t / (0.003 * k)) * std::sin(2 * PI * 1600 * t + 1.1);
+  int i = std::min((int)tau, PULZUS - 1);
+    v += 0.5 * std::exp(-t / 0.008) * z[i];
     return g.ero * v * (1 - std::exp(-t / 0.0007));
   }
 
@@ -81,11 +85,13 @@ private:
     if (it != cache_.end())
       return it->second;
     std::vector<float> z(PULZUS);
-    double lp = 0, lp2 = 0;
+    // Low-passed twice and less its own slow part: a band from about 100 Hz to 700 Hz.
+    double lp = 0, lp2 = 0, slow = 0;
     for (int i = 0; i < PULZUS; ++i) {
       lp += 0.30 * (2 * zaj(id, 1000 + i) - 1 - lp);
       lp2 += 0.30 * (lp - lp2);
-      z[i] = (float)(2.2 * lp2);
+      slow += 0.05 * (lp2 - slow);
+      z[i] = (float)(2.6 * (lp2 - slow));
     }
     return cache_.emplace(id, std::move(z)).first->second;
   }
@@ -155,14 +161,63 @@ std::vector<double> hallgat(const std::vector<gyujtas>& gy, int hossz) {
   return r;
 }
 
-// Warm saturation under a moving ceiling: the loudest moments round off at
-// exactly the ceiling, so each cut section knows its own peak.
-samples16 telit(const std::vector<double>& r, const std::vector<double>& plafon) {
-  samples16 s(r.size());
-  for (std::size_t i = 0; i < r.size(); ++i) {
-    double y = std::clamp(1.03 * std::tanh(1.6 * r[i]), -1.0, 1.0);
-    s[i] = (std::int16_t)std::lround(plafon[i] * y);
+// Warm saturation: loud moments round off toward 1; a harder drive makes a
+// denser, louder sound under the same peak.
+std::vector<double> telit(const std::vector<double>& r, const std::vector<double>& drive) {
+  std::vector<double> y(r.size());
+  for (std::size_t i = 0; i < r.size(); ++i)
+    y[i] = std::clamp(1.03 * std::tanh(drive[i] * r[i]), -1.0, 1.0);
+  return y;
+}
+std::vector<double> telit(const std::vector<double>& r, double drive) {
+  return telit(r, std::vector<double>(r.size(), drive));
+}
+
+// Centred moving average over 2 * half + 1 samples (fewer at the ends).
+std::vector<double> moving_mean(const std::vector<double>& v, int half) {
+  int n = (int)v.size();
+  std::vector<double> sum(n + 1, 0.0), m(n);
+  for (int i = 0; i < n; ++i)
+    sum[i + 1] = sum[i] + v[i];
+  for (int i = 0; i < n; ++i) {
+    int a = std::max(0, i - half), b = std::min(n, i + half + 1);
+    m[i] = (sum[b] - sum[a]) / (b - a);
   }
+  return m;
+}
+
+double period_mean(const std::vector<double>& v, int a, int n) {
+  double sum = 0;
+  for (int i = a; i < a + n; ++i)
+    sum += v[i];
+  return sum / n;
+}
+
+// A stretch that repeats and is cut into a loop: its offset is one constant, the mean
+// of a whole period, so taking it away keeps the loop's samples repeating exactly.
+struct steady_stretch {
+  int a, b;
+  double dc;
+};
+
+// Takes the offset away: a slow local mean, held constant over the repeating
+// stretches and eased into them; then scales by the moving ceiling, so the loudest
+// moments of each cut section reach exactly its ceiling.
+samples16 to_samples(const std::vector<double>& y, const std::vector<double>& plafon,
+                  const std::vector<steady_stretch>& steady) {
+  const int BE = 600;
+  std::vector<double> c = moving_mean(y, 1100);
+  for (const steady_stretch& z : steady)
+    for (int i = std::max(0, z.a - BE); i < std::min((int)y.size(), z.b + BE); ++i) {
+      double w = i < z.a ? sima((i - (z.a - BE)) / (double)BE) : i >= z.b ? sima((z.b + BE - i) / (double)BE) : 1;
+      c[i] = c[i] * (1 - w) + z.dc * w;
+    }
+  // Headroom for the offset, the same in every motor file so that their shared
+  // stretches stay equal: every sample stays under its ceiling without clipping.
+  const double HEADROOM = 1.03;
+  samples16 s(y.size());
+  for (std::size_t i = 0; i < y.size(); ++i)
+    s[i] = (std::int16_t)std::lround(plafon[i] * std::clamp((y[i] - c[i]) / HEADROOM, -1.0, 1.0));
   return s;
 }
 
@@ -178,13 +233,16 @@ void csucs(samples16& s, int a, int b, double szint) {
 
 void rev_allando(std::vector<gyujtas>& gy, int eltolas, double tol, double ig) {
   // In harl2's numbering: the rev loop starts at PORG_ELEJE and repeats every PORG_N.
-  std::vector<gyujtas> r;
-  // A held throttle stays steady: only a trace of swing, or the short loop would wobble.
-  allando(r, PORG_ELEJE, PORG_N, PORG_K, 2000, 0.15, 0.03, tol + eltolas, ig + eltolas);
-  for (gyujtas& g : r) {
-    g.t -= eltolas;
-    g.ero *= 1.25;
-    gy.push_back(g);
+  // A held throttle is steady: evenly spaced firings in two alternating shades. Any
+  // pattern that repeats only with the loop is heard as a warble at the loop's rate.
+  double p = (double)PORG_N / PORG_K;
+  int j0 = (int)std::floor((tol + eltolas - PORG_ELEJE) / p) - 1, j1 = (int)std::ceil((ig + eltolas - PORG_ELEJE) / p) + 1;
+  for (int j = j0; j <= j1; ++j) {
+    double t = PORG_ELEJE + j * p;
+    if (t < tol + eltolas || t >= ig + eltolas)
+      continue;
+    int odd = mod(j, 2);
+    gy.push_back({t - eltolas, 2000 + odd, odd ? 1.15 : 1.25});
   }
 }
 
@@ -194,6 +252,30 @@ double revfrek() { return PORG_K * FS / PORG_N; }
 std::vector<gyujtas> elhagy_utan(std::vector<gyujtas> gy, double t) {
   gy.erase(std::remove_if(gy.begin(), gy.end(), [t](const gyujtas& g) { return g.t >= t; }), gy.end());
   return gy;
+}
+
+} // namespace
+
+namespace {
+
+constexpr double HARL2_REV_START = 9000; // harl2 sample where the steady rev begins
+constexpr double DRIVE = 1.6;      // how hard the saturation drives
+constexpr double IDLE_DRIVE = 3.2; // the idle's: the mixer plays it at 0.4 of its peak
+
+// harl2 before its offset is taken away: a short idle, the sweep, the steady rev.
+std::vector<double> harl2_shaped() {
+  const int n = HARL2_HOSSZ;
+  std::vector<gyujtas> gy;
+  allando(gy, 0, ALAP_N, ALAP_K, 1000, 0.5, 0.10, 0, 2500);
+  double sweep_t = HARL2_REV_START - 0.5 * FS / revfrek();
+  double utolso = gy.empty() ? 0 : gy.back().t;
+  valtozo(gy, utolso, sweep_t, [&](double t) {
+    return alapfrek() + (revfrek() - alapfrek()) * sima((t - 2500) / (sweep_t - 2500) * 1.15);
+  }, 7000, 1.2, 0.0);
+  gy = elhagy_utan(gy, sweep_t);
+  rev_allando(gy, 0, HARL2_REV_START, n);
+  ritkit(gy);
+  return telit(hallgat(gy, n), DRIVE);
 }
 
 } // namespace
@@ -258,7 +340,16 @@ samples16 harl() {
       p = ALAP_SZINT + (TELJES_SZINT - ALAP_SZINT) * sima((i - ALAP_VEGE) / (double)(REV_KEZD - ALAP_VEGE - 300));
     plafon[i] = p;
   }
-  samples16 s = telit(r, plafon);
+  // The drive eases into the idle's before the idle loop and out of it after.
+  std::vector<double> drive_at(n);
+  for (int i = 0; i < n; ++i) {
+    double w = i < ALAP_VEGE ? sima((i - 5600) / 1500.0) : 1 - sima((i - ALAP_VEGE) / 1500.0);
+    drive_at[i] = DRIVE + (IDLE_DRIVE - DRIVE) * w;
+  }
+  std::vector<double> y = telit(r, drive_at);
+  // The steady rev here is harl2's own, so it carries harl2's offset.
+  double rev_dc = period_mean(harl2_shaped(), PORG_ELEJE, PORG_N);
+  samples16 s = to_samples(y, plafon, {{ALAP_ELEJE, ALAP_VEGE, period_mean(y, ALAP_ELEJE, ALAP_N)}, {REV_KEZD + PULZUS, n, rev_dc}});
   csucs(s, 0, ALAP_ELEJE, TELJES_SZINT);
   csucs(s, START_VEG, ALAP_VEGE - SEAM, ALAP_SZINT);
   csucs(s, ALAP_VEGE, FEL_VEGE - SEAM, TELJES_SZINT);
@@ -267,22 +358,11 @@ samples16 harl() {
 
 samples16 harl2() {
   const int n = HARL2_HOSSZ;
-  const double rev_t = 9000;
-  std::vector<gyujtas> gy;
-  allando(gy, 0, ALAP_N, ALAP_K, 1000, 0.5, 0.10, 0, 2500);
-  double sweep_t = rev_t - 0.5 * FS / revfrek();
-  double utolso = gy.empty() ? 0 : gy.back().t;
-  valtozo(gy, utolso, sweep_t, [&](double t) {
-    return alapfrek() + (revfrek() - alapfrek()) * sima((t - 2500) / (sweep_t - 2500) * 1.15);
-  }, 7000, 1.2, 0.0);
-  gy = elhagy_utan(gy, sweep_t);
-  rev_allando(gy, 0, rev_t, n);
-  ritkit(gy);
-  std::vector<double> r = hallgat(gy, n);
+  std::vector<double> y = harl2_shaped();
   std::vector<double> plafon(n);
   for (int i = 0; i < n; ++i)
-    plafon[i] = ALAP_SZINT + (TELJES_SZINT - ALAP_SZINT) * sima((i - 2500) / (rev_t - 2800));
-  samples16 s = telit(r, plafon);
+    plafon[i] = ALAP_SZINT + (TELJES_SZINT - ALAP_SZINT) * sima((i - 2500) / (HARL2_REV_START - 2800));
+  samples16 s = to_samples(y, plafon, {{(int)HARL2_REV_START + PULZUS, n, period_mean(y, PORG_ELEJE, PORG_N)}});
   csucs(s, PORG_ELEJE + SEAM, PORG_ELEJE + PORG_N, TELJES_SZINT);
   return s;
 }
@@ -309,7 +389,18 @@ std::vector<double> korzaj(int p, std::uint64_t mag, double fk, double q, double
   return y;
 }
 
-samples16 kesz(const std::vector<double>& v, double csucsertek = 28000) {
+// Attack and release that keep the ends at rest.
+double burok(double t, double hossz, double fel = 0.003, double le = 0.02) {
+  return sima(t / fel) * sima((hossz - t) / le);
+}
+
+// Scaled so the peak is csucsertek, with the offset taken away first: the slow
+// mean goes, and a short fade keeps the ends at rest after it.
+samples16 kesz(std::vector<double> v, double csucsertek = 28000) {
+  std::vector<double> c = moving_mean(v, 330);
+  double hossz = v.size() / FS;
+  for (std::size_t i = 0; i < v.size(); ++i)
+    v[i] = (v[i] - c[i]) * burok(i / FS, hossz, 0.002, 0.01);
   double m = 1e-9;
   for (double x : v)
     m = std::max(m, std::abs(x));
@@ -328,11 +419,6 @@ void tomor(std::vector<double>& v, double drive) {
     x = std::tanh(drive * x / m);
 }
 
-// Attack and release that keep the ends at rest.
-double burok(double t, double hossz, double fel = 0.003, double le = 0.02) {
-  return sima(t / fel) * sima((hossz - t) / le);
-}
-
 } // namespace
 
 samples16 dorzsol() {
@@ -349,7 +435,15 @@ samples16 dorzsol() {
     double g = 0.7 + 0.3 * morzsa[k] / mm;
     v[i] = (a[k] + 0.6 * b[k]) * g;
   }
-  return kesz(v, 26000);
+  // A loop: only a constant offset may go, or its end would no longer meet its start.
+  double dc = period_mean(v, 0, p);
+  double m = 1e-9;
+  for (double& x : v)
+    m = std::max(m, std::abs(x -= dc));
+  samples16 s(v.size());
+  for (std::size_t i = 0; i < v.size(); ++i)
+    s[i] = (std::int16_t)std::lround(v[i] / m * 26000);
+  return s;
 }
 
 samples16 utodes() {
