@@ -32,7 +32,7 @@
 #include "render/view.h"
 #include "state/state.h"
 
-edloop Edl;
+editorloop Editing;
 paletta* Peditorpal = nullptr;
 
 namespace {
@@ -73,7 +73,7 @@ void buttoncolumn() {
   p->line(0, EDTOP - 1, SCREENW - 1, EDTOP - 1, ED_FRAME);
   p->line(EDLEFT - 1, EDTOP, EDLEFT - 1, SCREENH - 1, ED_FRAME);
   for (int i = 0; i < ED_ROWS; ++i) {
-    if (i == ED_COMMANDROWS + Edl.current_tool)
+    if (i == ED_COMMANDROWS + Editing.current_tool)
       p->fillbox(1, rowtop(i) + 1, 105, rowtop(i + 1) - 1, ED_SELECTED);
     p->line(1, rowtop(i + 1), 105, rowtop(i + 1), ED_FRAME);
     write1(5, rowtop(i) + 14, Labels[i]);
@@ -133,9 +133,9 @@ void showinfobox() {
 
 char clipletter(int c) { return c == CLIP_GROUND ? 'G' : c == CLIP_SKY ? 'S' : 'U'; }
 
-void setcache(int i, const char* s) { std::snprintf(Edl.infocache[i], sizeof Edl.infocache[i], "%s", s ? s : ""); }
+void setcache(int i, const char* s) { std::snprintf(Editing.infocache[i], sizeof Editing.infocache[i], "%s", s ? s : ""); }
 
-bool cached(int i, const char* s) { return std::strncmp(Edl.infocache[i], s ? s : "", sizeof Edl.infocache[i]) == 0; }
+bool cached(int i, const char* s) { return std::strncmp(Editing.infocache[i], s ? s : "", sizeof Editing.infocache[i]) == 0; }
 
 // The cursor position with the editor's clamps: not above the working area, and not
 // into the button column while an operation runs.
@@ -150,11 +150,11 @@ void readcursor(int& x, int& y) {
 }
 
 void hovertest(int x, int y) {
-  if (Edl.current_tool == TOOL_CREATEFOOD) {
+  if (Editing.current_tool == TOOL_CREATEFOOD) {
     object_info(KEREK_FOOD, FOOD_NORMAL, 0);
     return;
   }
-  if (Edl.current_tool == TOOL_CREATEPICTURE) {
+  if (Editing.current_tool == TOOL_CREATEPICTURE) {
     if (!Plgr) {
       belsohiba("hover: no graphics set");
       return;
@@ -167,7 +167,7 @@ void hovertest(int x, int y) {
     return;
   vekt2 p = screen2world(x, y);
   double r = hitradius(), best = 1000000.0, d = 0;
-  int t = Edl.current_tool, index = 0;
+  int t = Editing.current_tool, index = 0;
   kerek* object = nullptr;
   sp* picture = nullptr;
   if (t == TOOL_MOVE || t == TOOL_CREATEVERTEX || t == TOOL_DELETEVERTEX || t == TOOL_DELETEPOLYGON)
@@ -265,8 +265,8 @@ void columnclick(int y, bool left, bool right, bool& leave) {
     return;
   }
   int tool = row - ED_COMMANDROWS;
-  if (left && tool != Edl.current_tool) {
-    Edl.current_tool = tool;
+  if (left && tool != Editing.current_tool) {
+    Editing.current_tool = tool;
     idle_toolhelp();
     Ed.redraw_all = true;
   }
@@ -312,7 +312,7 @@ void keys(bool& leave) {
 
 } // namespace
 
-bool operation_in_progress() { return Edl.Pgy || Edl.Pker || Edl.Psp || Edl.Egypont || Edl.zoom_first_corner; }
+bool operation_in_progress() { return Editing.Pgy || Editing.Pker || Editing.Psp || Editing.Egypont || Editing.zoom_first_corner; }
 
 void toolhelp(const char* text) {
   if (text) {
@@ -320,7 +320,7 @@ void toolhelp(const char* text) {
       belsohiba("toolhelp: text too long");
       return;
     }
-    std::snprintf(Edl.toolhelptext, sizeof Edl.toolhelptext, "%s", text);
+    std::snprintf(Editing.toolhelptext, sizeof Editing.toolhelptext, "%s", text);
   }
   // The cursor's arms reach into the line's rectangle; it is taken off around the fill.
   bool shown = Ed.Egerkint;
@@ -328,13 +328,13 @@ void toolhelp(const char* text) {
     push();
   pic8* p = edscreen();
   p->fillbox(1, 18, 638, 34, ED_AREA);
-  write1(10, 30, Edl.toolhelptext);
+  write1(10, 30, Editing.toolhelptext);
   showpart(p, 1, 18, 638, 34);
   if (shown)
     pop();
 }
 
-void idle_toolhelp() { toolhelp(tool_idle_help(Edl.current_tool)); }
+void idle_toolhelp() { toolhelp(tool_idle_help(Editing.current_tool)); }
 
 void picture_info(const char* picture, const char* texture, const char* mask, int distance, int clipping) {
   picture = picture ? picture : "";
@@ -401,7 +401,7 @@ void object_info(int tipus, int gravity, int animation) {
 
 void redraw(bool full) {
   push();
-  std::memset(Edl.infocache, 0, sizeof Edl.infocache);
+  std::memset(Editing.infocache, 0, sizeof Editing.infocache);
   pic8* p = edscreen();
   if (full)
     buttoncolumn();
@@ -409,14 +409,14 @@ void redraw(bool full) {
   p->fillbox(1, 1, SCREENW - 2, EDTOP - 2, ED_AREA);
   statusline();
   p->fillbox(1, 18, 638, 34, ED_AREA);
-  write1(10, 30, Edl.toolhelptext);
+  write1(10, 30, Editing.toolhelptext);
   zoomline();
   Ed.buffer_only = true;
   if (Ptop)
     levelrajz(*Ptop);
-  if (Edl.Pgy) {
-    kirajz(*Edl.Pgy, Edl.edit_vertex, Edl.forward, false);
-    kirajz(*Edl.Pgy, Edl.edit_vertex, Edl.forward, true);
+  if (Editing.Pgy) {
+    kirajz(*Editing.Pgy, Editing.edit_vertex, Editing.forward, false);
+    kirajz(*Editing.Pgy, Editing.edit_vertex, Editing.forward, true);
   }
   Ed.buffer_only = false;
   showpic(p);
@@ -424,7 +424,7 @@ void redraw(bool full) {
   if (full)
     Ed.redraw_all = false;
   pop();
-  if (Edl.current_tool == TOOL_CREATEPICTURE && Plgr)
+  if (Editing.current_tool == TOOL_CREATEPICTURE && Plgr)
     picture_info(Plgr->chosenpicture, Plgr->chosentexture, Plgr->chosenmask, 0, 0);
 }
 
@@ -476,16 +476,16 @@ void editor() {
     return;
   }
 
-  startup_chooser();
+  choose_file_at_entry();
   Ed.changed = false;
   load_edited_file();
-  Edl.Pgy = nullptr;
-  Edl.edit_vertex = 0;
-  Edl.forward = false;
-  Edl.Pker = nullptr;
-  Edl.Psp = nullptr;
-  Edl.Egypont = Edl.zoom_first_corner = false;
-  Edl.current_tool = TOOL_MOVE;
+  Editing.Pgy = nullptr;
+  Editing.edit_vertex = 0;
+  Editing.forward = false;
+  Editing.Pker = nullptr;
+  Editing.Psp = nullptr;
+  Editing.Egypont = Editing.zoom_first_corner = false;
+  Editing.current_tool = TOOL_MOVE;
   idle_toolhelp();
   zoomfill();
   redraw(true);
@@ -543,17 +543,17 @@ void editor() {
     readcursor(x, y);
     if (x == Ed.cursorx && y == Ed.cursory)
       continue;
-    if (Edl.current_tool == TOOL_ZOOMIN) {
+    if (Editing.current_tool == TOOL_ZOOMIN) {
       tool_move(x, y);
-    } else if (Edl.current_tool == TOOL_CREATEVERTEX && (Edl.Pgy || Edl.Egypont)) {
+    } else if (Editing.current_tool == TOOL_CREATEVERTEX && (Editing.Pgy || Editing.Egypont)) {
       tool_move(x, y);
-    } else if (!Edl.Pgy && !Edl.Pker && !Edl.Psp) {
+    } else if (!Editing.Pgy && !Editing.Pker && !Editing.Psp) {
       push();
       hovertest(x, y);
       Ed.cursorx = x;
       Ed.cursory = y;
       pop();
-    } else if (Edl.current_tool == TOOL_MOVE) {
+    } else if (Editing.current_tool == TOOL_MOVE) {
       tool_move(x, y);
     }
   }
@@ -634,7 +634,7 @@ void editor_install() {
 }
 
 void editor_reset() {
-  Edl = edloop();
+  Editing = editorloop();
   delete Infobox;
   Infobox = nullptr;
   Leftwas = Rightwas = false;

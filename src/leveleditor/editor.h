@@ -16,13 +16,13 @@ constexpr int ED_TOOLHELPSIZE = 100; // characters of the tool help line
 constexpr unsigned char ED_MARK = 247; // colour of the shortcut marks
 
 // Tools, numbered as their rows below the commands.
-enum edtool {
+enum tooltype {
   TOOL_MOVE, TOOL_ZOOMIN, TOOL_CREATEVERTEX, TOOL_DELETEVERTEX, TOOL_DELETEPOLYGON,
   TOOL_CREATEFOOD, TOOL_CREATEKILLER, TOOL_DELETEOBJECT, TOOL_CREATEPICTURE, TOOL_DELETEPICTURE
 };
 
 // What the main loop and its tools keep beside the shared state Ed (leveleditor/edstate.h).
-struct edloop {
+struct editorloop {
   int current_tool = TOOL_MOVE;
   gyuru* Pgy = nullptr;     // polygon whose vertex is being moved or created
   int edit_vertex = 0;
@@ -38,7 +38,7 @@ struct edloop {
   char toolhelptext[ED_TOOLHELPSIZE + 1] = {};
   char infocache[3][10] = {}; // picture, texture and mask names now in the info box
 };
-extern edloop Edl;
+extern editorloop Editing;
 
 // Runs the editor until the user leaves it; the caller sets Editorrunning around it.
 void editor();

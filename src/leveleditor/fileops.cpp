@@ -54,7 +54,7 @@ bool write_level(const std::string& file, bool locked = false) {
   Ptop->locked = locked ? 1 : 0;
   bool ok = Ptop->save_reporting(file.c_str());
   Ptop->locked = 0;
-  Undo.rebase(*Ptop);
+  Undo.take_as_current(*Ptop);
   return ok;
 }
 
@@ -263,7 +263,7 @@ int starting_selection(const std::vector<std::string>& names) {
   return 0;
 }
 
-void startup_chooser() {
+void choose_file_at_entry() {
   std::vector<std::string> names = read_file_list();
   if (names.empty())
     return;
@@ -365,12 +365,12 @@ void save_and_play(bool from_button) {
   if (!Ptop)
     load_edited_file();
   else
-    Undo.rebase(*Ptop);
+    Undo.take_as_current(*Ptop);
   mk_emptychar();
   if (Peditorpal)
     Peditorpal->set();
   if (from_button) {
-    Edl.current_tool = TOOL_MOVE;
+    Editing.current_tool = TOOL_MOVE;
     idle_toolhelp();
   }
 }

@@ -14,7 +14,7 @@ std::vector<std::string> read_file_list();
 int starting_selection(const std::vector<std::string>& names);
 
 // At entry, before a level is loaded: sets the edited-file name, or empties it.
-void startup_chooser();
+void choose_file_at_entry();
 // At entry: loads the edited file, or a new level when there is none or it cannot be loaded.
 void load_edited_file();
 

@@ -104,7 +104,7 @@ void toggle_edges(const gyuru& g, int k) {
 
 // The rubber rectangle of Zoom In: each side's pixels, the corners twice.
 void zoomoutline() {
-  int x1 = Edl.zoomx1, y1 = Edl.zoomy1, x2 = Edl.zoomx2, y2 = Edl.zoomy2;
+  int x1 = Editing.zoomx1, y1 = Editing.zoomy1, x2 = Editing.zoomx2, y2 = Editing.zoomy2;
   int lx = x1 < x2 ? x1 : x2, hx = x1 < x2 ? x2 : x1, ly = y1 < y2 ? y1 : y2, hy = y1 < y2 ? y2 : y1;
   for (int x = lx; x <= hx; ++x) {
     togglepixel(x, y1);
@@ -135,42 +135,42 @@ void t_move_nyomva(int x, int y) {
   switch (won) {
   case none: return;
   case vertex:
-    Edl.Pgy = h.g;
-    Edl.edit_vertex = h.index;
-    Edl.move_origin = h.g->vertices[h.index];
+    Editing.Pgy = h.g;
+    Editing.edit_vertex = h.index;
+    Editing.move_origin = h.g->vertices[h.index];
     toolhelp("Move the vertex and press the left button to place it. Press ESC or right button to cancel.");
     break;
   case object:
-    Edl.Pker = h.k;
-    Edl.move_origin = h.k->r;
+    Editing.Pker = h.k;
+    Editing.move_origin = h.k->r;
     toolhelp("Move the object and press the left button to place it. Press ESC or right button to cancel.");
     break;
   case picture:
-    Edl.Psp = h.s;
-    Edl.move_origin = h.s->r;
+    Editing.Psp = h.s;
+    Editing.move_origin = h.s->r;
     toolhelp("Move the picture and press the left button to place it. Press ESC or right button to cancel.");
     break;
   }
-  cursor_to_world(Edl.move_origin, true);
+  cursor_to_world(Editing.move_origin, true);
 }
 
 void check_one_moving() {
-  if (int(Edl.Pgy != nullptr) + int(Edl.Pker != nullptr) + int(Edl.Psp != nullptr) > 1)
+  if (int(Editing.Pgy != nullptr) + int(Editing.Pker != nullptr) + int(Editing.Psp != nullptr) > 1)
     belsohiba("move: two references");
 }
 
 void set_moved(vekt2 w) {
-  if (Edl.Pgy)
-    Edl.Pgy->ujkoord(Edl.edit_vertex, w.x, w.y);
-  else if (Edl.Pker)
-    Edl.Pker->r = w;
-  else if (Edl.Psp)
-    Edl.Psp->r = w;
+  if (Editing.Pgy)
+    Editing.Pgy->ujkoord(Editing.edit_vertex, w.x, w.y);
+  else if (Editing.Pker)
+    Editing.Pker->r = w;
+  else if (Editing.Psp)
+    Editing.Psp->r = w;
 }
 
 void t_move_mmove(int x, int y) {
   check_one_moving();
-  if (!Edl.Pgy && !Edl.Pker && !Edl.Psp) {
+  if (!Editing.Pgy && !Editing.Pker && !Editing.Psp) {
     belsohiba("t_move_mmove: nothing moves");
     return;
   }
@@ -178,18 +178,18 @@ void t_move_mmove(int x, int y) {
   {
     edlock lock;
     vekt2 w = screen2world(x, y);
-    if (Edl.Pgy) {
-      toggle_edges(*Edl.Pgy, Edl.edit_vertex);
+    if (Editing.Pgy) {
+      toggle_edges(*Editing.Pgy, Editing.edit_vertex);
       set_moved(w);
-      toggle_edges(*Edl.Pgy, Edl.edit_vertex);
-    } else if (Edl.Pker) {
-      kerekrajz(*Edl.Pker);
+      toggle_edges(*Editing.Pgy, Editing.edit_vertex);
+    } else if (Editing.Pker) {
+      kerekrajz(*Editing.Pker);
       set_moved(w);
-      kerekrajz(*Edl.Pker);
+      kerekrajz(*Editing.Pker);
     } else {
-      sprajz(*Edl.Psp);
+      sprajz(*Editing.Psp);
       set_moved(w);
-      sprajz(*Edl.Psp);
+      sprajz(*Editing.Psp);
     }
   }
   Ed.cursorx = x;
@@ -199,10 +199,10 @@ void t_move_mmove(int x, int y) {
 
 void move_end(bool place, int x, int y) {
   check_one_moving();
-  set_moved(place ? screen2world(x, y) : Edl.move_origin);
-  Edl.Pgy = nullptr;
-  Edl.Pker = nullptr;
-  Edl.Psp = nullptr;
+  set_moved(place ? screen2world(x, y) : Editing.move_origin);
+  Editing.Pgy = nullptr;
+  Editing.Pker = nullptr;
+  Editing.Psp = nullptr;
   if (place)
     Ed.changed = true;
   idle_toolhelp();
@@ -237,34 +237,34 @@ void move_properties(int x, int y) {
 // Zoom In ----------------------------------------------------------------
 
 void zoom_left(int x, int y) {
-  if (!Edl.zoom_first_corner) {
+  if (!Editing.zoom_first_corner) {
     toolhelp("Click left button to place the second corner of zoom window. ESC or right button cancels.");
-    Edl.zoomx1 = Edl.zoomx2 = x;
-    Edl.zoomy1 = Edl.zoomy2 = y;
-    Edl.zoom_first_corner = true;
+    Editing.zoomx1 = Editing.zoomx2 = x;
+    Editing.zoomy1 = Editing.zoomy2 = y;
+    Editing.zoom_first_corner = true;
     return;
   }
   idle_toolhelp();
-  zoomwindow(Edl.zoomx1, Edl.zoomy1, x, y);
-  Edl.zoom_first_corner = false;
+  zoomwindow(Editing.zoomx1, Editing.zoomy1, x, y);
+  Editing.zoom_first_corner = false;
   Ed.redraw_area = true;
 }
 
 void zoom_cancel() {
-  if (!Edl.zoom_first_corner)
+  if (!Editing.zoom_first_corner)
     return;
   idle_toolhelp();
-  Edl.zoom_first_corner = false;
+  Editing.zoom_first_corner = false;
   Ed.redraw_area = true;
 }
 
 void zoom_move(int x, int y) {
   push();
-  if (Edl.zoom_first_corner) {
+  if (Editing.zoom_first_corner) {
     edlock lock;
     zoomoutline();
-    Edl.zoomx2 = x;
-    Edl.zoomy2 = y;
+    Editing.zoomx2 = x;
+    Editing.zoomy2 = y;
     zoomoutline();
   }
   Ed.cursorx = x;
@@ -275,30 +275,30 @@ void zoom_move(int x, int y) {
 // Create Vertex ----------------------------------------------------------
 
 void place_point(bool chosen_now) {
-  gyuru& g = *Edl.Pgy;
+  gyuru& g = *Editing.Pgy;
   if (g.pontszam >= MAXPONT) {
     dialog("You cannot create a new vertex, because you have",
            "already reached the maximum number of vertices in this polygon (1000)!");
     if (chosen_now) {
-      Edl.Pgy = nullptr;
+      Editing.Pgy = nullptr;
       idle_toolhelp();
     }
     return;
   }
   toolhelp(PLACEPOINT);
-  g.beszur(Edl.edit_vertex);
+  g.beszur(Editing.edit_vertex);
   Ed.redraw_area = true;
-  if (Edl.forward)
-    Edl.edit_vertex++;
+  if (Editing.forward)
+    Editing.edit_vertex++;
 }
 
 void create_vertex_left(int x, int y) {
   Ed.changed = true;
-  if (!Edl.Pgy && !Edl.Egypont) {
+  if (!Editing.Pgy && !Editing.Egypont) {
     hits h = search(x, y, true, false, false);
     if (h.g) {
-      Edl.Pgy = h.g;
-      Edl.edit_vertex = h.index;
+      Editing.Pgy = h.g;
+      Editing.edit_vertex = h.index;
       toolhelp(PLACEPOINT);
       cursor_to_world(h.g->vertices[h.index], false);
       place_point(true);
@@ -310,12 +310,12 @@ void create_vertex_left(int x, int y) {
       return;
     }
     toolhelp("Click the left button to place the second point. ESC or right button cancels.");
-    Edl.Egypont = true;
-    Edl.firstx = Edl.rubberx = x;
-    Edl.firsty = Edl.rubbery = y;
+    Editing.Egypont = true;
+    Editing.firstx = Editing.rubberx = x;
+    Editing.firsty = Editing.rubbery = y;
     return;
   }
-  if (Edl.Egypont) {
+  if (Editing.Egypont) {
     toolhelp(PLACEPOINT);
     topol& t = level();
     int slot = -1;
@@ -331,15 +331,15 @@ void create_vertex_left(int x, int y) {
       hiba("Sorry, out of memory!");
       return;
     }
-    vekt2 a = screen2world(Edl.firstx, Edl.firsty), b = screen2world(x, y);
+    vekt2 a = screen2world(Editing.firstx, Editing.firsty), b = screen2world(x, y);
     g->vertices[0] = a;
     g->vertices[1] = b;
     g->vertices[2] = b;
     t.polygons[slot] = g;
-    Edl.Pgy = g;
-    Edl.edit_vertex = 2;
-    Edl.forward = true;
-    Edl.Egypont = false;
+    Editing.Pgy = g;
+    Editing.edit_vertex = 2;
+    Editing.forward = true;
+    Editing.Egypont = false;
     Ed.redraw_area = true;
     return;
   }
@@ -347,49 +347,49 @@ void create_vertex_left(int x, int y) {
 }
 
 void t_create_vert_nyomva_esc() {
-  if (!Edl.Pgy && !Edl.Egypont)
+  if (!Editing.Pgy && !Editing.Egypont)
     return;
   idle_toolhelp();
-  if (Edl.Pgy) {
-    if (Edl.Pgy->pontszam <= MINPONT) {
+  if (Editing.Pgy) {
+    if (Editing.Pgy->pontszam <= MINPONT) {
       if (polygon_count() <= 1) {
         belsohiba("create vertex: last polygon");
         return;
       }
-      remove_polygon(Edl.Pgy);
+      remove_polygon(Editing.Pgy);
     } else {
-      Edl.Pgy->torol(Edl.edit_vertex);
+      Editing.Pgy->torol(Editing.edit_vertex);
     }
-    Edl.Pgy = nullptr;
-    Edl.edit_vertex = 0;
+    Editing.Pgy = nullptr;
+    Editing.edit_vertex = 0;
   } else {
-    Edl.Egypont = false;
+    Editing.Egypont = false;
   }
   Ed.redraw_area = true;
 }
 
 void create_vertex_move(int x, int y) {
-  if (!Edl.Pgy && !Edl.Egypont) {
+  if (!Editing.Pgy && !Editing.Egypont) {
     belsohiba("create vertex move: nothing runs");
     return;
   }
   push();
   {
     edlock lock;
-    if (Edl.Pgy) {
-      gyuru& g = *Edl.Pgy;
-      kirajz(g, Edl.edit_vertex, Edl.forward, true);
-      kirajz(g, Edl.edit_vertex, !Edl.forward, false);
+    if (Editing.Pgy) {
+      gyuru& g = *Editing.Pgy;
+      kirajz(g, Editing.edit_vertex, Editing.forward, true);
+      kirajz(g, Editing.edit_vertex, !Editing.forward, false);
       vekt2 w = screen2world(x, y);
-      g.ujkoord(Edl.edit_vertex, w.x, w.y);
-      kirajz(g, Edl.edit_vertex, Edl.forward, true);
-      kirajz(g, Edl.edit_vertex, !Edl.forward, false);
+      g.ujkoord(Editing.edit_vertex, w.x, w.y);
+      kirajz(g, Editing.edit_vertex, Editing.forward, true);
+      kirajz(g, Editing.edit_vertex, !Editing.forward, false);
     } else {
-      vekt2 a = screen2world(Edl.firstx, Edl.firsty);
-      vonal(a, screen2world(Edl.rubberx, Edl.rubbery));
-      Edl.rubberx = x;
-      Edl.rubbery = y;
-      vonal(a, screen2world(Edl.rubberx, Edl.rubbery));
+      vekt2 a = screen2world(Editing.firstx, Editing.firsty);
+      vonal(a, screen2world(Editing.rubberx, Editing.rubbery));
+      Editing.rubberx = x;
+      Editing.rubbery = y;
+      vonal(a, screen2world(Editing.rubberx, Editing.rubbery));
     }
   }
   Ed.cursorx = x;
@@ -398,15 +398,15 @@ void create_vertex_move(int x, int y) {
 }
 
 void swap() {
-  if (!Edl.Pgy || Edl.Egypont)
+  if (!Editing.Pgy || Editing.Egypont)
     return;
-  gyuru& g = *Edl.Pgy;
-  int k = Edl.edit_vertex, n = g.pontszam;
-  int b = Edl.forward ? (k == 0 ? n - 1 : k - 1) : (k == n - 1 ? 0 : k + 1);
+  gyuru& g = *Editing.Pgy;
+  int k = Editing.edit_vertex, n = g.pontszam;
+  int b = Editing.forward ? (k == 0 ? n - 1 : k - 1) : (k == n - 1 ? 0 : k + 1);
   g.ujkoord(k, g.vertices[b].x, g.vertices[b].y);
-  Edl.edit_vertex = b;
+  Editing.edit_vertex = b;
   cursor_to_world(g.vertices[b], true);
-  Edl.forward = !Edl.forward;
+  Editing.forward = !Editing.forward;
   Ed.redraw_area = true;
 }
 
@@ -554,9 +554,9 @@ const char* tool_idle_help(int tool) {
 }
 
 void tool_left(int x, int y) {
-  switch (Edl.current_tool) {
+  switch (Editing.current_tool) {
   case TOOL_MOVE:
-    if (Edl.Pgy || Edl.Pker || Edl.Psp)
+    if (Editing.Pgy || Editing.Pker || Editing.Psp)
       move_end(true, x, y);
     else
       t_move_nyomva(x, y);
@@ -575,9 +575,9 @@ void tool_left(int x, int y) {
 }
 
 void tool_right(int x, int y) {
-  switch (Edl.current_tool) {
+  switch (Editing.current_tool) {
   case TOOL_MOVE:
-    if (Edl.Pgy || Edl.Pker || Edl.Psp)
+    if (Editing.Pgy || Editing.Pker || Editing.Psp)
       move_end(false, x, y);
     else
       move_properties(x, y);
@@ -595,7 +595,7 @@ void tool_right(int x, int y) {
 }
 
 void tool_move(int x, int y) {
-  switch (Edl.current_tool) {
+  switch (Editing.current_tool) {
   case TOOL_MOVE: t_move_mmove(x, y); break;
   case TOOL_ZOOMIN: zoom_move(x, y); break;
   case TOOL_CREATEVERTEX: create_vertex_move(x, y); break;
@@ -604,9 +604,9 @@ void tool_move(int x, int y) {
 }
 
 void tool_escape() {
-  switch (Edl.current_tool) {
+  switch (Editing.current_tool) {
   case TOOL_MOVE:
-    if (Edl.Pgy || Edl.Pker || Edl.Psp)
+    if (Editing.Pgy || Editing.Pker || Editing.Psp)
       move_end(false, 0, 0);
     break;
   case TOOL_ZOOMIN: zoom_cancel(); break;
@@ -616,14 +616,14 @@ void tool_escape() {
 }
 
 void tool_space() {
-  if (Edl.current_tool == TOOL_CREATEVERTEX)
+  if (Editing.current_tool == TOOL_CREATEVERTEX)
     swap();
 }
 
 void tool_enter() {
-  if (Edl.current_tool != TOOL_CREATEVERTEX)
+  if (Editing.current_tool != TOOL_CREATEVERTEX)
     return;
-  Edl.forward = !Edl.forward;
-  if (Edl.Pgy && !Edl.Egypont)
+  Editing.forward = !Editing.forward;
+  if (Editing.Pgy && !Editing.Egypont)
     Ed.redraw_area = true;
 }

@@ -144,7 +144,7 @@ void undohistory::reset(const topol& t) {
   now_ = levelsnapshot(t);
 }
 
-void undohistory::rebase(const topol& t) {
+void undohistory::take_as_current(const topol& t) {
   if (!now_.same_as(t))
     now_ = levelsnapshot(t);
 }

@@ -34,7 +34,7 @@ public:
   void reset(const topol& t);
   // Takes the level as it stands as the current state without a step (a save's repairs,
   // a level read back for a ride).
-  void rebase(const topol& t);
+  void take_as_current(const topol& t);
   // True when the level differs from the state noted last: that state becomes an undo step.
   bool note(const topol& t);
   // Back or forward one step; false (level untouched) when there is none.
