@@ -34,6 +34,14 @@
 
 editorloop Editing;
 paletta* Peditorpal = nullptr;
+std::vector<std::string> Editorlog;
+
+void editorlog(const char* const* lines, int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i)
+    s += (i ? "|" : "") + std::string(lines[i]);
+  Editorlog.push_back(s);
+}
 
 namespace {
 
@@ -205,7 +213,7 @@ bool mayleave() {
   Ed.redraw_all = true;
   if (!Ed.changed)
     return true;
-  return dialog("There are unsaved changes in the level file.", "If you exit now, you will loose these changes.",
+  return say("There are unsaved changes in the level file.", "If you exit now, you will loose these changes.",
                 "Do you still want to exit?", GOMBOK, "Yes", "No") == 0;
 }
 
@@ -471,7 +479,7 @@ void editor() {
     char line[80];
     std::snprintf(line, sizeof line,
                   done < 2 ? "You have completed %d level so far." : "You have completed %d levels so far.", done);
-    dialog("You must complete at least 5 levels before you can use the editor!", line);
+    say("You must complete at least 5 levels before you can use the editor!", line);
     push();
     return;
   }
@@ -634,6 +642,7 @@ void editor_install() {
 }
 
 void editor_reset() {
+  Editorlog.clear();
   Editing = editorloop();
   delete Infobox;
   Infobox = nullptr;

@@ -1,7 +1,11 @@
 // The level editor's frame: the loop's own state, the screen with its button column and status lines.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "geom/vekt2.h"
+#include "leveleditor/dialog.h"
 
 class gyuru;
 struct kerek;
@@ -59,6 +63,22 @@ void picture_info(const char* picture, const char* texture, const char* mask, in
 // The level's completed levels gate: true when the current player may use the editor.
 int completed_levels();
 void screenshot();
+
+// What the editor put before the user, in order (tests read it): each box of its own
+// as its lines joined by '|', "saveas" or "saveas|locked", "ride|" and the file name.
+extern std::vector<std::string> Editorlog;
+void editorlog(const char* const* lines, int count);
+
+// The dialog box, noted in the log first.
+template <class... T>
+int say(const char* first, T... rest) {
+  const char* lines[] = {first, rest...};
+  int n = 0;
+  while (n < int(sizeof lines / sizeof lines[0]) && lines[n])
+    n++;
+  editorlog(lines, n);
+  return dialog(lines, n);
+}
 
 // Back to the state of program start (tests).
 void editor_reset();

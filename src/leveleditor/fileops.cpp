@@ -62,10 +62,10 @@ bool unsaved_question(bool opening) {
   if (!Ed.changed)
     return true;
   if (opening)
-    return dialog("There are unsaved changes in the level file.",
+    return say("There are unsaved changes in the level file.",
                   "If you open another file, you will loose these changes.", "Do you still want to continue?",
                   GOMBOK, "Yes", "No") == 0;
-  return dialog("There are unsaved changes in the level file.", "Do you still want to continue?", GOMBOK, "Yes",
+  return say("There are unsaved changes in the level file.", "Do you still want to continue?", GOMBOK, "Yes",
                 "No") == 0;
 }
 
@@ -132,7 +132,7 @@ struct saveasbox {
   bool may_overwrite(const std::string& f) {
     if (!exists_in_levels(f))
       return true;
-    return dialog("File exists, overwrite?", f.c_str(), GOMBOK, "Yes", "No") == 0;
+    return say("File exists, overwrite?", f.c_str(), GOMBOK, "Yes", "No") == 0;
   }
 
   bool save_plain() {
@@ -148,10 +148,10 @@ struct saveasbox {
   int save_locked() {
     std::string f = file();
     if (strcasecmp(f.c_str(), edited()) == 0) {
-      dialog("You must give a name that is different from the name of the edited file!");
+      say("You must give a name that is different from the name of the edited file!");
       return 0;
     }
-    if (dialog("WARNING: The file you save will be locked. You won't be able to load it into the editor!",
+    if (say("WARNING: The file you save will be locked. You won't be able to load it into the editor!",
                "You should save a locked file only if you want to give it to somebody",
                "and don't want him/her to modify your level file.",
                "It is recommended that you save and keep the original (not locked) file",
@@ -239,7 +239,7 @@ std::vector<std::string> read_file_list() {
       names.emplace_back(name, std::size_t(dot - name));
     if (int(names.size()) >= MAXFILELIST) {
       ficlose();
-      dialog("Number of files > 1000 in open dialog box!", "Could not load all the files!");
+      say("Number of files > 1000 in open dialog box!", "Could not load all the files!");
       more = false;
       break;
     }
@@ -307,7 +307,7 @@ void tolt_open() {
     return;
   std::vector<std::string> names = read_file_list();
   if (names.empty()) {
-    dialog("There is not any level file (*.lev) in this directory!");
+    say("There is not any level file (*.lev) in this directory!");
     return;
   }
   listchooser c;
@@ -343,6 +343,7 @@ bool save(bool offer_locked) {
 
 bool save_as(bool offer_locked) {
   Ed.redraw_all = true;
+  Editorlog.push_back(offer_locked ? "saveas|locked" : "saveas");
   saveasbox b;
   b.locked = offer_locked;
   return b.run();
@@ -360,6 +361,7 @@ void save_and_play(bool from_button) {
   char name[STATEFILENAMESIZE];
   std::snprintf(name, sizeof name, "%s", edited());
   rideoptions_from_state();
+  Editorlog.push_back(std::string("ride|") + name);
   rideonce(name);
   // The level read back for the ride is the one edited from now on.
   if (!Ptop)

@@ -277,7 +277,7 @@ void zoom_move(int x, int y) {
 void place_point(bool chosen_now) {
   gyuru& g = *Editing.Pgy;
   if (g.pontszam >= MAXPONT) {
-    dialog("You cannot create a new vertex, because you have",
+    say("You cannot create a new vertex, because you have",
            "already reached the maximum number of vertices in this polygon (1000)!");
     if (chosen_now) {
       Editing.Pgy = nullptr;
@@ -305,7 +305,7 @@ void create_vertex_left(int x, int y) {
       return;
     }
     if (polygon_count() >= MAXGYURU) {
-      dialog("You cannot create a new polygon",
+      say("You cannot create a new polygon",
              "because you have already reached the maximum number of polygons (300)!");
       return;
     }
@@ -425,7 +425,7 @@ void delete_vertex(int x, int y) {
     return;
   }
   if (h.g->pontszam == MINPONT) {
-    dialog("You cannot delete this vertex, because every polygon must",
+    say("You cannot delete this vertex, because every polygon must",
            "have at least three vertices! If you want to delete the",
            "whole polygon, please select the DEL POLYGON tool!");
     return;
@@ -444,7 +444,7 @@ void delete_polygon(int x, int y) {
     return;
   }
   if (n == 1) {
-    dialog("This is the only polygon, so you cannot delete it.");
+    say("This is the only polygon, so you cannot delete it.");
     return;
   }
   remove_polygon(h.g);
@@ -458,7 +458,7 @@ void create_object(int x, int y, int tipus) {
     if (!t.objects[i])
       slot = i;
   if (slot < 0) {
-    dialog("You have already reached the maximum number of objects (50)!");
+    say("You have already reached the maximum number of objects (50)!");
     return;
   }
   vekt2 w = screen2world(x, y);
@@ -476,11 +476,11 @@ void delete_object(int x, int y) {
   if (!h.k)
     return;
   if (h.k->tipus == KEREK_EXIT) {
-    dialog("You cannot delete the Exit object!");
+    say("You cannot delete the Exit object!");
     return;
   }
   if (h.k->tipus == KEREK_START) {
-    dialog("You cannot delete the Start object!");
+    say("You cannot delete the Start object!");
     return;
   }
   for (kerek*& k : level().objects)
@@ -502,7 +502,7 @@ lgrfile& graphics_set() {
 void create_picture(int x, int y) {
   lgrfile& l = graphics_set();
   if (l.picturecount <= 0) {
-    dialog(NOPICTURES);
+    say(NOPICTURES);
     return;
   }
   topol& t = level();
@@ -511,7 +511,7 @@ void create_picture(int x, int y) {
     if (!t.pictures[i])
       slot = i;
   if (slot < 0) {
-    dialog("You have already reached the maximum number of pictures (5000)!");
+    say("You have already reached the maximum number of pictures (5000)!");
     return;
   }
   if (!l.chosenpicture[0] && !(l.chosentexture[0] && l.chosenmask[0]))
@@ -588,7 +588,7 @@ void tool_right(int x, int y) {
     if (graphics_set().picturecount > 0)
       tolt_pickasprite(graphics_set());
     else
-      dialog(NOPICTURES);
+      say(NOPICTURES);
     break;
   default: break;
   }

@@ -1,0 +1,187 @@
+// The editor's gate and tools, used with the mouse and keys as a level maker would.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "editor/editorfix.h"
+#include "level/topol.h"
+#include "leveleditor/editor.h"
+#include "leveleditor/tools.h"
+#include "state/state.h"
+#include "support/testsupport.h"
+
+namespace {
+
+constexpr int TOOLROW = 13; // the first tool's row in the button column
+
+// The polygons of a saved level other than the default rectangle, as vertex lists.
+std::vector<std::vector<vekt2>> new_polygons(const topol& t) {
+  std::vector<std::vector<vekt2>> out;
+  for (const gyuru* g : t.polygons)
+    if (g && !(g->pontszam == 4 && std::fabs(std::fabs(g->vertices[0].x) - 24) < 1e-9))
+      out.emplace_back(g->vertices, g->vertices + g->pontszam);
+  return out;
+}
+
+bool has_point(const std::vector<vekt2>& v, vekt2 p) {
+  return std::any_of(v.begin(), v.end(), [p](vekt2 q) { return q.x == p.x && q.y == p.y; });
+}
+
+int polygon_count(const topol& t) {
+  int n = 0;
+  for (const gyuru* g : t.polygons)
+    n += g != nullptr;
+  return n;
+}
+
+// Saves an unnamed level under a new name: "s" opens Save As, the name, Enter.
+void save_as_new(edscript& s, const char* name) { s.key(scan('s'), 300).text(name).key(K_ENTER, 300); }
+// Saves under another name through the Save As button.
+void save_as_button(edscript& s, const char* name) { s.row(3).wait(200).text(name).key(K_ENTER, 300); }
+
+playerrec& ann() { return Pstate->players[Pstate->getjatekosindex("Ann")]; }
+
+} // namespace
+
+TEST(editor, the_gate_opens_at_five_completed_levels_and_skipped_ones_do_not_count) {
+  struct row {
+    int reached, skipped;
+    const char* refusal; // null: the editor opens
+  } rows[] = {
+      {0, 0, "You have completed 0 level so far."},
+      {1, 0, "You have completed 1 level so far."},
+      {2, 0, "You have completed 2 levels so far."},
+      {5, 1, "You have completed 4 levels so far."},
+      {5, 0, nullptr},
+      {7, 2, nullptr},
+  };
+  editor_up();
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.reached * 10 + r.skipped);
+    std::memset(ann().skipped, 0, sizeof ann().skipped);
+    ann().levelsreached = r.reached;
+    for (int k = 0; k < r.skipped; ++k)
+      ann().skipped[k + 1] = 1;
+    Editorlog.clear();
+    edscript s;
+    if (r.refusal)
+      s.key(K_ENTER, 300);
+    else
+      s.wait(300).leave(false);
+    ASSERT_TRUE(run_editor());
+    if (r.refusal) {
+      ASSERT_EQ(Editorlog.size(), 1u) << log_dump();
+      EXPECT_EQ(Editorlog[0],
+                std::string("You must complete at least 5 levels before you can use the editor!|") + r.refusal);
+      EXPECT_EQ(Ptop, nullptr) << "no level was loaded";
+    } else {
+      EXPECT_EQ(logged("You must"), 0) << log_dump();
+      // The working area was drawn in its own colour.
+      EXPECT_EQ(hl().frames.back().pixels[300 * 640 + 600], 3);
+    }
+  }
+}
+
+TEST(editor, create_vertex_escape_after_the_second_point_drops_the_polygon_after_the_third_keeps_a_triangle) {
+  editor_up();
+  topol fresh;
+  viewmap m(fresh);
+  vekt2 a(-10, -5), b(-6, -5), c(-8, -2);
+  edscript s;
+  s.row(TOOLROW + TOOL_CREATEVERTEX);
+  s.click(m.x(a.x), m.y(a.y)).click(m.x(b.x), m.y(b.y)).key(K_ESC);   // two points, Escape
+  s.click(m.x(a.x), m.y(a.y)).click(m.x(b.x), m.y(b.y));              // again, and a third
+  s.move(m.x(c.x), m.y(c.y)).click(m.x(c.x), m.y(c.y)).key(K_ESC);
+  save_as_new(s, "tri");
+  s.leave();
+  ASSERT_TRUE(run_editor());
+  topol t("tri.lev");
+  EXPECT_EQ(polygon_count(t), 2) << "the first try left nothing";
+  auto polys = new_polygons(t);
+  ASSERT_EQ(polys.size(), 1u);
+  ASSERT_EQ(polys[0].size(), 3u);
+  for (vekt2 p : {a, b, c}) {
+    vekt2 w = m.world(m.x(p.x), m.y(p.y));
+    EXPECT_TRUE(has_point(polys[0], w)) << w.x << " " << w.y;
+  }
+}
+
+TEST(editor, a_moved_vertex_goes_back_exactly_on_escape_and_stays_where_it_is_placed) {
+  editor_up();
+  topol fresh;
+  viewmap m(fresh);
+  vekt2 corner(24, 2);
+  int to_x = m.x(20), to_y = m.y(4);
+  edscript s;
+  s.click(m.x(corner.x) - 3, m.y(corner.y) - 2).move(to_x, to_y).move(to_x + 5, to_y).key(K_ESC);
+  save_as_new(s, "back");
+  s.click(m.x(corner.x) + 2, m.y(corner.y) - 3).move(to_x, to_y).click(to_x, to_y);
+  save_as_button(s, "moved");
+  s.leave();
+  ASSERT_TRUE(run_editor());
+  EXPECT_STREQ(Editing.toolhelptext, tool_idle_help(TOOL_MOVE));
+  auto vertices = [](const char* name) {
+    topol t(name);
+    return std::vector<vekt2>(t.polygons[0]->vertices, t.polygons[0]->vertices + t.polygons[0]->pontszam);
+  };
+  std::vector<vekt2> back = vertices("back.lev");
+  EXPECT_TRUE(has_point(back, corner)) << "Escape restores the corner bit for bit";
+  std::vector<vekt2> moved = vertices("moved.lev");
+  EXPECT_FALSE(has_point(moved, corner));
+  EXPECT_TRUE(has_point(moved, m.world(to_x, to_y)));
+  EXPECT_EQ(moved.size(), 4u);
+}
+
+TEST(editor, deleting_a_triangles_vertex_or_the_only_polygon_is_refused) {
+  editor_up();
+  topol fresh;
+  viewmap m(fresh);
+  vekt2 a(-10, -5), b(-6, -5), c(-8, -2);
+  edscript s;
+  s.row(TOOLROW + TOOL_DELETEPOLYGON).click(m.x(-24), m.y(-8)).key(K_ENTER, 200);
+  s.row(TOOLROW + TOOL_CREATEVERTEX);
+  s.click(m.x(a.x), m.y(a.y)).click(m.x(b.x), m.y(b.y)).move(m.x(c.x), m.y(c.y)).click(m.x(c.x), m.y(c.y));
+  s.key(K_ESC);
+  s.row(TOOLROW + TOOL_DELETEVERTEX).click(m.x(b.x), m.y(b.y)).key(K_ENTER, 200);
+  save_as_new(s, "refused");
+  s.row(TOOLROW + TOOL_DELETEPOLYGON).click(m.x(c.x), m.y(c.y));
+  save_as_button(s, "deleted");
+  s.leave();
+  ASSERT_TRUE(run_editor());
+  EXPECT_EQ(logged("This is the only polygon, so you cannot delete it."), 1) << log_dump();
+  EXPECT_EQ(logged("You cannot delete this vertex, because every polygon must|have at least three vertices!"), 1)
+      << log_dump();
+  topol before("refused.lev");
+  EXPECT_EQ(polygon_count(before), 2);
+  ASSERT_EQ(new_polygons(before).size(), 1u);
+  EXPECT_EQ(new_polygons(before)[0].size(), 3u) << "the triangle kept its vertex";
+  topol after("deleted.lev");
+  EXPECT_EQ(polygon_count(after), 1) << "with two polygons one may go";
+  EXPECT_TRUE(new_polygons(after).empty());
+}
+
+TEST(editor, food_fills_the_object_slots_and_the_next_is_refused_naming_fifty) {
+  editor_up();
+  topol fresh;
+  viewmap m(fresh);
+  edscript s;
+  s.row(TOOLROW + TOOL_CREATEFOOD);
+  for (int i = 0; i < MAXKEREK - 2; ++i)
+    s.click(m.x(-20 + (i % 10) * 4), m.y(-6 + (i / 10) * 1.5));
+  save_as_new(s, "full");
+  s.click(m.x(-20), m.y(1)).key(K_ENTER, 200);
+  s.leave();
+  ASSERT_TRUE(run_editor());
+  EXPECT_EQ(Editorlog, std::vector<std::string>({"saveas|locked",
+                                                 "You have already reached the maximum number of objects (50)!"}));
+  topol t("full.lev");
+  int food = 0, all = 0;
+  for (const kerek* k : t.objects) {
+    all += k != nullptr;
+    food += k && k->tipus == KEREK_FOOD && k->foodkind == FOOD_NORMAL && k->animation == 0;
+  }
+  EXPECT_EQ(all, MAXKEREK);
+  EXPECT_EQ(food, MAXKEREK - 2);
+}
