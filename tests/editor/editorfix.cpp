@@ -35,6 +35,7 @@ static void logged_levelmessage(const char* const* lines, int count, bool nowait
 }
 
 void editor_up(int reached, int skipped) {
+  spit("message.inf", ""); // an internal error tells its own text
   fs::create_directory("lev");
   fs::create_directory("rec");
   fs::create_directory("lgr");
@@ -161,6 +162,14 @@ std::vector<std::uint8_t> content(const char* name) {
   t.header = levheader{};
   t.header.hadtopten = true;
   return t.image(false);
+}
+
+std::vector<std::string> editor_boxes() {
+  std::vector<std::string> v;
+  for (const std::string& s : Editorlog)
+    if (s.compare(0, 6, "level|") != 0)
+      v.push_back(s);
+  return v;
 }
 
 int logged(const char* start) {

@@ -51,6 +51,8 @@ gamekey scan(char c);
 
 // The saved level lev/name with its random header values put aside, as bytes.
 std::vector<std::uint8_t> content(const char* name);
+// The log without the level model's boxes.
+std::vector<std::string> editor_boxes();
 // Entries of the editor log that start with the text.
 int logged(const char* start);
 std::string log_dump();
