@@ -39,5 +39,6 @@ bool tolt_picklgrfile(char* name);
 int numberentry(const boxrect& f, int v);
 int letterentry(const boxrect& f, int c);
 
-// Colours of a graphics set's palette as colours of the editor palette's colour cube.
-void colourtranslation(const lgrfile& l, unsigned char out[256]);
+// Colours of a graphics set's palette (768 six-bit components) as colours of the
+// editor palette's colour cube.
+void colourtranslation(const unsigned char* pal6, unsigned char out[256]);

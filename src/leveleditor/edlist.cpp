@@ -1,6 +1,7 @@
 // The list chooser of the editor's file, element and graphics-set choices.
 #include "leveleditor/edlist.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "base/error.h"
@@ -10,14 +11,24 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 
+// A sloped line, one pixel a column (the picture's own line is only straight).
+static void slope(pic8* p, int x1, int y1, int x2, int y2) {
+  int n = std::abs(x2 - x1);
+  for (int i = 0; i <= n; i++) {
+    int x = x1 + (x2 > x1 ? i : -i);
+    int y = n ? y1 + (y2 - y1) * i / n : y1;
+    p->ppixel(x, y, ED_FRAME);
+  }
+}
+
 static void arrow(pic8* p, const boxrect& b, bool up) {
   int mid = (b.x1 + b.x2) / 2;
   int wide = b.y1 + 5, narrow = b.y2 - 8;
   if (up)
     std::swap(wide, narrow);
   for (int d = 0; d < 2; d++) {
-    p->line(b.x1 + 16, wide + d, mid, narrow + d, ED_FRAME);
-    p->line(b.x2 - 16, wide + d, mid, narrow + d, ED_FRAME);
+    slope(p, b.x1 + 16, wide + d, mid, narrow + d);
+    slope(p, b.x2 - 16, wide + d, mid, narrow + d);
   }
 }
 

@@ -22,9 +22,9 @@ constexpr int MAXLGRFILES = 1000;
 constexpr int PREVIEWX = 10, PREVIEWY = 10;
 constexpr int TEXTUREPREVIEW = 128; // side of a texture shown without a mask
 
-void colourtranslation(const lgrfile& l, unsigned char out[256]) {
+void colourtranslation(const unsigned char* pal6, unsigned char out[256]) {
   for (int i = 0; i < 256; i++) {
-    int r = l.paltomb[3 * i], g = l.paltomb[3 * i + 1], b = l.paltomb[3 * i + 2];
+    int r = pal6[3 * i], g = pal6[3 * i + 1], b = pal6[3 * i + 2];
     int a = 16 * (r / 16) + 4 * (g / 16) + b / 16;
     if (a < 0 || a > 63) {
       belsohiba("colourtranslation: component over 63");
@@ -62,7 +62,9 @@ void drawpicture(pic8* p, const lgrpicture& k) {
       if (q + 2 > end)
         break;
       int len = get16(q);
-      if (len > LGR_RUNMAX || q + len > end)
+      if (len > LGR_RUNMAX)
+        break;
+      if (q + len > end)
         return;
       for (int i = 0; i < len; i++)
         plot(p, PREVIEWX + x + i, PREVIEWY + j, q[i]);
@@ -136,7 +138,7 @@ bool elementchooser(const lgrfile& l, elemkind kind, char* name, bool clear, con
     belsohiba("elementchooser: name over 8 characters");
     return false;
   }
-  colourtranslation(l, Forditas);
+  colourtranslation(l.paltomb, Forditas);
   char eredeti[SPNAMESIZE];
   copyname(eredeti, sizeof eredeti, name);
   int start = -1;
@@ -187,7 +189,7 @@ bool elementchooser(const lgrfile& l, elemkind kind, char* name, bool clear, con
 
 bool tolt_pickasprite(lgrfile& l) {
   Ed.redraw_all = true;
-  colourtranslation(l, Forditas);
+  colourtranslation(l.paltomb, Forditas);
   char kep[SPNAMESIZE], textura[SPNAMESIZE], maszk[SPNAMESIZE];
   copyname(kep, sizeof kep, l.chosenpicture);
   copyname(textura, sizeof textura, l.chosentexture);
