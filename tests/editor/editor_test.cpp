@@ -174,7 +174,7 @@ TEST(editor, food_fills_the_object_slots_and_the_next_is_refused_naming_fifty) {
   s.click(m.x(-20), m.y(1)).key(K_ENTER, 200);
   s.leave();
   ASSERT_TRUE(run_editor());
-  EXPECT_EQ(Editorlog, std::vector<std::string>({"saveas|locked",
+  EXPECT_EQ(editor_boxes(), std::vector<std::string>({"saveas|locked",
                                                  "You have already reached the maximum number of objects (50)!"}));
   topol t("full.lev");
   int food = 0, all = 0;
