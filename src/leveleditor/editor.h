@@ -63,6 +63,9 @@ void picture_info(const char* picture, const char* texture, const char* mask, in
 // The level's completed levels gate: true when the current player may use the editor.
 int completed_levels();
 void screenshot();
+// The cursor moved to (x, y) with nothing in progress: the target cross and the info box.
+void look_under_cursor(int x, int y);
+void infobox_reset();
 
 // What the editor put before the user, in order (tests read it): each box of its own
 // as its lines joined by '|', "saveas" or "saveas|locked", "ride|" and the file name.

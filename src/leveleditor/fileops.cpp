@@ -167,7 +167,7 @@ struct saveasbox {
   bool run() {
     draw();
     mk_emptychar();
-    bool leftwas = true;
+    bool leftwas = true, rightwas = true; // a button held from before does not count
     for (;;) {
       while (mk_kbhit()) {
         int c = mk_getextchar();
@@ -202,8 +202,10 @@ struct saveasbox {
         }
         field(true);
       }
-      if (mk_rightbutton())
+      bool r = mk_rightbutton() != 0;
+      if (r && !rightwas)
         return false;
+      rightwas = r;
       bool l = mk_leftbutton() != 0;
       bool click = l && !leftwas;
       leftwas = l;
