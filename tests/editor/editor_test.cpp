@@ -185,3 +185,53 @@ TEST(editor, food_fills_the_object_slots_and_the_next_is_refused_naming_fifty) {
   EXPECT_EQ(all, MAXKEREK);
   EXPECT_EQ(food, MAXKEREK - 2);
 }
+
+TEST(editor, unsaved_changes_are_asked_about_before_new_open_and_exit_and_no_keeps_them) {
+  editor_up();
+  topol().save("other.lev");
+  topol fresh;
+  viewmap m(fresh);
+  edscript s;
+  s.key(K_ESC, 300); // the file chooser: a new level
+  s.row(TOOLROW + TOOL_CREATEFOOD).click(m.x(-10), m.y(-4));
+  s.row(1).wait(200).key(scan('n'), 300);     // New
+  s.key(scan('o'), 300).key(scan('n'), 300);  // Open
+  s.key(scan('x'), 300).key(scan('n'), 300);  // Exit
+  save_as_new(s, "kept");
+  s.leave(false);
+  ASSERT_TRUE(run_editor());
+  const std::string q = "There are unsaved changes in the level file.|";
+  EXPECT_EQ(editor_boxes(), std::vector<std::string>({
+                                q + "Do you still want to continue?|GOMBOK|Yes|No",
+                                q + "If you open another file, you will loose these changes.|Do you still want to "
+                                    "continue?|GOMBOK|Yes|No",
+                                q + "If you exit now, you will loose these changes.|Do you still want to "
+                                    "exit?|GOMBOK|Yes|No",
+                                "saveas|locked",
+                            }))
+      << log_dump();
+  topol t("kept.lev");
+  int food = 0;
+  for (const kerek* k : t.objects)
+    food += k && k->tipus == KEREK_FOOD;
+  EXPECT_EQ(food, 1) << "every No kept the change";
+}
+
+TEST(editor, i_writes_numbered_screenshots_and_the_blank_row_does_nothing) {
+  editor_up();
+  edscript s;
+  s.key(scan('i'), 300).key(scan('i'), 300);
+  s.row(12).row(12, false);
+  s.leave(false);
+  ASSERT_TRUE(run_editor());
+  EXPECT_TRUE(editor_boxes().empty()) << log_dump();
+  EXPECT_NE(slurp("snap00.pcx"), "");
+  EXPECT_NE(slurp("snap01.pcx"), "");
+  EXPECT_EQ(slurp("snap02.pcx"), "");
+  // The picture carries the editor's palette: entry 3 is the working area's colour.
+  std::string pcx = slurp("snap00.pcx");
+  ASSERT_GT(pcx.size(), 769u);
+  const unsigned char* pal = reinterpret_cast<const unsigned char*>(pcx.data() + pcx.size() - 768);
+  EXPECT_EQ(pal[9] & 0xfc, 171 & 0xfc);
+  EXPECT_EQ(pal[10] & 0xfc, 146 & 0xfc);
+}
