@@ -1,6 +1,7 @@
 // The message and question box: layout, keys and clicks; framed boxes and the inside test.
 #include "leveleditor/dialog.h"
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
@@ -90,7 +91,9 @@ int dialog(const char* const* lines, int count) {
   }
   len += 16;
   int u = (20 * n + 50) / 2;
-  box(p, 320 - len / 2, 240 - u, len / 2 + 320, u + 240, ED_BOX, ED_FRAME);
+  // A box larger than the screen is cut to its edges, so that its frame still shows.
+  box(p, std::max(0, 320 - len / 2), std::max(0, 240 - u), std::min(SCREENW - 1, len / 2 + 320),
+      std::min(SCREENH - 1, u + 240), ED_BOX, ED_FRAME);
   for (int j = 0; j < n; j++)
     irkozep(p, 320, 262 - u + 20 * j, lines[j]);
 
@@ -182,7 +185,7 @@ public:
   void dialog(const char* const* lines) override {
     const char* sorok[DIALOGMAXLINES];
     int n = 0;
-    while (lines[n] && n < DIALOGMAXLINES)
+    while (n < DIALOGMAXLINES && lines[n])
       sorok[n] = lines[n], n++;
     ::dialog(sorok, n);
   }

@@ -66,29 +66,26 @@ int runlist(listchooser& c, int start) {
     belsohiba("runlist: empty list");
     return LIST_CANCEL;
   }
-  int s = start, t = 0, drawns = -1, drawnt = -1;
+  auto clamp = [n](int v) { return v < 0 ? 0 : v > n - 1 ? n - 1 : v; };
+  int s = clamp(start), t = 0, drawns = -1, drawnt = -1;
   bool elozobal = true;
   for (;;) {
-    int chosen = LIST_CANCEL - 10;
+    // Each key moves from a row that exists, so Enter always names one.
     while (mk_kbhit()) {
       int k = mk_getextchar();
       if (k == KEY_ESC)
         return LIST_CANCEL;
       if (k == KEY_ENTER)
-        chosen = s;
-      else if (k == KEY_UP)
-        s -= 1;
+        return s;
+      if (k == KEY_UP)
+        s = clamp(s - 1);
       else if (k == KEY_DOWN)
-        s += 1;
+        s = clamp(s + 1);
       else if (k == KEY_PGUP)
-        s -= LISTPAGE;
+        s = clamp(s - LISTPAGE);
       else if (k == KEY_PGDOWN)
-        s += LISTPAGE;
-      if (chosen >= 0)
-        break;
+        s = clamp(s + LISTPAGE);
     }
-    if (chosen >= 0)
-      return chosen;
     bool bal = mk_leftbutton() != 0;
     int x, y;
     mk_getmouse(&x, &y);
@@ -109,10 +106,7 @@ int runlist(listchooser& c, int start) {
       }
     }
     elozobal = bal;
-    if (s < 0)
-      s = 0;
-    if (s > n - 1)
-      s = n - 1;
+    s = clamp(s);
     if (t > s)
       t = s;
     if (t < s - (LISTROWS - 1))

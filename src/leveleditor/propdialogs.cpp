@@ -423,6 +423,16 @@ bool pictureproperties(sp& s, const lgrfile& l) {
     if (e.key == KEY_ESC || (e.click && inside(e.x, e.y, cancel)))
       return false;
     if (e.key == KEY_ENTER || (e.click && inside(e.x, e.y, ok))) {
+      // The level reader refuses a distance of 0: storing it would make the file unreadable.
+      if (distance < 1) {
+        if (Buffsima2 && Buffsima2->ok)
+          blt8(Buffsima2, p, 0, 0);
+        dialog("The distance must be between 1 and 999!");
+        restorescreen();
+        draw();
+        e.wasdown = true;
+        continue;
+      }
       bool valtozott = distance != s.distance || clipping != s.clipping;
       s.distance = distance;
       s.clipping = clipping;

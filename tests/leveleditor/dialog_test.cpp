@@ -171,3 +171,22 @@ TEST(dialog, the_loader_and_the_level_model_speak_through_the_box_once_installed
 }
 
 } // namespace
+
+namespace {
+
+TEST(dialog, a_line_wider_than_the_screen_and_24_lines_stay_on_the_screen) {
+  ed_up();
+  std::string wide(300, 'W');
+  script().key(S_ENTER);
+  EXPECT_EQ(dialog(wide.c_str()), 0);
+  EXPECT_EQ(bpx(0, 240), ED_FRAME);
+  EXPECT_EQ(bpx(639, 240), ED_FRAME);
+  const char* many[DIALOGMAXLINES];
+  for (auto& l : many)
+    l = "line";
+  script().key(S_ENTER);
+  EXPECT_EQ(dialog(many, DIALOGMAXLINES), 0);
+  EXPECT_EQ(bpx(320, 0), ED_FRAME);
+}
+
+} // namespace

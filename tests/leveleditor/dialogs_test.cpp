@@ -7,9 +7,11 @@
 
 #include "edfix.h"
 #include "gfx/lgr/lgrfile.h"
+#include "gfx/abc8.h"
 #include "level/topol.h"
 #include "leveleditor/eddialogs.h"
 #include "leveleditor/edstate.h"
+#include "menu/menupics.h"
 #include "play/load/loadlevel.h"
 #include "support/testsupport.h"
 
@@ -208,6 +210,17 @@ TEST(pictureproperties, distance_and_clipping_are_entered_and_stored_on_ok) {
   EXPECT_TRUE(Ed.changed);
 }
 
+TEST(pictureproperties, a_distance_of_0_is_entered_but_not_stored) {
+  dlgfix f;
+  sp s(0, 0, "tree", "", "");
+  s.distance = 650;
+  // 0 from the entry; OK refuses it with a message (Enter closes that), then 7 is stored.
+  script().click(319, 226).key(S_BACKSPACE).key(S_BACKSPACE).key(S_BACKSPACE).key(S_ENTER).key(S_ENTER)
+      .key(S_ENTER).click(319, 226).keys("7").key(S_ENTER).key(S_ENTER);
+  EXPECT_TRUE(pictureproperties(s, *Plgr));
+  EXPECT_EQ(s.distance, 7);
+}
+
 TEST(pictureproperties, a_name_the_set_does_not_know_stops) {
   dlgfix f;
   sp s(0, 0, "nosuch", "", "");
@@ -343,6 +356,68 @@ TEST(colourtranslation, components_fall_into_the_cube_by_sixteens) {
   pal[3 * 9] = 64;
   EXPECT_EQ(expect_named_stop([&] { colourtranslation(pal, out); }),
             internal_stop("colourtranslation: component over 63"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(levelnameentry, a_name_grows_only_while_its_external_form_fits_the_menu_font) {
+  dlgfix f(false);
+  char name[LEVELNAMESIZE] = "";
+  script s;
+  for (int i = 0; i < 50; i++)
+    s.keys("m");
+  s.key(S_ENTER);
+  EXPECT_TRUE(levelnameentry(name));
+  int n = int(std::strlen(name));
+  ASSERT_GT(n, 0);
+  ASSERT_LT(n, 50);
+  std::string ext = std::string("Ext: ") + name;
+  EXPECT_LE(Pmenufont->len(ext.c_str()), 625);
+  EXPECT_GT(Pmenufont->len((ext + "m").c_str()), 625);
+}
+
+} // namespace
+
+namespace {
+
+TEST(elementchooser, a_mask_preview_shows_the_texture_exactly_where_the_mask_is_opaque) {
+  dlgfix f;
+  for (int mi = 0; mi < Plgr->maskcount; mi++) {
+    const lgrmask& m = Plgr->masks[mi];
+    SCOPED_TRACE(m.nev);
+    char name[SPNAMESIZE];
+    std::snprintf(name, sizeof name, "%s", m.nev);
+    ed_clear(3);
+    script().key(S_ESC);
+    elementchooser(*Plgr, elemkind::mask, name, false, "stone", nullptr);
+    // Opaque mask pixels left of the chooser's frame, by the runs.
+    std::vector<std::uint8_t> want(200 * 480, 0);
+    int x = 0, y = 0;
+    for (int i = 0; i < m.paircount; i++) {
+      int len = m.runs[2 * i], kind = m.runs[2 * i + 1];
+      if (kind == 2) {
+        y++;
+        x = 0;
+        continue;
+      }
+      for (int j = 0; j < len && kind == 1; j++)
+        if (10 + x + j < 200 && 10 + y < 480)
+          want[std::size_t((10 + y) * 200 + 10 + x + j)] = 1;
+      x += len;
+    }
+    int wrong = 0, shown = 0;
+    for (int py = 0; py < 480; py++)
+      for (int px = 0; px < 200; px++) {
+        int c = bpx(px, py);
+        bool drawn = c != 3;
+        shown += drawn;
+        wrong += drawn != (want[std::size_t(py * 200 + px)] != 0) || (drawn && (c < 64 || c >= 128));
+      }
+    EXPECT_GT(shown, 100);
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 } // namespace
