@@ -8,7 +8,9 @@
 #include "editor/editorfix.h"
 #include "level/topol.h"
 #include "leveleditor/editor.h"
+#include "gfx/lgr/lgrfile.h"
 #include "leveleditor/tools.h"
+#include "leveleditor/view.h"
 #include "state/state.h"
 #include "support/testsupport.h"
 
@@ -234,4 +236,43 @@ TEST(editor, i_writes_numbered_screenshots_and_the_blank_row_does_nothing) {
   const unsigned char* pal = reinterpret_cast<const unsigned char*>(pcx.data() + pcx.size() - 768);
   EXPECT_EQ(pal[9] & 0xfc, 171 & 0xfc);
   EXPECT_EQ(pal[10] & 0xfc, 146 & 0xfc);
+}
+
+TEST(editor, a_placed_picture_takes_the_sets_defaults_at_once) {
+  editor_up();
+  lgrfile set("default");
+  ASSERT_GT(set.picturecount, 0);
+  const lgrpicture& first = set.kepek[0];
+  ASSERT_NE(first.distance, SP_DEFAULTDISTANCE) << "the fixture must tell the set's value from the default";
+  edscript s;
+  s.row(TOOLROW + TOOL_CREATEPICTURE);
+  s.click(350, 150, false).wait(300);       // the picture choice
+  s.click(330, 150).wait(300).key(K_ENTER, 300); // its picture field: the first of the set
+  s.key(K_ENTER, 300);                      // OK
+  s.click(300, 150);
+  save_as_new(s, "pic");
+  s.leave();
+  ASSERT_TRUE(run_editor());
+  topol t("pic.lev");
+  ASSERT_NE(t.pictures[0], nullptr) << log_dump();
+  EXPECT_STREQ(t.pictures[0]->picturename, first.nev);
+  EXPECT_EQ(t.pictures[0]->distance, first.distance);
+  EXPECT_EQ(t.pictures[0]->clipping, first.clipping);
+  EXPECT_EQ(t.pictures[1], nullptr);
+}
+
+TEST(editor, zoom_in_shows_the_whole_window_and_escape_drops_a_first_corner) {
+  editor_up();
+  topol fresh;
+  viewmap m(fresh);
+  edscript s;
+  s.row(TOOLROW + TOOL_ZOOMIN);
+  s.click(150, 100).move(500, 400).key(K_ESC);   // dropped
+  s.click(200, 100).move(300, 200).move(400, 300).click(400, 300);
+  s.leave(false);
+  ASSERT_TRUE(run_editor());
+  double tall = (300 - 100) / m.scale; // the window is square: its height decides
+  EXPECT_NEAR(View.max.x - View.min.x, tall * ASPECT, 1e-9);
+  EXPECT_NEAR(View.centre.x, m.world(300, 200).x, 1e-9);
+  EXPECT_NEAR(View.centre.y, m.world(300, 200).y, 1e-9);
 }
