@@ -37,6 +37,9 @@ paletta* Peditorpal = nullptr;
 std::vector<std::string> Editorlog;
 
 void editorlog(const char* const* lines, int count) {
+  // A long session keeps only the recent boxes.
+  if (Editorlog.size() >= 1000)
+    Editorlog.erase(Editorlog.begin(), Editorlog.begin() + 500);
   std::string s;
   for (int i = 0; i < count; ++i)
     s += (i ? "|" : "") + std::string(lines[i]);

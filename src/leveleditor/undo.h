@@ -5,7 +5,7 @@
 
 class topol;
 
-constexpr int UNDOSTEPS = 200; // steps kept in each direction; the oldest go first
+constexpr int UNDOSTEPS = 100; // steps kept; the oldest go first
 
 // A copy of everything of a level that the editor and its files see, slots included.
 struct levelsnapshot {
