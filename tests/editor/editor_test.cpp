@@ -276,3 +276,31 @@ TEST(editor, zoom_in_shows_the_whole_window_and_escape_drops_a_first_corner) {
   EXPECT_NEAR(View.centre.x, m.world(300, 200).x, 1e-9);
   EXPECT_NEAR(View.centre.y, m.world(300, 200).y, 1e-9);
 }
+
+TEST(editor, the_column_shows_the_chosen_tool_and_the_shortcut_marks) {
+  editor_up();
+  edscript s;
+  s.row(TOOLROW + TOOL_CREATEFOOD).move(600, 460);
+  s.leave(false);
+  ASSERT_TRUE(run_editor());
+  const headless::frame& f = hl().frames.back();
+  auto px = [&f](int x, int y) { return int(f.pixels[std::size_t(y * 640 + x)]); };
+  EXPECT_EQ(px(0, 0), 0);
+  EXPECT_EQ(px(106, 200), 0) << "the column's right edge";
+  auto middle = [](int row) { return 36 + 19 * row + 3; };
+  EXPECT_EQ(px(100, middle(TOOLROW + TOOL_CREATEFOOD)), 2);
+  EXPECT_EQ(px(100, middle(TOOLROW + TOOL_MOVE)), 1);
+  EXPECT_EQ(px(100, 36 + 19 * (TOOLROW + 1)), 0) << "the line under a row";
+  struct mark {
+    int row, x1, x2;
+  } marks[] = {{0, 13, 20}, {2, 5, 11}, {4, 4, 11}, {5, 66, 72}, {8, 5, 12}};
+  for (const mark& m : marks) {
+    int y = 36 + 19 * m.row + 15;
+    SCOPED_TRACE(m.row);
+    EXPECT_EQ(px(m.x1, y), 247);
+    EXPECT_EQ(px(m.x2, y), 247);
+    EXPECT_NE(px(m.x1 - 1, y), 247);
+    EXPECT_NE(px(m.x2 + 1, y), 247);
+  }
+  EXPECT_NE(px(10, 36 + 19 * 1 + 15), 247) << "New has no key";
+}
