@@ -304,3 +304,20 @@ TEST(editor, the_column_shows_the_chosen_tool_and_the_shortcut_marks) {
   }
   EXPECT_NE(px(10, 36 + 19 * 1 + 15), 247) << "New has no key";
 }
+
+TEST(editor, while_a_vertex_moves_the_cursor_stays_out_of_the_column_and_the_command_keys_wait) {
+  editor_up();
+  topol fresh;
+  viewmap m(fresh);
+  edscript s;
+  s.click(m.x(-24), m.y(-8));                       // picks the corner
+  s.key(scan('s'), 200).key(scan('x'), 200).key(scan('o'), 200);
+  s.move(40, 200).move(30, 200).click(30, 200);     // placed at the working area's edge
+  save_as_new(s, "edge");
+  s.leave();
+  ASSERT_TRUE(run_editor());
+  EXPECT_EQ(editor_boxes(), std::vector<std::string>({"saveas|locked"})) << log_dump();
+  topol t("edge.lev");
+  EXPECT_TRUE(has_point(std::vector<vekt2>(t.polygons[0]->vertices, t.polygons[0]->vertices + 4),
+                        m.world(107, 200)));
+}
