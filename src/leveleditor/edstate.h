@@ -45,7 +45,7 @@ struct edviewflags {
 };
 extern edviewflags Viewflags;
 
-// The design's editor_active is Editorrunning of base/frame.h: set by the caller
+// editor_active is Editorrunning of base/frame.h: set by the caller
 // of the editor around it, read by the dialog box.
 inline bool editor_active() { return Editorrunning; }
 

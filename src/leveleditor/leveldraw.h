@@ -8,7 +8,7 @@ class topol;
 
 // One edge at vertex k: the one to the next vertex (next) or from the previous one,
 // always drawn from the lower index (the closing edge from the last vertex), so that
-// drawing it twice restores the screen. The design's gyuru::kirajz.
+// drawing it twice restores the screen (gyuru::kirajz).
 void kirajz(const gyuru& g, int k, bool next, bool dashed);
 // Every edge once (gyuru::osszrajz); fewer than 3 or more than 1000 vertices: internal-error stop.
 void osszrajz(const gyuru& g);

@@ -239,3 +239,33 @@ TEST(vonal, buffer_only_keeps_the_screen_untouched) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(cursor, shown_and_hidden_it_restores_every_pixel_and_takes_either_cross) {
+  canvas c;
+  Ed.cursorx = 200;
+  Ed.cursory = 100;
+  pop();
+  EXPECT_EQ(c.changed(), 17);
+  for (int i = -4; i <= 4; i++) {
+    EXPECT_EQ(bpx(200 + i, 100), 3 + ED_TOGGLE);
+    EXPECT_EQ(bpx(200, 100 + i), 3 + ED_TOGGLE);
+  }
+  EXPECT_EQ(frontsurface()[100 * 640 + 204], 3 + ED_TOGGLE);
+  movecursor(0, 0); // at the corner only the pixels on the screen are toggled
+  EXPECT_EQ(c.changed(), 9);
+  push();
+  EXPECT_EQ(c.changed(), 0);
+  Ed.cursor_on_target = true;
+  Ed.cursorx = 300;
+  Ed.cursory = 300;
+  pop();
+  EXPECT_EQ(bpx(304, 296), 3 + ED_TOGGLE);
+  EXPECT_EQ(bpx(304, 300), 3);
+  push();
+  EXPECT_EQ(c.changed(), 0);
+  EXPECT_EQ(expect_named_stop([] { push(); }), internal_stop("push: cursor hidden"));
+}
+
+} // namespace
