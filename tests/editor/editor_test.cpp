@@ -321,3 +321,23 @@ TEST(editor, while_a_vertex_moves_the_cursor_stays_out_of_the_column_and_the_com
   EXPECT_TRUE(has_point(std::vector<vekt2>(t.polygons[0]->vertices, t.polygons[0]->vertices + 4),
                         m.world(107, 200)));
 }
+
+TEST(editor, closing_the_window_with_unsaved_changes_asks_first_and_yes_ends_the_game) {
+  editor_up();
+  topol fresh;
+  viewmap m(fresh);
+  edscript s;
+  s.row(TOOLROW + TOOL_CREATEKILLER).click(m.x(-10), m.y(-4));
+  hl().close_request(s.t);
+  s.wait(300).key(scan('n'), 300); // the editor goes on
+  s.click(m.x(-6), m.y(-4));
+  hl().close_request(s.t);
+  s.wait(300).key(scan('y'), 300);
+  s.wait(2000);
+  EXPECT_FALSE(run_editor()) << "the game ended";
+  EXPECT_EQ(editor_boxes(),
+            std::vector<std::string>(2, "There are unsaved changes in the level file.|If you exit now, you will loose "
+                                        "these changes.|Do you still want to exit?|GOMBOK|Yes|No"))
+      << log_dump();
+  EXPECT_NE(slurp("stats.txt"), "") << "the game ended in order";
+}
