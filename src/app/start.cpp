@@ -10,6 +10,7 @@
 #include "app/messagescreen.h"
 #include "config/settings.h"
 #include "data/qopen.h"
+#include "leveleditor/editor.h"
 #include "menu/mainmenu.h"
 #include "menu/menuframe.h"
 #include "menu/menupics.h"
@@ -109,6 +110,7 @@ static void jatek() {
     Pmenupal->set();
   menu_install();
   flow_install();
+  editor_install();
   Animatedmenus = Pstate->animmenus != 0;
 
   choose_first_player();

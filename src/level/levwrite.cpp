@@ -168,20 +168,36 @@ bool topol::prepare_save(const std::uint32_t* seed) {
   return true;
 }
 
-void topol::save(const char* name) {
-  if (!prepare_save())
-    return;
-  std::string path = std::string("lev/") + (name ? name : "");
-  std::vector<std::uint8_t> kep = image(false);
-  if (!write_file_atomic(path.c_str(), kep.data(), kep.size())) {
-    belsohiba("topol::save: could not write file!", path.c_str());
-    return;
-  }
-  toptenoffset = std::int32_t(kep.size() - LEV_TRAILER);
-  if (hibas)
+// The prepared level as "lev/" + name through a temporary file; false when nothing was written.
+static bool write_prepared(topol& t, const char* name, std::string& path) {
+  path = std::string("lev/") + (name ? name : "");
+  std::vector<std::uint8_t> kep = t.image(false);
+  if (!write_file_atomic(path.c_str(), kep.data(), kep.size()))
+    return false;
+  t.toptenoffset = std::int32_t(kep.size() - LEV_TRAILER);
+  if (t.hibas)
     uzen({"Though the level file was successfully saved, there are some errors in the design.",
           "You cannot play on this level until you correct these problems. To see what the",
           "problems are, please push the Check Topology button in the editor."});
+  return true;
+}
+
+void topol::save(const char* name) {
+  if (!prepare_save())
+    return;
+  std::string path;
+  if (!write_prepared(*this, name, path))
+    belsohiba("topol::save: could not write file!", path.c_str());
+}
+
+bool topol::save_reporting(const char* name) {
+  if (!prepare_save())
+    return false;
+  std::string path;
+  if (write_prepared(*this, name, path))
+    return true;
+  uzen({"Could not write the level file:", path.c_str(), "The file on the disk is left as it was."});
+  return false;
 }
 
 void topol::save_topten(const char* name) {

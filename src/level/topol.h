@@ -161,6 +161,10 @@ public:
 
   // Writes "lev/" + name as version 14 (see the check and orientation rules).
   void save(const char* name);
+  // The same for the editor, where a failed write must not end the program: false when
+  // the save was refused or the file could not be written (both told through
+  // Levelmessage); the old file is then left whole.
+  bool save_reporting(const char* name);
   // What save does before writing: clears the best times, runs the silent
   // topology check, orients the polygons and makes a new identifier and values.
   // False when a locked level with errors is refused. seed, when given, replaces

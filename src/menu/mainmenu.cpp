@@ -19,6 +19,7 @@
 #include "menu/chooser.h"
 #include "menu/filelist.h"
 #include "menu/menuframe.h"
+#include "menu/menuhooks.h"
 #include "menu/menupics.h"
 #include "menu/messages.h"
 #include "menu/options.h"
@@ -756,7 +757,14 @@ void mainmenu() {
     case 6: aboutmenu(); break;
     case 7: demomenu(); break;
     case 8: besttimes_menu(); break;
-    case 9: not_yet("The Editor"); break;
+    case 9:
+      if (Editorhook) {
+        Flowlog.push_back("editor");
+        Editorhook();
+      } else {
+        not_yet("The Editor");
+      }
+      break;
     }
     menupalette();
   }

@@ -16,6 +16,7 @@
 #include "play/load/loadlevel.h"
 
 paletta* Pdialogpal = nullptr;
+void (*Editorhook)() = nullptr;
 
 namespace {
 

@@ -10,3 +10,7 @@ void menu_install();
 // The dialog box's palette, selected around the "LGR file not found!" box outside the
 // editor; the editor fills it in once it has built its palette.
 extern paletta* Pdialogpal;
+
+// The level editor, which sits above the menus; start-up sets it. While it is null
+// the main menu's "Editor" row shows a notice instead.
+extern void (*Editorhook)();

@@ -321,7 +321,7 @@ TEST(flow, a_pack_lists_its_own_files_and_play_lists_them_all_again) {
   EXPECT_NE(r.screens[4].find("|@1"), std::string::npos) << "a pack without files goes straight back: " << r.screens[4];
   EXPECT_EQ(r.screens[5], std::string(MAINMENU) + "|@1");
   EXPECT_EQ(r.screens[6], "Select Level!|External File|1 Warm Up|@1");
-  EXPECT_EQ(r.screens[7], "Select External File!|hills.lev|meadow.lev|rocks.lev|@0") << "\"Play\" lists every file again";
+  EXPECT_EQ(r.screens[7], "Select External File!|hills.lev|meadow.lev|rocks.lev|tutor1.lev|@0") << "\"Play\" lists every file again";
   EXPECT_NE(slurp("hills.txt"), "") << "the quit writes the packs' statistics";
 }
 

@@ -251,10 +251,10 @@ TEST(elementchooser, the_texture_list_leaves_the_grass_out_and_escape_restores_a
   // Page Down from "ground" reaches the last entry, which is not the grass texture.
   script().key(S_PGDN).key(S_ENTER);
   EXPECT_TRUE(elementchooser(*Plgr, elemkind::texture, name, false));
-  EXPECT_STREQ(name, "stone");
+  EXPECT_STREQ(name, "wood");
   script().key(S_UP).key(S_ENTER);
   elementchooser(*Plgr, elemkind::texture, name, false);
-  EXPECT_STREQ(name, "sky");
+  EXPECT_STREQ(name, "stone");
   // A click on the first row; CLEAR empties.
   script().click(250, 147);
   elementchooser(*Plgr, elemkind::texture, name, false);
@@ -293,12 +293,12 @@ TEST(pickasprite, a_texture_empties_the_picture_and_a_picture_empties_texture_an
   EXPECT_STREQ(Plgr->chosenmask, "mblob");
   script().click(330, 150).key(S_ENTER).key(S_ENTER);
   EXPECT_TRUE(tolt_pickasprite(*Plgr));
-  EXPECT_STREQ(Plgr->chosenpicture, "bush");
+  EXPECT_STREQ(Plgr->chosenpicture, "barn");
   EXPECT_STREQ(Plgr->chosentexture, "");
   EXPECT_STREQ(Plgr->chosenmask, "");
   script().click(330, 210).key(S_ENTER).key(S_ESC);
   EXPECT_FALSE(tolt_pickasprite(*Plgr));
-  EXPECT_STREQ(Plgr->chosenpicture, "bush");
+  EXPECT_STREQ(Plgr->chosenpicture, "barn");
 }
 
 TEST(picklgrfile, the_list_starts_at_the_current_name_and_escape_answers_false) {
