@@ -128,8 +128,13 @@ struct saveasbox {
 
   std::string file() const { return file_of(text); }
 
-  // "No" to the overwrite question: false.
+  // "No" to the overwrite question: false. A name the loader takes for one of the game's own
+  // levels would be played and opened as that level, never as the saved file: refused.
   bool may_overwrite(const std::string& f) {
+    if (level_internal_number(f.c_str())) {
+      say("This name belongs to one of the game's own levels!", f.c_str(), "Please choose another name.");
+      return false;
+    }
     if (!exists_in_levels(f))
       return true;
     return say("File exists, overwrite?", f.c_str(), GOMBOK, "Yes", "No") == 0;

@@ -123,3 +123,23 @@ TEST(editorfiles, save_and_play_of_an_unnamed_level_offers_save_as_without_locki
   EXPECT_EQ(logged("ride|"), 1) << log_dump();
   EXPECT_EQ(logged("ride|RUN.LEV"), 1);
 }
+
+// The loader takes "QWQUUnnn" for one of the game's own levels, so a file saved under it could
+// never be opened or played as itself: both save paths refuse it and write nothing.
+TEST(editorfiles, save_as_refuses_the_name_of_an_internal_level_and_takes_the_next_number_past_them) {
+  editor_up();
+  edscript s;
+  s.key(scan('s'), 300).text("qwquu001").key(K_ENTER, 300).key(K_ENTER, 300); // Enter, then the box
+  s.row(3).wait(200).text("qwquu055").click(SAVE_X, SAVE_Y).wait(200).key(K_ENTER, 300).key(K_ESC, 300);
+  s.row(3).wait(200).text("qwquu056").key(K_ENTER, 300);
+  s.leave();
+  ASSERT_TRUE(run_editor());
+  const char* refused1 = "This name belongs to one of the game's own levels!|qwquu001.lev|Please choose another name.";
+  const char* refused55 = "This name belongs to one of the game's own levels!|qwquu055.lev|Please choose another name.";
+  EXPECT_EQ(editor_boxes(), std::vector<std::string>({"saveas|locked", refused1, "saveas|locked", refused55, "saveas|locked"}))
+      << log_dump();
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator("lev"))
+    files.push_back(e.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>({"qwquu056.lev"}));
+}
