@@ -238,7 +238,11 @@ bool egesz(const std::string& s, T& v) {
 } // namespace
 
 bool level_from_text(const std::string& text, topol& t, bool& belso, bool& pontos, std::uint32_t& seed,
-                     bool& vanseed, std::string& uzenet) {
+                     bool& vanseed, std::string& uzenet, leveltextlines* lines) {
+  leveltextlines scratch;
+  leveltextlines& L = lines ? *lines : scratch;
+  L = leveltextlines{};
+  std::vector<int> pontsorok;
   t.clear();
   std::memset(t.levelname, 0, sizeof t.levelname);
   std::memset(t.lgrname, 0, sizeof t.lgrname);
@@ -303,6 +307,7 @@ bool level_from_text(const std::string& text, topol& t, bool& belso, bool& ponto
           g->vertices[i] = pontok[i];
         g->fu = fu;
         t.polygons[ngy++] = g;
+        L.vertex.push_back(pontsorok);
         gyuruben = false;
         continue;
       }
@@ -312,6 +317,7 @@ bool level_from_text(const std::string& text, topol& t, bool& belso, bool& ponto
       if (pontok.size() >= MAXPONT)
         return rossz("a polygon needs 3 to 1000 vertices");
       pontok.push_back({x, y});
+      pontsorok.push_back(lineno);
       continue;
     }
     if (tabla >= 0) {
@@ -352,6 +358,8 @@ bool level_from_text(const std::string& text, topol& t, bool& belso, bool& ponto
                                 : nev(s, 1, t.backgroundname, TEXTURENAMESIZE);
       if (!ok)
         return false;
+      if (w != "name")
+        (w == "lgr" ? L.lgr : w == "ground" ? L.ground : L.sky) = lineno;
     } else if (w == "locked") {
       if (n != 2 || (s.tok[1] != "0" && s.tok[1] != "1"))
         return rossz("locked is 0 or 1");
@@ -374,6 +382,8 @@ bool level_from_text(const std::string& text, topol& t, bool& belso, bool& ponto
                                            : &t.header.lockvalue;
       if (n != 2 || !valos(s.tok[1], *cel))
         return rossz(w + " needs a number");
+      if (w == "checksum")
+        L.checksum = lineno;
       fej[w == "checksum" ? CS : w == "integrity" ? INTEG : w == "topologyvalue" ? TOPV : ZARV] = true;
     } else if (w == "polygon" || w == "grass") {
       if (ngy >= MAXGYURU)
@@ -386,6 +396,8 @@ bool level_from_text(const std::string& text, topol& t, bool& belso, bool& ponto
         return rossz("unexpected words after " + w);
       }
       pontok.clear();
+      pontsorok.clear();
+      L.polygon.push_back(lineno);
       gyuruben = true;
     } else if (w == "object") {
       if (nk >= MAXKEREK)
@@ -415,6 +427,7 @@ bool level_from_text(const std::string& text, topol& t, bool& belso, bool& ponto
       k->foodkind = fajta;
       k->animation = anim;
       t.objects[nk++] = k;
+      L.object.push_back(lineno);
     } else if (w == "picture") {
       if (nsp >= MAXSPRITE)
         return rossz("more than 5000 pictures");
@@ -433,6 +446,7 @@ bool level_from_text(const std::string& text, topol& t, bool& belso, bool& ponto
       if (p->clipping < 0)
         return rossz("clipping is U, G or S");
       t.pictures[nsp++] = p.release();
+      L.picture.push_back(lineno);
     } else if (w == "besttimes") {
       if (n == 2 && (s.tok[1] == "single" || s.tok[1] == "multi")) {
         tabla = s.tok[1] == "multi";

@@ -1,6 +1,8 @@
 // The internal levels and their titles: a family of rolling rides, longer and hillier as the number grows.
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -84,25 +86,43 @@ std::string level_source(int n) {
   return o.str();
 }
 
+// The committed source of level n, or "" when it has none yet.
+std::string committed_source(int n) {
+  char file[16];
+  std::snprintf(file, sizeof file, "%02d.txt", n);
+  std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "levels" / "internal" / file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
 void build_internal_levels(databuilder& b) {
   std::string desc;
   for (int n = 1; n <= INTERNALLEVELS; ++n) {
     std::string where = "internal level " + std::to_string(n);
-    if (std::string(Titles[n - 1]).size() > 30)
-      builder_fail(where + ": title longer than 30 characters");
+    std::string source = committed_source(n);
+    bool placeholder = source.empty();
+    if (placeholder)
+      source = level_source(n);
     bytes img;
     bool belso;
     std::string msg;
-    if (!level_text_image(level_source(n), img, belso, msg))
+    if (!level_text_image(source, img, belso, msg))
       builder_fail(where + ": " + msg);
+    if (!belso)
+      builder_fail(where + ": the source is not an internal level");
     char entry[16];
     std::snprintf(entry, sizeof entry, "QWQUU%03d.LEB", n);
     topol t(img.data(), img.size(), entry, true);
     topolfault h;
     if (!belso || t.hibas || topolcheck(t, nullptr, &h))
       builder_fail(where + ": the level does not pass the topology check");
+    // The title is the level's own name.
+    std::string title = placeholder ? Titles[n - 1] : t.levelname;
+    if (title.empty() || title.size() > 30)
+      builder_fail(where + ": a title needs 1 to 30 characters");
     b.add_entry(entry, std::move(img));
-    desc += Titles[n - 1];
+    desc += title;
     desc += "\n";
   }
   b.add_entry("desclist.txt", bytes(desc.begin(), desc.end()));

@@ -57,6 +57,10 @@ palette::palette() {
   tyre = alloc(4, 16, 16, 20, 70, 70, 78);
   leaf = alloc(12, 10, 50, 24, 120, 200, 70);
   brick = alloc(8, 90, 30, 20, 220, 120, 90);
+  haze = alloc(10, 70, 110, 140, 190, 214, 232); // far land, fading into the sky
+  dusk = alloc(12, 54, 40, 104, 255, 184, 110);
+  duskhill = alloc(4, 26, 18, 44, 84, 52, 88);
+  hay = alloc(6, 120, 90, 30, 240, 214, 120);
   ramp k = alloc(1, 255, 0, 255, 255, 0, 255);
   key = k.idx[0];
   // The rest: a grey ramp, so no entry is left undefined.
@@ -119,6 +123,20 @@ bool in_polygon(double x, double y, const double* xy, int n) {
 
 void polygon(rawpic& p, const double* xy, int n, int c) {
   paint(p, [&](double x, double y) { return in_polygon(x, y, xy, n); }, [&](double, double) { return c; });
+}
+
+std::uint8_t shade(const ramp& r, double t, int x, int y) {
+  static const int B[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  double d = (B[y & 3][x & 3] + 0.5) / 16.0 - 0.5;
+  return r.at(t + d / (r.count > 1 ? r.count - 1 : 1));
+}
+
+rawpic blank(int w, int h) { return rawpic(w, h, pal().key); }
+
+void add_picture(lgrwriter& w, const char* name, rawpic p, int distance, int clipping) {
+  p.at(0, 0) = pal().key;
+  w.add_pcx(std::string(name) + ".pcx", p, pal().pal6);
+  w.add_line({name, LGRKIND_PICTURE, distance, clipping, TRANSP_UL});
 }
 
 unsigned hash(unsigned a, unsigned b, unsigned seed) {

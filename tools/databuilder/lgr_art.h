@@ -23,7 +23,7 @@ struct ramp {
 struct palette {
   unsigned char pal6[768] = {};
   ramp sky, night, earth, stone, grass, sand, bark, red, orange, yellow, purple, blue, skin, metal,
-      cloud, pink, tyre, leaf, brick;
+      cloud, pink, tyre, leaf, brick, haze, dusk, duskhill, hay;
   std::uint8_t key = 0; // transparent colour of every picture
   palette();
 };
@@ -45,5 +45,13 @@ double noise(double x, double y, int period, unsigned seed);
 // Sum of octaves; the picture repeats after w pixels when w = cell * period.
 double fbm(double x, double y, double cell, int period, unsigned seed, int octaves = 3);
 unsigned hash(unsigned a, unsigned b, unsigned seed);
+
+// A ramp shade with an ordered dither, so gradients over few steps stay smooth.
+std::uint8_t shade(const ramp& r, double t, int x, int y);
+// A picture of the transparent colour.
+rawpic blank(int w, int h);
+// Adds a placeable picture; its pixel (0, 0) is made the transparent colour.
+void add_picture(lgrwriter& w, const char* name, rawpic p, int distance, int clipping);
+constexpr double TAU = 6.283185307179586;
 
 } // namespace lgrart

@@ -9,7 +9,6 @@ using namespace lgrart;
 
 namespace {
 
-constexpr double TAU = 6.283185307179586;
 
 // A strip of 40 x 40 frames; f draws frame i at phase t in [0, 1) into a cleared frame.
 rawpic strip(int frames, const std::function<void(rawpic&, double t)>& f) {
