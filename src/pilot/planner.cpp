@@ -142,11 +142,9 @@ class search {
     planresult r;
     for (int pass = 0; !over(); pass++) {
       r.passes = pass + 1;
-      int width = std::min(24 << pass, 6144);
+      int width = std::min(24 << std::min(pass / 3, 8), 6144);
       int length = 8 + (int)(mix(o_.seed * 7919ull + pass) % 5);
       if (onepass(pass, width, length, r))
-        break;
-      if (width >= 6144 && pass > 12)
         break;
     }
     r.elapsed = seconds();
@@ -159,6 +157,9 @@ class search {
 
   double score(const ridesnapshot& s, std::uint64_t noise) const {
     double d = route_->remaining(s.bike.body.r, s.active);
+    // Some passes value speed too, so that a run-up back from a wall can win.
+    if (speedweight_ > 0)
+      d -= speedweight_ * std::sqrt(s.bike.body.v * s.bike.body.v);
     // A hair of seeded noise breaks ties a different way for each seed.
     return d + (double)(noise % 1000) * 1e-5;
   }
@@ -187,6 +188,8 @@ class search {
   }
 
   bool onepass(int pass, int width, int length, planresult& r) {
+    static const double Speedweights[3] = {0, 0.4, 1.2};
+    speedweight_ = Speedweights[pass % 3];
     nodes_.clear();
     std::vector<state> beam(1);
     beam[0].snap = start_;
@@ -300,6 +303,7 @@ class search {
   ridesnapshot start_;
   std::vector<node> nodes_;
   int foods_ = 0;
+  double speedweight_ = 0;
   clock_::time_point began_;
 };
 
