@@ -11,18 +11,27 @@ static constexpr double UNITSPERSECOND = 182 * TIMEUNIT;
 
 novicerider::novicerider(world& w, double delay) : w_(w), delay_(delay * UNITSPERSECOND) {}
 
+// A vector as the rider sees it on the screen: turned so that gravity points down.
+static vekt2 seen_as(vekt2 v, int gravity) {
+  switch (gravity) {
+  case 0: return vekt2(-v.x, -v.y);
+  case 2: return vekt2(-v.y, v.x);
+  case 3: return vekt2(v.y, -v.x);
+  default: return v;
+  }
+}
+
 novicerider::seen novicerider::look(double t) const {
   const motor& m = w_.bikes[0];
-  int facing = m.turned ? 1 : -1;
   // The wheel that leads and the one that drives.
   const merevtest& lead = m.turned ? m.rear : m.front;
   const merevtest& drive = m.turned ? m.front : m.rear;
-  double dx = (lead.r.x - drive.r.x) * facing, dy = lead.r.y - drive.r.y;
+  vekt2 d = seen_as(lead.r - drive.r, m.gravity);
   seen s;
   s.t = t;
-  s.tilt = std::atan2(dy, dx);
+  s.facing = d.x < 0 ? -1 : 1;
+  s.tilt = std::atan2(d.y, std::fabs(d.x));
   s.speed = std::hypot(m.body.v.x, m.body.v.y);
-  s.turned = m.turned;
   // The nearest food still in play, else the flower; the level keeps y growing downwards.
   const kerek* target = nullptr;
   double best = 1e300;
@@ -30,13 +39,13 @@ novicerider::seen novicerider::look(double t) const {
     for (const kerek* k : w_.level->objects) {
       if (!k || !k->aktiv || k->tipus != (pass ? KEREK_EXIT : KEREK_FOOD))
         continue;
-      double d = std::hypot(k->r.x - m.body.r.x, -k->r.y - m.body.r.y);
-      if (d < best) {
-        best = d;
+      double dist = std::hypot(k->r.x - m.body.r.x, -k->r.y - m.body.r.y);
+      if (dist < best) {
+        best = dist;
         target = k;
       }
     }
-  s.away = target && (target->r.x - m.body.r.x) * facing < -turngap;
+  s.away = target && seen_as(vekt2(target->r.x, -target->r.y) - m.body.r, m.gravity).x * s.facing < -turngap;
   return s;
 }
 
@@ -54,8 +63,8 @@ ridekeys novicerider::gombok(int jatekos, double t, long reszlepes) {
   bool level = std::fabs(s.tilt) < tiltlimit;
   g.gaz = level && s.speed < cruise;
   if (s.tilt >= tiltlimit) {
-    // Forward is counter-clockwise when facing -x.
-    if (s.turned)
+    // Forward brings the leading wheel down: clockwise when it leads to the right.
+    if (s.facing > 0)
       g.rotatecw = 1;
     else
       g.rotateccw = 1;

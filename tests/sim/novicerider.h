@@ -22,10 +22,10 @@ class novicerider : public keysource {
  private:
   struct seen {
     double t;
-    double tilt;  // nose up is positive, whichever way the bike faces
+    double tilt;  // nose up is positive, whichever way the bike faces and gravity points
     double speed;
     int away;     // the target lies behind the bike
-    int turned;
+    int facing;   // -1 or 1: where the leading wheel is, across the screen
   };
   seen look(double t) const;
   world& w_;
