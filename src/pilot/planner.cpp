@@ -142,7 +142,7 @@ class search {
     planresult r;
     for (int pass = 0; !over(); pass++) {
       r.passes = pass + 1;
-      int width = std::min(24 << std::min(pass / 3, 8), 6144);
+      int width = std::min(24 << std::min(pass, 8), 6144);
       int length = 8 + (int)(mix(o_.seed * 7919ull + pass) % 5);
       if (onepass(pass, width, length, r))
         break;
