@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 static bool Open = false;
 static std::vector<std::string> Names;
 static std::size_t Next = 0;
+static std::string Dir;            // the listed directory, "" for the working one
+static std::set<std::string> Told; // names left out that were named on standard error
 
 // 8.3 names only: the rows and the level names have no room for more.
 static bool shortname(const std::string& n) {
@@ -21,6 +24,14 @@ static bool shortname(const std::string& n) {
   return (dot == std::string::npos ? n.size() : dot) <= 8;
 }
 
+// A file left out of every list would otherwise only be missed; name it once a run.
+static void tell(const std::string& n) {
+  std::string path = Dir.empty() ? n : Dir + "/" + n;
+  if (Told.insert(path).second)
+    std::fprintf(stderr, "mofl: %s is not listed: the lists take names of at most 8 characters before the "
+                         "first dot and 12 in all\n", path.c_str());
+}
+
 static int give(char* name) {
   while (Next < Names.size()) {
     const std::string& n = Names[Next++];
@@ -28,6 +39,7 @@ static int give(char* name) {
       std::snprintf(name, LISTNAMESIZE, "%s", n.c_str());
       return 0;
     }
+    tell(n);
   }
   return 1;
 }
@@ -44,6 +56,7 @@ int fifirst(const char* pattern, char* name) {
   const char* slash = std::strrchr(pattern, '/');
   std::string dir = slash ? std::string(pattern, (std::size_t)(slash - pattern)) : "";
   Names = list_dir(dir.c_str(), slash ? slash + 1 : pattern);
+  Dir = dir;
   Next = 0;
   if (give(name))
     return 1;
@@ -93,4 +106,5 @@ void filelist_reset() {
   Open = false;
   Names.clear();
   Next = 0;
+  Told.clear();
 }

@@ -18,13 +18,16 @@ static int levtool(const std::string& args) {
 TEST(levtool, build_info_text_and_faults) {
   std::string box = "motoflux-level 1\nname \"Box\"\nseed 5\npolygon\n-10 -10\n10 -10\n10 10\n-10 10\nend\n"
                 "object start -5 0\nobject exit 5 0\nobject food 0 30\n";
-  // Saving refuses a locked level with faults; the unlocked one is built and flagged.
+  // Saving refuses a locked level with faults; the unlocked one is built and flagged, and
+  // the build fails as the level cannot be played.
   spit("a.txt", box + "locked 1\n");
   EXPECT_EQ(levtool("build a.txt a.lev"), 1);
   EXPECT_NE(slurp("err.txt").find("cannot be built"), std::string::npos);
   spit("a.txt", box);
-  ASSERT_EQ(levtool("build a.txt a.lev"), 0) << slurp("err.txt");
-  EXPECT_NE(slurp("err.txt").find("topology-error flag"), std::string::npos);
+  ASSERT_EQ(levtool("build a.txt a.lev"), 1) << slurp("err.txt");
+  EXPECT_NE(slurp("err.txt").find("line 12: error: object 3: food at (0, 30) is outside the level"), std::string::npos)
+      << slurp("err.txt");
+  EXPECT_NE(slurp("err.txt").find("a.lev was written but cannot be played"), std::string::npos);
   ASSERT_EQ(levtool("info a.lev"), 0);
   std::string info = slurp("out.txt");
   for (const char* want : {"level name: \"Box\"", "locked flag: 0", "topology error flag: 1",
@@ -33,7 +36,7 @@ TEST(levtool, build_info_text_and_faults) {
     EXPECT_NE(info.find(want), std::string::npos) << want << "\n" << info;
 
   ASSERT_EQ(levtool("text a.lev b.txt"), 0);
-  ASSERT_EQ(levtool("build b.txt b.lev"), 0);
+  ASSERT_EQ(levtool("build b.txt b.lev"), 1);
   EXPECT_EQ(slurp("a.lev"), slurp("b.lev"));
   EXPECT_EQ(levtool("build-internal b.txt c"), 1);
 

@@ -32,6 +32,18 @@ TEST(filelist, names_matching_the_pattern_in_8_3_form) {
   EXPECT_EQ(listing("lev/a*.LEV"), (std::vector<std::string>{"a.lev", "abcdefgh.lev"}));
 }
 
+TEST(filelist, a_matching_name_left_out_is_named_once_on_standard_error) {
+  std::filesystem::create_directories("lev");
+  for (const char* n : {"a.lev", "abcdefghi.lev", "ab.cdefgh.lev", "abcdefghi.txt"})
+    spit(std::string("lev/") + n, "");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(listing("lev/*.lev"), (std::vector<std::string>{"a.lev"}));
+  EXPECT_EQ(listing("lev/*.lev"), (std::vector<std::string>{"a.lev"}));
+  const char* why = " is not listed: the lists take names of at most 8 characters before the first dot and 12 in all\n";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            std::string("mofl: lev/ab.cdefgh.lev") + why + "mofl: lev/abcdefghi.lev" + why);
+}
+
 TEST(filelist, nothing_found_leaves_no_listing_open) {
   char name[LISTNAMESIZE] = "keep";
   EXPECT_EQ(fifirst("rec/*.rec", name), 1);

@@ -340,7 +340,7 @@ TEST(LevelPicture, ToolWritesThePicture) {
   EXPECT_EQ(be32(png, 20), 300u);
   // Outside the margins, and a wrong command line, are refused.
   EXPECT_NE(std::system((tool + " lev/pic.lev o2.png -900 -6 100 100 >/dev/null 2>&1").c_str()), 0);
-  EXPECT_NE(std::system((tool + " lev/pic.lev o3.png >/dev/null 2>&1").c_str()), 0);
+  EXPECT_NE(std::system((tool + " lev/pic.lev o3.png -20 -6 >/dev/null 2>&1").c_str()), 0);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "base/error.h"
 #include "base/frame.h"
 #include "support/testsupport.h"
+#include "tooltest.h"
 
 namespace fs = std::filesystem;
 
@@ -22,14 +23,6 @@ std::set<std::string> files_below(const fs::path& dir) {
   for (const auto& e : fs::recursive_directory_iterator(dir))
     out.insert(fs::relative(e.path(), dir).string());
   return out;
-}
-
-// Runs the tool with the working directory dir; its exit status, its output in log/.
-int run_in(const fs::path& dir, const std::string& args) {
-  std::string cmd = "cd '" + dir.string() + "' && " + MOFL_GAMEDIR + "/" + args + " >'" + scratch_dir() +
-                    "/log/out' 2>'" + scratch_dir() + "/log/err'";
-  int rc = std::system(cmd.c_str());
-  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
 TEST(tools, levels_by_path_from_anywhere_and_faults_as_one_line) {

@@ -191,6 +191,8 @@ std::unique_ptr<lgrfile> check_set(const topol& t, const std::string* asked) {
   return std::make_unique<lgrfile>(name.c_str());
 }
 
+bool Reported = false; // the last report printed a line
+
 // Prints the faults of c, each "shown: fault" on out; outname: the level file the game
 // would list (empty: not a listed file). Returns the number of errors, -1 on a fault of
 // the tool itself.
@@ -204,11 +206,12 @@ int report(checked& c, const std::string& shown, const std::string& outname, con
     std::string why = level_name_unlisted(outname);
     if (!why.empty()) {
       levelfault f;
-      f.text = "the file name " + outname + " is not listed: " + why;
+      f.text = "the file name " + outname + ": " + why;
       faults.insert(faults.begin(), f);
     }
   }
   int errors = 0;
+  Reported = !faults.empty();
   std::fflush(stdout);
   for (const levelfault& f : faults) {
     errors += f.error;
@@ -229,7 +232,7 @@ int check(const std::string& path, const std::string* asked) {
   int errors = report(c, path, c.text || c.belso ? "" : name, asked, stdout);
   if (errors < 0)
     return 1;
-  if (errors == 0)
+  if (errors == 0 && !Reported)
     std::printf("%s: playable\n", path.c_str());
   return errors ? 1 : 0;
 }

@@ -61,43 +61,71 @@ double ground_distance(const topol& t, vekt2 p) {
   return best;
 }
 
+// Objects the check has set aside, put back however it ends.
+struct aside {
+  topol& t;
+  std::vector<std::pair<int, kerek*>> held;
+  explicit aside(topol& t_) : t(t_) {}
+  ~aside() {
+    for (auto& [k, o] : held)
+      t.objects[k] = o;
+  }
+  void hold(int k) {
+    held.push_back({k, t.objects[k]});
+    t.objects[k] = nullptr;
+  }
+};
+
+// The topology check stops at its first fault; an object outside or a start in the
+// ground is set aside and the check run again, so that every one of them is named.
 void topology(topol& t, collector& c) {
+  aside set(t);
   topolfault h;
-  topolcheck(t, nullptr, &h);
-  switch (h.fajta) {
-  case topolfaultkind::nincs:
-    break;
-  case topolfaultkind::manyvertices:
-    c.add(true, levelpart::level, -1, -1,
-          fmt("the level has %d vertices; the game takes at most %d", h.vertexcount, TOPOL_MAXVERTICES));
-    break;
-  case topolfaultkind::metszes: {
-    const gyuru* q = t.polygons[h.gyuru];
-    int next = (h.el + 1) % q->pontszam;
-    c.add(true, levelpart::polygon, h.gyuru, h.el,
-          fmt("the edge to vertex %d crosses %s at (%.6g, %.6g)", next + 1,
-              h.masik == h.gyuru ? "another edge of this polygon" : fmt("polygon %d", h.masik + 1).c_str(),
-              h.hely.x, h.hely.y));
+  bool found = false;
+  for (;;) {
+    topolcheck(t, nullptr, &h);
+    found = found || h.fajta != topolfaultkind::nincs;
+    switch (h.fajta) {
+    case topolfaultkind::nincs:
+      break;
+    case topolfaultkind::manyvertices:
+      c.add(true, levelpart::level, -1, -1,
+            fmt("the level has %d vertices; the game takes at most %d", h.vertexcount, TOPOL_MAXVERTICES));
+      break;
+    case topolfaultkind::metszes: {
+      const gyuru* q = t.polygons[h.gyuru];
+      int next = (h.el + 1) % q->pontszam;
+      c.add(true, levelpart::polygon, h.gyuru, h.el,
+            fmt("the edge to vertex %d crosses %s at (%.6g, %.6g)", next + 1,
+                h.masik == h.gyuru ? "another edge of this polygon" : fmt("polygon %d", h.masik + 1).c_str(),
+                h.hely.x, h.hely.y));
+      break;
+    }
+    case topolfaultkind::kivul:
+      c.add(true, levelpart::object, h.kerek, -1,
+            fmt("%s at (%.6g, %.6g) is outside the level: more than 1 unit beyond every vertex",
+                kindname(t.objects[h.kerek]->tipus), h.hely.x, h.hely.y));
+      set.hold(h.kerek);
+      continue;
+    case topolfaultkind::startinground:
+      c.add(true, levelpart::object, h.kerek, -1,
+            fmt("the start at (%.6g, %.6g) is inside ground; it must be in the air (is the outermost polygon "
+                "around the air?)",
+                h.hely.x, h.hely.y));
+      set.hold(h.kerek);
+      continue;
+    }
     break;
   }
-  case topolfaultkind::kivul:
-    c.add(true, levelpart::object, h.kerek, -1,
-          fmt("%s at (%.6g, %.6g) is outside the level: more than 1 unit beyond every vertex",
-              kindname(t.objects[h.kerek]->tipus), h.hely.x, h.hely.y));
-    break;
-  case topolfaultkind::startinground:
-    c.add(true, levelpart::object, h.kerek, -1,
-          fmt("the start at (%.6g, %.6g) is inside ground; it must be in the air (is the outermost polygon "
-              "around the air?)",
-              h.hely.x, h.hely.y));
-    break;
-  }
-  if (h.fajta == topolfaultkind::nincs && t.hibas)
+  if (!found && t.hibas)
     c.add(true, levelpart::level, -1, -1,
           "the file carries the topology-error flag, so the game refuses it; save or build it again");
 }
 
 void objects(const topol& t, collector& c) {
+  // Objects beyond the polygons are the topology check's to report.
+  double minx, miny, maxx, maxy;
+  t.bounds(false, minx, miny, maxx, maxy);
   int exits = 0, starts = 0, first = -1;
   for (int k = 0; k < MAXKEREK; ++k) {
     const kerek* o = t.objects[k];
@@ -111,7 +139,8 @@ void objects(const topol& t, collector& c) {
       else
         first = k;
     }
-    if (o->tipus == KEREK_EXIT || o->tipus == KEREK_FOOD || o->tipus == KEREK_KILLER) {
+    bool inbox = o->r.x >= minx - 1 && o->r.x <= maxx + 1 && o->r.y >= miny - 1 && o->r.y <= maxy + 1;
+    if (inbox && (o->tipus == KEREK_EXIT || o->tipus == KEREK_FOOD || o->tipus == KEREK_KILLER)) {
       if (t.levegoben(nullptr, &o->r))
         continue;
       double d = ground_distance(t, o->r);
@@ -125,22 +154,24 @@ void objects(const topol& t, collector& c) {
     c.add(true, levelpart::level, -1, -1, "no exit (flower): the ride can never be finished");
   if (!starts)
     c.add(true, levelpart::level, -1, -1, "no start object: the game cannot place the bike");
-  if (starts != 1)
+  // The bike at its start pose, its front (left) wheel on the start; a start in the
+  // ground is the topology check's to report.
+  if (starts != 1 || !t.levegoben(nullptr, &t.objects[first]->r))
     return;
-  // The bike at its start pose: the front (left) wheel on the start object.
   const kerek* s = t.objects[first];
   motor m;
   motor_alapallas(m);
   vekt2 start(s->r.x, -s->r.y), off = start - m.front.r;
+  // A wheel may rest on the ground (it is pushed out of it); a head that touches it dies.
   struct {
     const char* what;
     vekt2 p;
     double r;
-  } parts[] = {{"rear wheel", m.rear.r + off, WHEELRADIUS}, {"head", m.head + off, HEADRADIUS}};
+  } parts[] = {{"rear wheel", m.rear.r + off, 0.0}, {"head", m.head + off, HEADRADIUS}};
   for (const auto& p : parts) {
     vekt2 q(p.p.x, -p.p.y);
     bool air = t.levegoben(nullptr, &q);
-    if (air && ground_distance(t, q) > p.r)
+    if (air && (p.r == 0 || ground_distance(t, q) > p.r))
       continue;
     c.add(true, levelpart::object, first, -1,
           fmt("the bike's %s at its start pose (%.6g, %.6g) is %s ground", p.what, q.x, q.y,
@@ -394,9 +425,11 @@ std::string level_name_unlisted(const std::string& name) {
     return "the game does not list names that begin with a dot";
   std::size_t first = name.find('.');
   if (name.size() > 12 || first > 8)
-    return "the game lists only names of at most 8 characters before .lev";
+    return "the game lists only names of at most 8 characters before the first dot and 12 in all";
   if (first == 0)
     return "the game lists only names with at least one character before .lev";
+  if (int n = level_internal_number(name.c_str()))
+    return "the game plays internal level " + std::to_string(n) + " for this name, not the file";
   return "";
 }
 

@@ -32,8 +32,8 @@ std::vector<levelfault> level_faults(topol& t, const lgrfile* l, bool stored = f
 // even that is missing.
 std::string level_set_name(const topol& t);
 
-// Why the game's level list leaves out a file of this name (a plain file name); empty
-// when it lists it.
+// Why the game's level list leaves out a file of this name (a plain file name), or plays
+// another level for it; empty when the file is listed and played.
 std::string level_name_unlisted(const std::string& name);
 
 // "polygon 2, vertex 5: ..." with "line N: " before it when lines tell where it stands.
