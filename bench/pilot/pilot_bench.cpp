@@ -16,7 +16,7 @@
 namespace {
 
 // Reference levels of rising difficulty (internal level numbers).
-constexpr int REFERENCE[3] = {2, 7, 10};
+constexpr int REFERENCE[3] = {1, 24, 26};
 
 std::vector<std::uint8_t> internal_level(int n) {
   static bool opened = false;
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < cores; i++)
     Rides[i]->save(Starts[i]);
   benchmark::RegisterBenchmark("BM_substeps", BM_substeps)->ThreadRange(1, cores)->UseRealTime()->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_solve", BM_solve)->ArgsProduct({{0, 1, 2}, {1, 0}})->Iterations(2)->Unit(benchmark::kSecond);
+  benchmark::RegisterBenchmark("BM_solve", BM_solve)->ArgsProduct({{0, 1, 2}, {1, 0}})->Iterations(1)->Unit(benchmark::kSecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
