@@ -1,5 +1,6 @@
 // Target: a REC file from rec/, one or two recordings, then played back frame by frame.
 #include <cmath>
+#include <cstdlib>
 
 #include "fuzz.h"
 #include "replay/recorder.h"
@@ -8,6 +9,8 @@
 static void play(recorder* r) {
   if (!r || r->betoltve < 1)
     return;
+  if (recording_hundredths(*r) < 0)
+    std::abort(); // a ride time is never negative
   r->rewind();
   motor m{};
   motorout ki;

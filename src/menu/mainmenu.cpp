@@ -23,10 +23,12 @@
 #include "menu/messages.h"
 #include "menu/options.h"
 #include "menu/players.h"
+#include "menu/replaymenu.h"
 #include "menu/textlist.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "play/load/loadlevel.h"
+#include "play/replay/visszajatszo.h"
 #include "play/ride/lejatszo.h"
 #include "replay/recorder.h"
 #include "sim/motor.h"
@@ -68,6 +70,9 @@ void log_chooser(const valaszt2& c) {
   std::string s = c.title;
   for (int i = 0; i < c.k; ++i)
     s += std::string("|") + c.rows[i];
+  // One screen a line: a line feed inside a row is logged as "\n".
+  for (std::size_t p; (p = s.find('\n')) != std::string::npos;)
+    s.replace(p, 1, "\\n");
   s += "|@" + std::to_string(c.current);
   Flowlog.push_back(s);
 }
@@ -243,6 +248,8 @@ public:
 flowhooks Flowhooks;
 
 } // namespace
+
+int flowchoose(valaszt2& c) { return choose(c); }
 
 std::string internalname(int n) {
   char b[16];
@@ -540,7 +547,7 @@ int afterplaymenu(int a, int nextdefault, const char* text, const char* file) {
         return 3;
       break;
     case REPLAY:
-      not_yet("Replay");
+      replayprec();
       menupalette();
       break;
     case SAVE:
@@ -742,12 +749,12 @@ void mainmenu() {
       play();
       break;
     case 1: levpackmenu(); break;
-    case 2: not_yet("Replay"); break;
-    case 3: not_yet("Merge Replays"); break;
+    case 2: replaymenu(0); break;
+    case 3: replaymenu(1); break;
     case 4: options_screen(); break;
     case 5: controls_help(); break;
     case 6: aboutmenu(); break;
-    case 7: not_yet("Demo"); break;
+    case 7: demomenu(); break;
     case 8: besttimes_menu(); break;
     case 9: not_yet("The Editor"); break;
     }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class valaszt2;
+
 constexpr int INTERNALCOUNT = 55;      // internal levels, index 0 .. 54
 constexpr int maxskippelheto = 5;      // most skipped levels a player may hold
 constexpr int LEVPATTERNSIZE = 20;
@@ -32,6 +34,8 @@ void aboutmenu();
 void quitmenu();
 void loadingmenu();
 int veletlen100();            // random 100: seeds once, then the sum of 100 draws
+// A chooser of the flow: logged in Flowlog, then run; the chosen row or -1.
+int flowchoose(valaszt2& c);
 
 // The quit question's "Yes": best times reloaded, state and statistics written, orderly stop.
 [[noreturn]] void quit_in_order();

@@ -5,7 +5,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <unordered_set>
 
@@ -62,6 +64,65 @@ struct candidate {
 
 using clock_ = std::chrono::steady_clock;
 
+// Threads kept for the whole search: each step hands every one the same job.
+class workers {
+ public:
+  explicit workers(int n) {
+    for (int i = 1; i < n; i++)
+      threads_.emplace_back([this, i] { loop(i); });
+  }
+  ~workers() {
+    {
+      std::lock_guard<std::mutex> l(m_);
+      quit_ = true;
+    }
+    go_.notify_all();
+    for (auto& t : threads_)
+      t.join();
+  }
+  // Runs job(k) on every worker k (0 is the caller) and waits for all.
+  void run(const std::function<void(int)>& job) {
+    {
+      std::lock_guard<std::mutex> l(m_);
+      job_ = &job;
+      busy_ = (int)threads_.size();
+      gen_++;
+    }
+    go_.notify_all();
+    job(0);
+    std::unique_lock<std::mutex> l(m_);
+    done_.wait(l, [this] { return busy_ == 0; });
+    job_ = nullptr;
+  }
+
+ private:
+  void loop(int k) {
+    long seen = 0;
+    for (;;) {
+      const std::function<void(int)>* job;
+      {
+        std::unique_lock<std::mutex> l(m_);
+        go_.wait(l, [&] { return quit_ || gen_ != seen; });
+        if (quit_)
+          return;
+        seen = gen_;
+        job = job_;
+      }
+      (*job)(k);
+      std::lock_guard<std::mutex> l(m_);
+      if (--busy_ == 0)
+        done_.notify_one();
+    }
+  }
+  std::vector<std::thread> threads_;
+  std::mutex m_;
+  std::condition_variable go_, done_;
+  const std::function<void(int)>* job_ = nullptr;
+  long gen_ = 0;
+  int busy_ = 0;
+  bool quit_ = false;
+};
+
 class search {
  public:
   search(const std::vector<std::uint8_t>& image, bool belso, const planoptions& o) : o_(o) {
@@ -69,6 +130,7 @@ class search {
     for (int i = 0; i < jobs; i++)
       rides_.push_back(std::make_unique<pilotride>(image, belso, o.timelimit));
     route_ = std::make_unique<route>(rides_[0]->rideworld());
+    pool_ = std::make_unique<workers>(jobs);
     rides_[0]->save(start_);
     for (int i = 0; i < MAXKEREK && rides_[0]->level().objects[i]; i++)
       if (rides_[0]->level().objects[i]->tipus == KEREK_FOOD)
@@ -80,11 +142,9 @@ class search {
     planresult r;
     for (int pass = 0; !over(); pass++) {
       r.passes = pass + 1;
-      int width = std::min(24 << pass, 6144);
+      int width = std::min(24 << std::min(pass, 8), 6144);
       int length = 8 + (int)(mix(o_.seed * 7919ull + pass) % 5);
       if (onepass(pass, width, length, r))
-        break;
-      if (width >= 6144 && pass > 12)
         break;
     }
     r.elapsed = seconds();
@@ -97,6 +157,9 @@ class search {
 
   double score(const ridesnapshot& s, std::uint64_t noise) const {
     double d = route_->remaining(s.bike.body.r, s.active);
+    // Some passes value speed too, so that a run-up back from a wall can win.
+    if (speedweight_ > 0)
+      d -= speedweight_ * std::sqrt(s.bike.body.v * s.bike.body.v);
     // A hair of seeded noise breaks ties a different way for each seed.
     return d + (double)(noise % 1000) * 1e-5;
   }
@@ -125,6 +188,8 @@ class search {
   }
 
   bool onepass(int pass, int width, int length, planresult& r) {
+    static const double Speedweights[3] = {0, 0.4, 1.2};
+    speedweight_ = Speedweights[pass % 3];
     nodes_.clear();
     std::vector<state> beam(1);
     beam[0].snap = start_;
@@ -138,7 +203,8 @@ class search {
       const std::size_t n = beam.size() * ACTIONS;
       cands.resize(n);
       std::atomic<std::size_t> next{0};
-      auto work = [&](pilotride& p) {
+      std::function<void(int)> work = [&](int k) {
+        pilotride& p = *rides_[k];
         for (std::size_t i; (i = next.fetch_add(1)) < n;) {
           candidate& c = cands[i];
           c.from = (int)(i / ACTIONS);
@@ -148,12 +214,7 @@ class search {
                                       ((std::uint64_t)depth << 20) ^ i));
         }
       };
-      std::vector<std::thread> threads;
-      for (std::size_t t = 1; t < rides_.size() && t < n; t++)
-        threads.emplace_back(work, std::ref(*rides_[t]));
-      work(*rides_[0]);
-      for (auto& t : threads)
-        t.join();
+      pool_->run(work);
 
       // The fastest finish of this step ends the search.
       int won = -1;
@@ -238,9 +299,11 @@ class search {
   planoptions o_;
   std::vector<std::unique_ptr<pilotride>> rides_;
   std::unique_ptr<route> route_;
+  std::unique_ptr<workers> pool_;
   ridesnapshot start_;
   std::vector<node> nodes_;
   int foods_ = 0;
+  double speedweight_ = 0;
   clock_::time_point began_;
 };
 

@@ -270,3 +270,15 @@ int recorder::nextevent(double t, int& tipus, double& hangero, int& targy) {
   targy = e.targy;
   return 1;
 }
+
+int recording_hundredths(const recorder& r) {
+  if (r.betoltve < 1)
+    return 0;
+  double utolso = (r.betoltve - 1) / FRAMERATE;
+  if (r.hangbetoltve > 0) {
+    double e = r.events[r.hangbetoltve - 1].ido;
+    if (e > utolso && e < r.betoltve / FRAMERATE)
+      utolso = e;
+  }
+  return hundredths(utolso);
+}

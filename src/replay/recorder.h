@@ -129,6 +129,10 @@ void saverec(const char* nev, std::int32_t szintazon, int flagtag);
 // Reads a REC file into recorder A (and B for two riders). Returns A's level identifier.
 std::int32_t loadrec(const char* nev, bool archivbol);
 
+// Ride time of a recording in hundredths of a second: the time of its last frame, or of
+// a last touch between that frame and the next (a finish keeps its exact time).
+int recording_hundredths(const recorder& r);
+
 // Where the time part of the recording mark comes from: tick count, local and
 // universal time, each packed into 32 bits. Null means the clocks; the data
 // builder sets a fixed source so that its files do not depend on the day.

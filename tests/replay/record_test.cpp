@@ -290,3 +290,34 @@ TEST(recorder, recording_mark_can_be_read_back) {
   unsigned lo = (bits(Preca->bodyx[1]) & 0xf) ^ 1;
   EXPECT_EQ(lo, (10000u >> 8) & 0xf);
 }
+
+TEST(recorder, ride_time_from_the_last_frame_or_a_touch_before_the_next) {
+  recorder& r = *Preca;
+  struct row {
+    const char* what;
+    int frames;
+    double event; // time of the last event, < 0 for none
+    int hundredths;
+  };
+  const double n = 91; // frames: the last at 90/30 = 3.0
+  const row rows[] = {
+      {"no frames", 0, -1, 0},
+      {"one frame", 1, -1, 0},
+      {"the last frame", 91, -1, hundredths(3.0)},
+      {"a touch on the last frame", 91, 90 / FRAMERATE, hundredths(3.0)},
+      {"a touch just after it", 91, 3.02, hundredths(3.02)},
+      {"a touch just before the next frame", 91, n / FRAMERATE - 1e-9, hundredths(n / FRAMERATE - 1e-9)},
+      {"a touch on the next frame", 91, n / FRAMERATE, hundredths(3.0)},
+      {"a touch long after (a damaged file)", 91, 250.0, hundredths(3.0)},
+      {"a touch before the last frame", 91, 2.5, hundredths(3.0)},
+  };
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.what);
+    r.setlevelname("a.lev");
+    r.betoltve = c.frames;
+    if (c.event >= 0)
+      r.storeevent(c.event, EVENT_TOUCH, 0.0, 1);
+    EXPECT_EQ(recording_hundredths(r), c.hundredths);
+  }
+  EXPECT_GT(hundredths(3.02), hundredths(3.0)) << "the cases tell the two apart";
+}

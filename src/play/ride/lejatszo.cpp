@@ -72,6 +72,10 @@ void hangbemenet(const world& w, const ridedata& d) {
 } // namespace
 
 void rideview(viewinput& be, const ridedata& d, double t, const char* legjobb) {
+  rideview(be, d, t, legjobb, Rideviewflags);
+}
+
+void rideview(viewinput& be, const ridedata& d, double t, const char* legjobb, const viewflags nj[2]) {
   const world& w = World;
   be.t = t;
   be.ketjatekos = w.twoplayers != 0;
@@ -85,8 +89,8 @@ void rideview(viewinput& be, const ridedata& d, double t, const char* legjobb) {
     j.m = &w.bikes[p];
     j.latszik = p == 0 && !w.twoplayers ? 1 : s.latszik;
     j.lead = s.camera.value;
-    j.navigator = Rideviewflags[p].navigator;
-    j.ora = Rideviewflags[p].ora;
+    j.navigator = nj[p].navigator;
+    j.ora = nj[p].ora;
     j.flagtime = p == 0 ? w.flag.atime : w.flag.btime;
     j.rajz.t = t;
     j.rajz.fordulas = s.fordulas.progress;
@@ -105,7 +109,9 @@ void motorokki() {
   motoroff(1);
 }
 
-void kepkockaszam(long kepkockak, double oraegyseg) {
+} // namespace
+
+void write_frame_rate(long kepkockak, double oraegyseg) {
   std::string utvonal = resolve_ci("f_rate.inf");
   if (utvonal.empty())
     return;
@@ -115,8 +121,6 @@ void kepkockaszam(long kepkockak, double oraegyseg) {
   if (!write_file_atomic(utvonal.c_str(), s, (std::size_t)n))
     belsohiba("framerate nem nyilik!");
 }
-
-} // namespace
 
 int lejatszo(const char* szintnev) {
   const rideoptions& o = Rideoptions;
@@ -212,7 +216,7 @@ int lejatszo(const char* szintnev) {
       motorokki();
       soundmute(true);
       soundsilence();
-      kepkockaszam(kepkocka, oraallas());
+      write_frame_rate(kepkocka, oraallas());
       int ido = rideabort(w, d);
       Preca->finish();
       Precb->finish();

@@ -43,6 +43,12 @@ extern viewflags Rideviewflags[2];
 // What the game view shows of a ride of World at time t (the ride's frame, also the
 // ride picture tool's and the benchmark's); legjobb is the best-time text.
 void rideview(viewinput& be, const ridedata& d, double t, const char* legjobb);
+// The same with other view flags than the ride's (the replay keeps its own).
+void rideview(viewinput& be, const ridedata& d, double t, const char* legjobb, const viewflags nj[2]);
+
+// Rewrites "f_rate.inf", when it exists, with the frames per second of a loop that ran
+// kepkockak frames in oraegyseg clock units.
+void write_frame_rate(long kepkockak, double oraegyseg);
 
 // The player: rides the current level on World; the finish time in hundredths (B's when B finished,
 // else A's), or -1 when nobody finished. Callers set in_ride around it.
