@@ -1,4 +1,4 @@
-// Every internal level of the built archive loads for play, has its title, and is finished with the throttle held.
+// Every internal level of the built archive loads for play and for editing and has its title.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include "data/qopen.h"
 #include "level/topol.h"
 #include "play/load/loadlevel.h"
-#include "sim/driver.h"
+#include "sim/szakaszok.h"
 #include "sim/world.h"
 #include "support/testsupport.h"
 
@@ -32,20 +32,9 @@ void shipped_game() {
   initqopen();
 }
 
-// Throttle held, let go for a moment now and then so the front wheel comes down and
-// the speed stays where the bumps cannot throw the bike.
-std::string throttle_script() {
-  std::string s = "limit 300\n";
-  for (int k = 0; k < 300; ++k) {
-    s += std::to_string(0.9 * k) + " A g\n";
-    s += std::to_string(0.9 * k + 0.6) + " A -\n";
-  }
-  return s;
-}
-
 class InternalLevel : public testing::TestWithParam<int> {};
 
-TEST_P(InternalLevel, LoadsAndIsFinishedWithTheThrottleHeld) {
+TEST_P(InternalLevel, LoadsForPlayAndForEditing) {
   const int n = GetParam();
   shipped_game();
   char name[16];
@@ -63,12 +52,18 @@ TEST_P(InternalLevel, LoadsAndIsFinishedWithTheThrottleHeld) {
     EXPECT_STREQ(title, Ptop->levelname);
   }
 
-  keyscript keys;
-  std::string fault;
-  ASSERT_TRUE(keys.parse(throttle_script(), fault)) << fault;
-  rideresult r = driveride(keys, scriptsettings(keys));
-  EXPECT_EQ(r.outcome, rideoutcome::finished) << "at t = " << r.t << ", x = " << Bikea.body.r.x;
-  EXPECT_GT(r.ido, 0);
+  // Within the segment grid's limit (loading would have stopped otherwise; the margin
+  // shows how close the level comes).
+  ASSERT_NE(Pgrid, nullptr);
+  EXPECT_LE(Pgrid->xdim(), 200);
+  EXPECT_LE(Pgrid->ydim(), 200);
+
+  // Whether a level can be finished is the committed rides' test (tests/rides).
+  std::string played = Ptop->levelname;
+  releaselevel();
+  ASSERT_EQ(floadlevel_e(name, 0), 1);
+  ASSERT_NE(Ptop, nullptr);
+  EXPECT_EQ(Ptop->levelname, played);
   releaselevel();
 }
 

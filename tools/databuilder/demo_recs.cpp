@@ -20,7 +20,7 @@ struct demo {
   int level;          // internal level number
   const char* script; // in demos/
 };
-const demo Demos[] = {{1, "demo1.keys"}, {2, "demo2.keys"}, {3, "demo3.keys"}};
+const demo Demos[] = {{1, "demo1.keys"}, {21, "demo2.keys"}, {28, "demo3.keys"}};
 
 // Recordings made here must not depend on the day they were built.
 void fixedclock(std::uint32_t ido[3]) { ido[0] = ido[1] = ido[2] = 0; }
