@@ -37,14 +37,14 @@ TEST(flow, a_new_player_rides_level_one_quits_and_is_found_again) {
   const auto& v = r.screens;
   ASSERT_GE(v.size(), 9u) << dump(r);
   EXPECT_EQ(v[0], std::string(MAINMENU) + "|@0");
-  EXPECT_EQ(v[1], "Select Level!|External File|1 Warm Up|@1") << "a new player sees level 1 only";
+  EXPECT_EQ(v[1], "Select Level!|External File|1 First Ride|@1") << "a new player sees level 1 only";
   EXPECT_EQ(v[2], "Loading");
-  EXPECT_EQ(v[3].substr(0, v[3].find("|+")), "Level 1: Warm Up|Play again|Play next|Replay|Save play|Best times|@1")
+  EXPECT_EQ(v[3].substr(0, v[3].find("|+")), "Level 1: First Ride|Play again|Play next|Replay|Save play|Best times|@1")
       << "the cursor waits on \"Play next\"";
   EXPECT_NE(v[3].find("     Best Time!"), std::string::npos) << v[3];
   int time = finish_time(v[3]);
   ASSERT_GT(time, 0) << v[3];
-  EXPECT_EQ(v[4], "Select Level!|External File|1 Warm Up|2 Easy Going|@2") << "level 2 opens, the cursor on it";
+  EXPECT_EQ(v[4], "Select Level!|External File|1 First Ride|2 Rolling Meadow|@2") << "level 2 opens, the cursor on it";
   EXPECT_EQ(v[5], std::string(MAINMENU) + "|@0");
   EXPECT_EQ(v[6], "Do you want to quit?|Yes|No|@0");
   EXPECT_EQ(v[7], std::string(MAINMENU) + "|@0") << "\"No\" goes back to the main menu";
@@ -72,9 +72,9 @@ TEST(flow, a_new_player_rides_level_one_quits_and_is_found_again) {
   r = start(again);
   ASSERT_EQ(r.code, 0) << dump(r);
   ASSERT_GE(r.screens.size(), 5u) << dump(r);
-  EXPECT_EQ(r.screens[1], "Select Level!|External File|1 Warm Up|2 Easy Going|@2");
+  EXPECT_EQ(r.screens[1], "Select Level!|External File|1 First Ride|2 Rolling Meadow|@2");
   const std::string& after = r.screens[3];
-  EXPECT_EQ(after.substr(0, after.find("|+")), "Level 1: Warm Up|Play again|Play next|Replay|Save play|Best times|@0");
+  EXPECT_EQ(after.substr(0, after.find("|+")), "Level 1: First Ride|Play again|Play next|Replay|Save play|Best times|@0");
   int time2 = finish_time(after);
   ASSERT_GT(time2, 0) << after;
   EXPECT_EQ(after.find("Best Time!") == std::string::npos, time2 >= time) << after;
@@ -112,7 +112,7 @@ TEST(flow, the_fifth_skip_is_taken_and_the_sixth_refused) {
   const char* failed = "|+*$$^&|@You Failed to Finish!";
   std::vector<std::string> want = {
       std::string(MAINMENU) + "|@0",
-      "Select Level!|External File|1 Warm Up|2 SKIPPED!|3 SKIPPED!|4 SKIPPED!|5 SKIPPED!|6 ",
+      "Select Level!|External File|1 First Ride|2 SKIPPED!|3 SKIPPED!|4 SKIPPED!|5 SKIPPED!|6 ",
       "Loading",
       "Level 7: ",
       "Number of skips allowed: 5|Number of skips so far:   4|Press a key to continue!",
@@ -121,7 +121,7 @@ TEST(flow, the_fifth_skip_is_taken_and_the_sixth_refused) {
       "You already have reached|the maximum number of|skips allowed (5)!|Fullfill a previously skipped|"
       "level to skip this level!|Press a key to continue!",
       "Level 8: ",
-      "Select Level!|External File|1 Warm Up|2 SKIPPED!|3 SKIPPED!|4 SKIPPED!|5 SKIPPED!|6 ",
+      "Select Level!|External File|1 First Ride|2 SKIPPED!|3 SKIPPED!|4 SKIPPED!|5 SKIPPED!|6 ",
   };
   ASSERT_GE(r.screens.size(), want.size()) << dump(r);
   for (std::size_t i = 0; i < want.size(); ++i)
@@ -192,7 +192,7 @@ TEST(flow, an_external_file_is_chosen_ridden_and_remembered) {
   EXPECT_EQ(r.screens[4], "External: " + first + "|Play again|Replay|Save play|Best times|@0|+*$$^&|@You Failed to Finish!")
       << "no next level and no skip for a level file";
   EXPECT_EQ(r.screens[5], files) << "back to the files, the cursor on the one ridden";
-  EXPECT_EQ(r.screens[6], "Select Level!|External File|1 Warm Up|@0") << "the list remembers External File";
+  EXPECT_EQ(r.screens[6], "Select Level!|External File|1 First Ride|@0") << "the list remembers External File";
   playerstate st("state.dat");
   EXPECT_STREQ(st.externalfile, first.c_str());
   EXPECT_EQ(st.players[0].currentlevel, -1);
@@ -212,13 +212,13 @@ TEST(flow, save_play_writes_a_plain_name_and_the_hidden_name_nothing) {
   ASSERT_EQ(r.code, 0) << dump(r);
   ASSERT_GE(r.screens.size(), 8u) << dump(r);
   EXPECT_EQ(r.screens[3].substr(0, r.screens[3].find("|+")),
-            "Level 1: Warm Up|Play again|Skip level|Replay|Save play|Best times|@0");
+            "Level 1: First Ride|Play again|Skip level|Replay|Save play|Best times|@0");
   EXPECT_EQ(r.screens[4], "Please enter the filename:|_");
   // Built from pieces, so that this program holds no copy of the line.
   const std::string hiddenline = std::string("You found the back ") + "room of the garage.";
   EXPECT_EQ(r.screens[5].substr(0, hiddenline.size() + 1), hiddenline + "|") << r.screens[5];
   EXPECT_EQ(r.screens[6].substr(0, r.screens[6].find("|+")),
-            "Level 1: Warm Up|Play again|Skip level|Replay|Save play|Best times|@3");
+            "Level 1: First Ride|Play again|Skip level|Replay|Save play|Best times|@3");
   EXPECT_FALSE(fs::exists("rec/fluxcrew.rec"));
   ASSERT_TRUE(fs::exists("rec/ride1234.rec"));
   EXPECT_GT(fs::file_size("rec/ride1234.rec"), 44u);
@@ -320,7 +320,7 @@ TEST(flow, a_pack_lists_its_own_files_and_play_lists_them_all_again) {
   EXPECT_NE(r.screens[3].find("|@0"), std::string::npos) << r.screens[3];
   EXPECT_NE(r.screens[4].find("|@1"), std::string::npos) << "a pack without files goes straight back: " << r.screens[4];
   EXPECT_EQ(r.screens[5], std::string(MAINMENU) + "|@1");
-  EXPECT_EQ(r.screens[6], "Select Level!|External File|1 Warm Up|@1");
+  EXPECT_EQ(r.screens[6], "Select Level!|External File|1 First Ride|@1");
   EXPECT_EQ(r.screens[7], "Select External File!|hills.lev|meadow.lev|rocks.lev|@0") << "\"Play\" lists every file again";
   EXPECT_NE(slurp("hills.txt"), "") << "the quit writes the packs' statistics";
 }
@@ -334,7 +334,7 @@ struct nonextcase {
 
 TEST(flow, two_players_and_the_last_level_get_no_next_and_no_skip) {
   const nonextcase cases[] = {
-      {"two players", 0, 0, "Level 1: Warm Up|Play again|Replay|Save play|Best times|@0|+*$$^&|@You Failed to Finish!"
+      {"two players", 0, 0, "Level 1: First Ride|Play again|Replay|Save play|Best times|@0|+*$$^&|@You Failed to Finish!"
                             "|+Player A:     anna|+Player B:     anna|+0|+0|+ "},
       {"the last level", 1, 54, "Level 55: "},
   };
@@ -423,12 +423,12 @@ TEST(flow, a_skipped_level_finished_later_loses_its_mark) {
   startresult r = start(s);
   ASSERT_EQ(r.code, 0) << dump(r);
   ASSERT_GE(r.screens.size(), 5u) << dump(r);
-  EXPECT_EQ(r.screens[1], "Select Level!|External File|1 Warm Up|2 SKIPPED!|3 Gentle Waves|4 Sunday Stroll|@2") << dump(r);
-  EXPECT_EQ(r.screens[3].substr(0, 17), "Level 2: Easy Goi");
+  EXPECT_EQ(r.screens[1], "Select Level!|External File|1 First Ride|2 SKIPPED!|3 Over the Hill|4 Little Hops|@2") << dump(r);
+  EXPECT_EQ(r.screens[3].substr(0, 17), "Level 2: Rolling ");
   EXPECT_GT(finish_time(r.screens[3]), 0) << r.screens[3];
   EXPECT_NE(r.screens[3].find("|Play again|Play next|Replay|Save play|Best times|@0|"), std::string::npos)
       << "a level finished before: next offered, not the default: " << r.screens[3];
-  EXPECT_EQ(r.screens[4], "Select Level!|External File|1 Warm Up|2 Easy Going|3 Gentle Waves|4 Sunday Stroll|@2");
+  EXPECT_EQ(r.screens[4], "Select Level!|External File|1 First Ride|2 Rolling Meadow|3 Over the Hill|4 Little Hops|@2");
   playerstate st("state.dat");
   EXPECT_EQ(st.players[0].skipped[1], 0);
   EXPECT_EQ(st.players[0].levelsreached, 3);

@@ -48,12 +48,13 @@ struct script {
       key(letter(*s), 100);
     return *this;
   }
-  // The throttle held 0.6 of every 0.9 units of simulation time, for `units` of it.
+  // The throttle held 0.2 of every 0.5 units of simulation time, for `units` of it: short
+  // presses, so that the bike never rears up, whenever the ride starts.
   script& throttle(double units) {
     std::uint32_t start = t + 100;
-    for (double s = 0; s < units; s += 0.9) {
+    for (double s = 0; s < units; s += 0.5) {
       keys.push_back({start + (std::uint32_t)(s * MSPERUNIT), headless::scripted::keydown, K_UP});
-      keys.push_back({start + (std::uint32_t)((s + 0.6) * MSPERUNIT), headless::scripted::keyup, K_UP});
+      keys.push_back({start + (std::uint32_t)((s + 0.2) * MSPERUNIT), headless::scripted::keyup, K_UP});
     }
     t = start + (std::uint32_t)(units * MSPERUNIT);
     return *this;

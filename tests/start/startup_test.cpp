@@ -124,6 +124,6 @@ TEST(startup, the_program_file_carries_the_ride_keys) {
   EXPECT_EQ(slurp("error.txt"), "");
   ASSERT_GE(Flowlog.size(), 4u);
   EXPECT_EQ(Flowlog[2], "Loading");
-  EXPECT_EQ(Flowlog[3].substr(0, 17), "Level 1: Warm Up|") << "Q left the ride as Escape does";
+  EXPECT_EQ(Flowlog[3].substr(0, 20), "Level 1: First Ride|") << "Q left the ride as Escape does";
   EXPECT_NE(Flowlog[3].find("You Failed to Finish!"), std::string::npos) << Flowlog[3];
 }
