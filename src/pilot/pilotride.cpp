@@ -7,6 +7,8 @@
 #include "sim/esemeny.h"
 #include "sim/szakaszok.h"
 
+static_assert(MAXKEREK <= 64, "a snapshot keeps one bit per object slot");
+
 bool internal_image(const std::vector<std::uint8_t>& image) {
   return image.size() >= 3 && std::memcmp(image.data(), "@@^", 3) == 0;
 }
