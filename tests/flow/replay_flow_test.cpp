@@ -79,7 +79,7 @@ TEST(replayflow, replay_after_a_ride_shows_the_recorded_poses_pass_after_pass) {
   gamedir();
   one_player();
   script s;
-  s.key(K_SPACE, 0).key(K_ENTER, 2000).key(K_ENTER).key(K_ENTER).throttle(25); // level 1, finished
+  s.key(K_SPACE, 0).key(K_ENTER, 2000).key(K_ENTER).key(K_ENTER).throttle(9); // level 1, finished
   s.key(K_UP, 2000).key(K_UP).key(K_DOWN).key(K_DOWN).key(K_ENTER);            // "Replay"
   s.wait(40000).key(K_ESC);                                                   // two passes and more
   s.key(K_DOWN).key(K_ENTER).text("poses").key(K_ENTER, 300);                  // "Save play"
@@ -243,7 +243,7 @@ TEST(replayflow, the_random_row_never_picks_the_same_file_twice_running) {
     put(n, demo(1));
   script s;
   s.key(K_SPACE, 0).key(K_ENTER, 2000).key(K_DOWN).key(K_DOWN).key(K_ENTER); // "Replay"
-  s.key(K_ENTER).wait(90000).key(K_ESC);                                     // random replays
+  s.key(K_ENTER).wait(80000).key(K_ESC);                                     // random replays
   s.key(K_ESC).key(K_ESC).key(K_ENTER);
   startresult r = start(s);
   ASSERT_EQ(r.code, 0) << dump(r);
@@ -272,7 +272,7 @@ TEST(replayflow, the_demo_plays_with_sound_before_any_ride_and_returns_on_escape
   s.key(K_SPACE, 0).key(K_ENTER, 2000);
   for (int i = 0; i < 7; ++i)
     s.key(K_DOWN, 300);
-  s.key(K_ENTER).wait(12000).key(K_ESC); // "Demo": one recording and the start of the next
+  s.key(K_ENTER).wait(30000).key(K_ESC); // "Demo": one recording and the start of the next
   s.key(K_ESC).key(K_ENTER);
   startresult r = start(s, [] {
     Replayframehook = [](double) {
