@@ -5,6 +5,9 @@
 
 #include "level/topol.h"
 #include "sim/esemeny.h"
+#include "sim/szakaszok.h"
+
+static_assert(MAXKEREK <= 64, "a snapshot keeps one bit per object slot");
 
 bool internal_image(const std::vector<std::uint8_t>& image) {
   return image.size() >= 3 && std::memcmp(image.data(), "@@^", 3) == 0;
@@ -52,9 +55,19 @@ void pilotride::restore(const ridesnapshot& s) {
   esemenytorles(world_.events);
 }
 
+// A bike thrown through the ground flies off the segment grid, where the contact search
+// stops the program: a search drops such a ride before it gets there.
+static bool ingrid(const szakaszok& g, vekt2 p) {
+  const double x = (p.x - g.origo().x) / g.cellsize(), y = (p.y - g.origo().y) / g.cellsize();
+  return x > 2 && y > 2 && x < g.xdim() - 2 && y < g.ydim() - 2;
+}
+
 ridephase pilotride::step(const ridekeys& g) {
   if (phase_ != ridephase::running)
     return phase_;
+  const motor& m = world_.bikes[0];
+  if (!ingrid(*world_.grid, m.front.r) || !ingrid(*world_.grid, m.rear.r) || !ingrid(*world_.grid, m.head))
+    return phase_ = ridephase::dead;
   const ridekeys keys[2] = {g, ridekeys()};
   for (;;) {
     if (!inframe_) {

@@ -87,3 +87,23 @@ TEST(pilotride, food_eaten_comes_back_with_the_snapshot) {
   EXPECT_EQ(again.active, start.active);
   EXPECT_EQ(again.substeps, 0);
 }
+
+TEST(pilotride, a_bike_off_the_segment_grid_is_dead_not_an_error_stop) {
+  const auto img = image_of(turnback_text());
+  pilotride p(img, false, 10);
+  ridesnapshot s;
+  p.save(s);
+  ridekeys go;
+  go.gaz = 0x80;
+  // Thrown through the ground: far to the right and above the level, where the contact
+  // search would stop the program.
+  for (vekt2 off : {vekt2(1000, 0), vekt2(0, 1000), vekt2(-1000, 0)}) {
+    ridesnapshot far = s;
+    far.bike.front.r = far.bike.front.r + off;
+    p.restore(far);
+    EXPECT_EQ(p.step(go), ridephase::dead);
+    EXPECT_EQ(p.substeps(), 0);
+  }
+  p.restore(s);
+  EXPECT_EQ(p.step(go), ridephase::running);
+}
