@@ -207,7 +207,7 @@ TEST(replayflow, merging_two_rides_writes_both_marked_and_plays_two_riders) {
   s.key(K_DOWN).key(K_DOWN).key(K_DOWN).key(K_ENTER); // "Merge Replays"
   s.key(K_ENTER);                                     // the random row means nothing here
   s.key(K_DOWN).key(K_ENTER).key(K_DOWN).key(K_ENTER); // a, then b
-  s.wait(7000).key(K_ESC).key(K_ESC); // past the end of the shorter recording
+  s.wait(14000).key(K_ESC).key(K_ESC); // past the end of the shorter recording
   s.key(K_ENTER).key(K_DOWN).key(K_DOWN).key(K_DOWN).key(K_ENTER).key(K_ESC); // again: "_merged" is no choice
   s.key(K_ESC).key(K_ENTER);
   startresult r = start(s, [] {
