@@ -22,7 +22,8 @@ const bool registered = (on_test_reset(free_all), true);
 
 // A bare brush in pixel units, rows sorted after the edges went in.
 struct rowbrush {
-  ecset e{vekt2(0, 0), 400, 100, 1.0, false, false};
+  explicit rowbrush(double scale = 1.0) : e{vekt2(0, 0), 400 / scale, 100 / scale, scale, false, false} {}
+  ecset e;
   ~rowbrush() { // a brush is destroyed only in its finished form
     e.megszamol();
     e.deletemdarabok();
@@ -60,6 +61,27 @@ TEST(BrushRows, HorizontalEdgesLeaveNoTrace) {
   b.edge(300, 30.3, 20, 30.3004); // rises less than 0.001 pixel
   for (int r : {29, 30, 31})
     EXPECT_EQ(b.row(r), (nodes{{1, PX_GROUND}}));
+}
+
+TEST(BrushRows, APeakExactlyOnARowCrossesItTwiceOrNotAtAll) {
+  // At 48 pixels a unit the rising edge reaches the peak as a sum a hair above row 30, the
+  // falling edge starts from it exactly on the row: both must count it alike, or the row
+  // gets one crossing and ground runs from the peak across the sky to the right.
+  const double s = 48, peak = 30.5 / s, foot = 1.5958;
+  for (bool ground_left : {false, true}) {
+    rowbrush b(s);
+    b.edge(50.2 / s, 11 / s, 50.3 / s, 90 / s); // sky from x 50 on every row the hill spans
+    if (ground_left) {
+      b.edge(300 / s, foot, 200 / s, peak);
+      b.edge(200 / s, peak, 100 / s, foot);
+    } else {
+      b.edge(100 / s, foot, 200 / s, peak);
+      b.edge(200 / s, peak, 300 / s, foot);
+    }
+    EXPECT_EQ(b.row(29), (nodes{{1, PX_GROUND}, {50, PX_SKY}})) << ground_left;
+    EXPECT_EQ(b.row(30), (nodes{{1, PX_GROUND}, {50, PX_SKY}})) << ground_left;
+    EXPECT_EQ(b.row(31).size(), b.row(40).size()) << ground_left;
+  }
 }
 
 TEST(BrushRows, RunsAlternateAfterCleaning) {

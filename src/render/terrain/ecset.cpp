@@ -1,6 +1,7 @@
 // Brush rows: the node pool, adding edges, cleaning rows, merging runs, compaction and drawing.
 #include "render/terrain/ecset.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -103,10 +104,17 @@ void ecset::addszakasz(vekt2 p, vekt2 d) {
   }
   if (!(dd.y >= 0.001)) // also an edge that is not a number
     return;
-  int end = pxtrunc(a.y + dd.y);
+  // The two edges that meet at a vertex reach it by different sums, which may differ in the
+  // last bit; on a vertex exactly on a row that would give the row one crossing instead of
+  // none or two, and a line drawn across the sky. Ends that close to a row are taken as on it.
+  auto onrow = [](double y) {
+    double r = std::nearbyint(y);
+    return std::fabs(y - r) < 1e-9 ? r : y;
+  };
+  int end = pxtrunc(onrow(a.y + dd.y));
   double slope = dd.x / dd.y;
   double intercept = a.x - slope * a.y;
-  int first = pxtrunc(a.y + 1);
+  int first = pxtrunc(onrow(a.y) + 1);
   for (int i = first; i <= end; ++i) {
     int x = pxtrunc(i * slope + intercept + 1);
     if (i < 10 || i >= sorszam || x < 10 || x > maxx) {
