@@ -156,10 +156,10 @@ void szakaszok::add(int i, int j, segment* s) {
   c->seg = s;
   c->next = nullptr;
   vekt2 e = s->r + s->v;
-  c->lox = std::fmin(s->r.x, e.x);
-  c->hix = std::fmax(s->r.x, e.x);
-  c->loy = std::fmin(s->r.y, e.y);
-  c->hiy = std::fmax(s->r.y, e.y);
+  c->left = std::fmin(s->r.x, e.x);
+  c->right = std::fmax(s->r.x, e.x);
+  c->bottom = std::fmin(s->r.y, e.y);
+  c->top = std::fmax(s->r.y, e.y);
   list& l = cells_[i + j * xdim_];
   if (l.last)
     l.last->next = c;
@@ -203,7 +203,7 @@ segment* szakaszok::felsorolaskovetkezo(vekt2 p, double r) {
   // same as testing every segment.
   const double m = r + 1e-6;
   for (node* c = cellcursor_; c; c = c->next) {
-    if (p.x + m < c->lox || p.x - m > c->hix || p.y + m < c->loy || p.y - m > c->hiy)
+    if (p.x + m < c->left || p.x - m > c->right || p.y + m < c->bottom || p.y - m > c->top)
       continue;
     cellcursor_ = c->next;
     return c->seg;

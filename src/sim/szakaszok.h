@@ -61,7 +61,7 @@ class szakaszok {
   struct node { // list node
     segment* seg;     // the segment
     node* next;  // next node of the cell
-    double lox, loy, hix, hiy; // the segment's bounding box, read without touching it
+    double left, bottom, right, top; // the segment's bounding box, read without touching it
   };
   struct block { // block of nodes
     node nodes[GRIDBLOCK]; // nodes
