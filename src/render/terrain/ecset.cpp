@@ -430,23 +430,6 @@ void ecset::drawrow(ecsetcursor& k, int row, unsigned char* dst, int xe1, int xe
     ++idx;
     if (!from)
       continue;
-    // Runs that go on where the last one's source ends (sky after sky, one
-    // picture row split by depth) are one copy.
-    while (col <= xe2 && idx < hi) {
-      pxsource s2 = t[idx].forras;
-      const unsigned char* next = s2 >= PX_ADDRESS ? reinterpret_cast<const unsigned char*>(s2)
-                                  : s2 == PX_SKY   ? skyrow + (col - xe1)
-                                  : s2 == PX_GROUND ? groundrow + (col - xe1)
-                                                    : nullptr;
-      if (next != from + n)
-        break;
-      int e2 = start + t[idx].hossz - 1;
-      int m = (e2 < xe2 ? e2 : xe2) - col + 1;
-      n += m;
-      col += m;
-      start = e2 + 1;
-      ++idx;
-    }
     copyrun(to, from, (size_t)n);
   }
 }
