@@ -95,7 +95,7 @@ void fejkozeppont(motor& m) {
 }
 
 // down is the body's down axis, (sin, -cos) of its angle.
-static suspensionresult spring(const motor& m, const merevtest& k, vekt2 u, vekt2 n, double rx, double ry,
+[[gnu::always_inline]] static inline suspensionresult spring(const motor& m, const merevtest& k, vekt2 u, vekt2 n, double rx, double ry,
                                double nyomatek, vekt2 down) {
   suspensionresult e;
   const merevtest& t = m.body;
