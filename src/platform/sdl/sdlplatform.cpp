@@ -167,8 +167,10 @@ void sdlplatform::present(const std::uint8_t* pixels, const std::uint8_t* rgb, b
   if (!same) {
     void* tex;
     int pitch;
-    if (SDL_LockTexture(texture_, nullptr, &tex, &pitch) != 0)
+    if (SDL_LockTexture(texture_, nullptr, &tex, &pitch) != 0) {
+      pace(); // a failing present must not turn its loop into a busy one
       return;
+    }
     palette_convert(pixels, SCREENW, SCREENH, words_, tex, pitch);
     SDL_UnlockTexture(texture_);
     last_.assign(pixels, pixels + size);
