@@ -1,4 +1,5 @@
-// Frames of the game view on a dense level (pictures, grass, objects; one and two bikes) against one screen memcpy.
+// Frames of the game view on a dense level (pictures, grass, objects; one and two bikes) against one
+// screen memcpy and against a vector library filling the same view with the same two textures.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -14,6 +15,14 @@
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "play/ride/lejatszo.h"
+#include "gfx/paletta.h"
+#include "gfx/pic8.h"
+#include "render/terrain/ecset.h"
+#include "sim/world.h"
+
+#ifdef MOFL_BENCH_CAIRO
+#include <cairo.h>
+#endif
 
 namespace {
 
@@ -105,8 +114,93 @@ void BM_memcpy_kepernyo(benchmark::State& st) {
   }
 }
 
+#ifdef MOFL_BENCH_CAIRO
+// A picture of the graphics set as a 32-bit surface through the level's palette.
+cairo_surface_t* felulet(const pic8* p, const std::uint8_t* rgb) {
+  cairo_surface_t* f = cairo_image_surface_create(CAIRO_FORMAT_RGB24, p->xsize, p->ysize);
+  cairo_surface_flush(f);
+  unsigned char* d = cairo_image_surface_get_data(f);
+  const int stride = cairo_image_surface_get_stride(f);
+  for (int y = 0; y < p->ysize; y++)
+    for (int x = 0; x < p->xsize; x++) {
+      const std::uint8_t* c = rgb + 3 * p->sor[y][x];
+      reinterpret_cast<std::uint32_t*>(d + y * stride)[x] =
+          (std::uint32_t)c[0] << 16 | (std::uint32_t)c[1] << 8 | c[2];
+    }
+  cairo_surface_mark_dirty(f);
+  return f;
+}
+
+// The peer's job, simpler than the frame's (no pictures, grass, objects, bike or
+// clock): the sky texture over the view, then the level's polygons (the same
+// view of them, at the frame's scale) filled with the ground texture, aliased.
+void BM_cairo_ketminta(benchmark::State& st) {
+  if (!felkeszul(1) || !Plgr || !Plgr->skypic || !Plgr->groundpic || !Pecsetalso) {
+    st.SkipWithError("the bench level cannot be played");
+    return;
+  }
+  const std::uint8_t* rgb = selectedrgb();
+  cairo_surface_t* eg = felulet(Plgr->skypic, rgb);
+  cairo_surface_t* fold = felulet(Plgr->groundpic, rgb);
+  cairo_pattern_t* egminta = cairo_pattern_create_for_surface(eg);
+  cairo_pattern_t* foldminta = cairo_pattern_create_for_surface(fold);
+  for (cairo_pattern_t* m : {egminta, foldminta}) {
+    cairo_pattern_set_extend(m, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(m, CAIRO_FILTER_NEAREST);
+  }
+  cairo_surface_t* kep = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 640, 480);
+  cairo_t* cr = cairo_create(kep);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  // The camera as the frame places it (its layout is set by one frame first).
+  viewinput be;
+  rideview(be, *D, 0.0, "00:12:34");
+  drawview(be);
+  if (!be.j[0].m) {
+    st.SkipWithError("no bike in the view");
+    return;
+  }
+  const double s = Pecsetalso->s;
+  const vekt2 kamera(be.j[0].m->body.r.x - (Layout.m0 + Layout.m1 * be.j[0].lead),
+                     be.j[0].m->body.r.y - Layout.h0);
+  for (auto _ : st) {
+    cairo_set_source(cr, egminta);
+    cairo_paint(cr);
+    cairo_new_path(cr);
+    for (const gyuru* g : Ptop->polygons) {
+      if (!g || g->fu)
+        continue;
+      for (int i = 0; i < g->pontszam; i++) {
+        const double x = (g->vertices[i].x - kamera.x) * s, y = (-g->vertices[i].y - kamera.y) * s;
+        if (i == 0)
+          cairo_move_to(cr, x, y);
+        else
+          cairo_line_to(cr, x, y);
+      }
+      cairo_close_path(cr);
+    }
+    cairo_set_source(cr, foldminta);
+    cairo_fill(cr);
+    cairo_surface_flush(kep);
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(kep));
+  }
+  if (const char* png = std::getenv("MOFL_CAIRO_PNG"))
+    cairo_surface_write_to_png(kep, png);
+  cairo_destroy(cr);
+  cairo_surface_destroy(kep);
+  cairo_pattern_destroy(egminta);
+  cairo_pattern_destroy(foldminta);
+  cairo_surface_destroy(eg);
+  cairo_surface_destroy(fold);
+  rideabort(*D);
+}
+#endif
+
 } // namespace
 
+#ifdef MOFL_BENCH_CAIRO
+BENCHMARK(BM_cairo_ketminta);
+#endif
 BENCHMARK(BM_memcpy_kepernyo);
 BENCHMARK(BM_egymotor);
 BENCHMARK(BM_ketmotor);

@@ -23,6 +23,8 @@ bool Fullredraw = false;
 framehooks Framehooks;
 
 static bool Kilepes = false; // the quit message is waiting
+static bool Shown = true;     // a frame was presented since the last pump
+constexpr int POLLPAUSE = 1;  // ms between the polls of a wait
 static double Oraorigo = 0.0;
 
 static void ablakzar() {
@@ -90,7 +92,14 @@ static void uzenet(const platevent& e) {
   }
 }
 
+void frame_shown() { Shown = true; }
+
 void uzenetek(int nincsbetu) {
+  // Waits that only poll would otherwise keep a core busy; a loop that draws is
+  // paced by its presents instead.
+  if (!Shown && aktiv)
+    Platform->idle(POLLPAUSE);
+  Shown = false;
   if (Framehooks.feed_sound)
     Framehooks.feed_sound();
   // One that waited for a lock of the screen to go.
@@ -159,6 +168,7 @@ void frame_reset() {
   Closewaiting = Closing = false;
   Fullredraw = false;
   Kilepes = false;
+  Shown = true;
   Oraorigo = 0.0;
   Framehooks = framehooks{};
 }

@@ -18,6 +18,9 @@ extern bool Editorclose;
 extern bool Fullredraw;
 
 void uzenetek(int nincsbetu);  // messages: one pass of the message pump
+// The display calls this at every present. A pump with no frame shown since the
+// previous one belongs to a loop that only polls: it idles a moment first.
+void frame_shown();
 // The machine's millisecond counter for stamps in saved files (never the game clock).
 // The hook reads the platform's counter; files written without one get 0.
 extern std::uint32_t (*Stampclock)();

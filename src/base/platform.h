@@ -47,6 +47,9 @@ public:
 
   // Milliseconds since some fixed moment, wrapping at 2^32.
   virtual std::uint32_t ms() = 0;
+  // Gives the processor away for about ms milliseconds: the pause between two
+  // polls of a loop that waits for a key, a click or the clock.
+  virtual void idle(int ms) = 0;
 
   // Sound output: 11025 Hz, mono, signed 16-bit. sound_open returns false when
   // there is no device; the game then stays silent.

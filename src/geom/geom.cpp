@@ -5,16 +5,9 @@
 
 #include "base/error.h"
 
-double gyok(double v) {
-  if (!(v >= 0.0)) {
-    belsohiba("Gyokvonas negativ szammal!");
-    return 1.0;
-  }
-  double s = std::sqrt(v);
-  if (s == 0.0)
-    return 0.0;
-  // One Newton step keeps results exact where the hardware root is off by an ulp.
-  return (s + v / s) * 0.5;
+double negative_root() {
+  belsohiba("Gyokvonas negativ szammal!");
+  return 1.0;
 }
 
 void forgat(vekt2& a, double angle) {

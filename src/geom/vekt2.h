@@ -21,8 +21,19 @@ inline vekt2 operator*(vekt2 a, double s) { return {a.x * s, a.y * s}; }
 // The dot product, summed y first as the physics has always done it.
 inline double operator*(vekt2 a, vekt2 b) { return a.y * b.y + a.x * b.x; }
 
+// The stop for a root of a negative number (or NaN); kept out of line so that
+// the root itself inlines.
+double negative_root();
 // Square root with a negative-argument stop and one Newton step.
-double gyok(double v);
+inline double gyok(double v) {
+  if (!(v >= 0.0)) [[unlikely]]
+    return negative_root();
+  double s = std::sqrt(v);
+  if (s == 0.0)
+    return 0.0;
+  // One Newton step keeps results exact where the hardware root is off by an ulp.
+  return (s + v / s) * 0.5;
+}
 
 inline double hossz(vekt2 a) { return gyok(a.y * a.y + a.x * a.x); }  // length
 inline vekt2 egysegvektor(vekt2 a) { return a * (1.0 / hossz(a)); }  // unit vector of a

@@ -39,6 +39,7 @@ static void megmutat() {
     return;
   bool valtozott = palette_take_change();
   Platform->present(primary(), selectedrgb(), valtozott);
+  frame_shown();
 }
 
 // A palette display changes the colours of what is showing at once.

@@ -159,10 +159,12 @@ static void negyszog(const partdraw& p, const kiskep* k, vekt2 C[4]) {
       // Both ends inside the picture: so is every pixel between them.
       std::int32_t a32 = (std::int32_t)A, b32 = (std::int32_t)B;
       const std::int32_t da32 = (std::int32_t)dA, db32 = (std::int32_t)dB;
+      // Every pixel written back, its old value where the picture is clear:
+      // a select instead of a branch that the picture's edges mispredict.
       for (int px = a; px <= b; px++, a32 += da32, b32 += db32) {
-        unsigned char c = kep[(b32 >> 16) * KISKEPSTRIDE + (a32 >> 16)];
-        if (c != atl)
-          cel[px] = c;
+        const unsigned char c = kep[(b32 >> 16) * KISKEPSTRIDE + (a32 >> 16)];
+        const unsigned char d = cel[px];
+        cel[px] = c == atl ? d : c;
       }
       continue;
     }
@@ -170,9 +172,9 @@ static void negyszog(const partdraw& p, const kiskep* k, vekt2 C[4]) {
       long long col = A >> 16, row = B >> 16;
       col = col < 0 ? 0 : (col >= w ? w - 1 : col);
       row = row < 0 ? 0 : (row >= h ? h - 1 : row);
-      unsigned char c = kep[row * KISKEPSTRIDE + col];
-      if (c != atl)
-        cel[px] = c;
+      const unsigned char c = kep[row * KISKEPSTRIDE + col];
+      const unsigned char d = cel[px];
+      cel[px] = c == atl ? d : c;
     }
   }
 }

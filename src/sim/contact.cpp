@@ -43,7 +43,7 @@ int talppontok(world& w, vekt2 p, double r, vekt2& c1, vekt2& c2, segment*& s1, 
   }
   w.grid->felsorolasreset(p);
   int db = 0;
-  while (segment* s = w.grid->felsorolaskovetkezo()) {
+  while (segment* s = w.grid->felsorolaskovetkezo(p, r)) {
     vekt2 c;
     if (!szakaszerintes_kor(p, r, s, c))
       continue;

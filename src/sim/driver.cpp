@@ -1,6 +1,7 @@
 // The headless ride driver and its key scripts: the ride loop's steps against a fixed frame clock.
 #include "sim/driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -40,6 +41,7 @@ static bool szam(const std::string& s, double& out) {
 
 bool keyscript::parse(const std::string& szoveg, std::string& hibauzenet) {
   lines_.clear();
+  indexed_ = false;
   std::istringstream be(szoveg);
   std::string sor;
   int sorszam = 0;
@@ -119,16 +121,43 @@ bool keyscript::fromfile(const char* utvonal, std::string& hibauzenet) {
   return parse(s, hibauzenet);
 }
 
-ridekeys keyscript::gombok(int jatekos, double t, long reszlepes) {
-  ridekeys g;
-  // The last line whose moment has come wins; moments only grow during a ride.
-  for (const line_& s : lines_) {
-    if (s.jatekos != jatekos)
-      continue;
-    if (s.lepes >= 0 ? reszlepes >= s.lepes : t >= s.t)
-      g = s.g;
+void keyscript::build_index() {
+  for (int p = 0; p < 2; p++) {
+    index_[p] = playerindex{};
+    for (int i = 0; i < (int)lines_.size(); i++)
+      if (lines_[i].jatekos == p)
+        (lines_[i].lepes >= 0 ? index_[p].bystep : index_[p].bytime).push_back(i);
+    std::stable_sort(index_[p].bytime.begin(), index_[p].bytime.end(),
+                     [&](int a, int b) { return lines_[a].t < lines_[b].t; });
+    std::stable_sort(index_[p].bystep.begin(), index_[p].bystep.end(),
+                     [&](int a, int b) { return lines_[a].lepes < lines_[b].lepes; });
   }
-  return g;
+  indexed_ = true;
+}
+
+ridekeys keyscript::gombok(int jatekos, double t, long reszlepes) {
+  // The last line whose moment has come wins.
+  if (jatekos < 0 || jatekos > 1 || std::isnan(t)) {
+    ridekeys g;
+    for (const line_& s : lines_)
+      if (s.jatekos == jatekos && (s.lepes >= 0 ? reszlepes >= s.lepes : t >= s.t))
+        g = s.g;
+    return g;
+  }
+  if (!indexed_)
+    build_index();
+  playerindex& x = index_[jatekos];
+  if (t < x.t || reszlepes < x.lepes) {
+    x.timecursor = x.stepcursor = 0;
+    x.latest = -1;
+  }
+  x.t = t;
+  x.lepes = reszlepes;
+  for (; x.timecursor < x.bytime.size() && t >= lines_[x.bytime[x.timecursor]].t; x.timecursor++)
+    x.latest = std::max(x.latest, x.bytime[x.timecursor]);
+  for (; x.stepcursor < x.bystep.size() && reszlepes >= lines_[x.bystep[x.stepcursor]].lepes; x.stepcursor++)
+    x.latest = std::max(x.latest, x.bystep[x.stepcursor]);
+  return x.latest < 0 ? ridekeys{} : lines_[x.latest].g;
 }
 
 ridesettings scriptsettings(const keyscript& sz) {

@@ -40,6 +40,19 @@ class keyscript : public keysource {
     ridekeys g;
   };
   std::vector<line_> lines_; // in file order
+  // Each player's lines by moment, so that a ride reads them once instead of
+  // scanning the whole script at every sub-step. A line once due stays due
+  // while time and sub-steps grow; a call that goes back starts over.
+  struct playerindex {
+    std::vector<int> bytime, bystep; // line numbers, sorted by t and by lepes
+    std::size_t timecursor = 0, stepcursor = 0;
+    int latest = -1; // the last line in file order that is due
+    double t = 0.0;
+    long lepes = 0;
+  };
+  void build_index();
+  playerindex index_[2];
+  bool indexed_ = false;
 };
 
 // How a driven ride ended.

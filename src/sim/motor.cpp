@@ -94,8 +94,9 @@ void fejkozeppont(motor& m) {
     m.head = m.rider - u * 0.09 + n * 0.63;
 }
 
-suspensionresult rugozas(const motor& m, const merevtest& k, vekt2 u, vekt2 n, double rx, double ry,
-                     double nyomatek) {
+// down is the body's down axis, (sin, -cos) of its angle.
+[[gnu::always_inline]] static inline suspensionresult spring(const motor& m, const merevtest& k, vekt2 u, vekt2 n, double rx, double ry,
+                               double nyomatek, vekt2 down) {
   suspensionresult e;
   const merevtest& t = m.body;
   vekt2 r = u * rx + n * ry;
@@ -130,13 +131,19 @@ suspensionresult rugozas(const motor& m, const merevtest& k, vekt2 u, vekt2 n, d
   e.bodytorque = e.bodytorque - dmer * q;
   e.bodyforce = e.bodyforce - dpar - dmer + ft;
 
-  // The body's down axis, written out exactly as the model has it.
-  vekt2 b(std::sin(t.angle), -std::cos(t.angle));
+  vekt2 b = down;
   double bd = b * d;
   double bv = b * vrel;
   if (bd > 0 && bv > 0)
     e.impact = bd * bv;
   return e;
+}
+
+suspensionresult rugozas(const motor& m, const merevtest& k, vekt2 u, vekt2 n, double rx, double ry,
+                         double nyomatek) {
+  // The body's down axis, written out exactly as the model has it.
+  vekt2 b(std::sin(m.body.angle), -std::cos(m.body.angle));
+  return spring(m, k, u, n, rx, ry, nyomatek, b);
 }
 
 void lovaskorlat(motor& m) {
@@ -227,8 +234,11 @@ double motorlepes(world& w, motor& m, double t, double dt, int gaz, int fek, int
     }
   }
 
-  suspensionresult re = rugozas(m, m.front, u, n, Frontrest_x, Frontrest_y, tf);
-  suspensionresult rh = rugozas(m, m.rear, u, n, Rearrest_x, Rearrest_y, tr);
+  // u holds the cosine and sine of the body's angle, which has not moved since:
+  // the springs' down axis is the same values, not computed again.
+  const vekt2 down(u.y, -u.x);
+  suspensionresult re = spring(m, m.front, u, n, Frontrest_x, Frontrest_y, tf, down);
+  suspensionresult rh = spring(m, m.rear, u, n, Rearrest_x, Rearrest_y, tr, down);
   double impact = 0.0;
   for (double i : {re.impact, rh.impact})
     if (i > impact)

@@ -41,14 +41,43 @@ int kerekerintes(world& w, vekt2 p, double r) {
   return -1;
 }
 
+// kerekerintes of three circles in one pass over the objects: the first object
+// each circle touches, or -1.
+static void first_touches(world& w, const vekt2 p[3], const double r[3], int out[3]) {
+  out[0] = out[1] = out[2] = -1;
+  int missing = 3;
+  const bool noexit = w.twoplayers && w.flagtag;
+  for (int i = 0; i < MAXKEREK && missing; i++) {
+    const kerek* k = w.level->objects[i];
+    if (!k)
+      break;
+    if (!k->aktiv)
+      continue;
+    if (k->tipus == KEREK_EXIT && noexit)
+      continue;
+    for (int c = 0; c < 3; c++) {
+      if (out[c] >= 0)
+        continue;
+      vekt2 d = p[c] - k->r;
+      double h = OBJECTRADIUS + r[c];
+      if (h * h > d * d) {
+        out[c] = i;
+        missing--;
+      }
+    }
+  }
+}
+
 int utkozesek(world& w, motor& m) {
   if (fejfoldon(w, m))
     return 0;
   bool evett;
   do {
     evett = false;
-    const int talalat[3] = {kerekerintes(w, m.front.r, m.front.radius), kerekerintes(w, m.rear.r, m.rear.radius),
-                            kerekerintes(w, m.head, HEADRADIUS)};
+    const vekt2 p[3] = {m.front.r, m.rear.r, m.head};
+    const double r[3] = {m.front.radius, m.rear.radius, HEADRADIUS};
+    int talalat[3];
+    first_touches(w, p, r, talalat);
     for (int i : talalat) {
       if (i < 0)
         continue;

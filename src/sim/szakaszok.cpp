@@ -1,6 +1,7 @@
 // The segment grid: edge collection, the cell index and the two enumerations.
 #include "sim/szakaszok.h"
 
+#include <cmath>
 #include <new>
 
 #include "base/error.h"
@@ -154,6 +155,11 @@ void szakaszok::add(int i, int j, segment* s) {
   node* c = &lastblock_->nodes[used_++];
   c->seg = s;
   c->next = nullptr;
+  vekt2 e = s->r + s->v;
+  c->left = std::fmin(s->r.x, e.x);
+  c->right = std::fmax(s->r.x, e.x);
+  c->bottom = std::fmin(s->r.y, e.y);
+  c->top = std::fmax(s->r.y, e.y);
   list& l = cells_[i + j * xdim_];
   if (l.last)
     l.last->next = c;
@@ -190,6 +196,20 @@ segment* szakaszok::felsorolaskovetkezo() {
   segment* s = cellcursor_->seg;
   cellcursor_ = cellcursor_->next;
   return s;
+}
+
+segment* szakaszok::felsorolaskovetkezo(vekt2 p, double r) {
+  // The margin dwarfs any rounding of the contact test, so the result is the
+  // same as testing every segment.
+  const double m = r + 1e-6;
+  for (node* c = cellcursor_; c; c = c->next) {
+    if (p.x + m < c->left || p.x - m > c->right || p.y + m < c->bottom || p.y - m > c->top)
+      continue;
+    cellcursor_ = c->next;
+    return c->seg;
+  }
+  cellcursor_ = nullptr;
+  return nullptr;
 }
 
 void szakaszok::sorreset() { rowcursor_ = 0; }

@@ -39,6 +39,9 @@ class szakaszok {
   // start it, then take the next segment (null at the end).
   void felsorolasreset(vekt2 p);
   segment* felsorolaskovetkezo();
+  // The same, passing over segments whose bounding box lies farther than r from
+  // p (a little more, so that none that could touch is ever passed over).
+  segment* felsorolaskovetkezo(vekt2 p, double r);
   // Enumeration of all segments in storage order (the row): start, next.
   void sorreset();
   segment* sorkovetkezo();
@@ -58,6 +61,7 @@ class szakaszok {
   struct node { // list node
     segment* seg;     // the segment
     node* next;  // next node of the cell
+    double left, bottom, right, top; // the segment's bounding box, read without touching it
   };
   struct block { // block of nodes
     node nodes[GRIDBLOCK]; // nodes

@@ -179,3 +179,26 @@ TEST(keyboard, mouse_buttons_pump_and_cursor_moves) {
   EXPECT_EQ(x, 355);
   EXPECT_EQ(y, 265);
 }
+
+// A wait that only polls gives the processor away between its polls; a loop
+// that shows a frame at each pass is paced by the display instead.
+TEST(keyboard, a_wait_for_a_key_idles_between_polls) {
+  mk_init();
+  uzenetek(0);
+  const std::uint32_t t0 = hl().now;
+  hl().key_down_at(t0 + 30, 30);
+  hl().key_up_at(t0 + 32, 30);
+  const int idles = hl().idles;
+  EXPECT_EQ(mk_getextchar(), 'a');
+  const int polls = (int)(hl().now - t0);
+  EXPECT_GE(polls, 30);
+  EXPECT_EQ(hl().idles - idles, polls);
+  EXPECT_EQ(hl().idled_ms, hl().idles);
+
+  const int before = hl().idles;
+  for (int i = 0; i < 20; ++i) {
+    frame_shown();
+    uzenetek(0);
+  }
+  EXPECT_EQ(hl().idles, before);
+}

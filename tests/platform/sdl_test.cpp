@@ -1,12 +1,15 @@
 // The SDL backend on SDL's dummy drivers (or a real display when one is chosen).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
 
+#include "platform/sdl/convert.h"
 #include "platform/sdl/sdlplatform.h"
 
 TEST(sdl, screen_events_mouse_sound_and_own_path) {
@@ -126,4 +129,33 @@ TEST(sdl, the_window_keeps_its_minimum_and_a_smaller_one_shows_the_whole_picture
     EXPECT_EQ(rc.r, 0);
   }
   p->video_stop();
+}
+
+// Every pixel of a row, the tail past the last whole group included, becomes its
+// palette word; the bytes between rows of a wider pitch are left as they were.
+TEST(sdl, palette_conversion_writes_each_pixel_and_only_the_rows) {
+  std::uint8_t rgb[768];
+  for (int i = 0; i < 768; ++i)
+    rgb[i] = (std::uint8_t)(i * 37 + 11);
+  std::uint32_t words[256];
+  palette_words(rgb, words);
+  EXPECT_EQ(words[0], 0xff0b3055u);
+  EXPECT_EQ(words[255], 0xff9cc1e6u);
+  for (int w : {8, 13, 640}) {
+    const int h = 3, pitch = w * 4 + 12;
+    std::vector<std::uint8_t> src(w * h);
+    for (int i = 0; i < w * h; ++i)
+      src[i] = (std::uint8_t)(255 - i * 7);
+    std::vector<std::uint8_t> dst(pitch * h, 0xee);
+    palette_convert(src.data(), w, h, words, dst.data(), pitch);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        std::uint32_t got;
+        std::memcpy(&got, &dst[y * pitch + x * 4], 4);
+        ASSERT_EQ(got, words[src[y * w + x]]) << w << " " << x << "," << y;
+      }
+      for (int b = w * 4; b < pitch; ++b)
+        ASSERT_EQ(dst[y * pitch + b], 0xee) << w << " row " << y;
+    }
+  }
 }

@@ -5,9 +5,12 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "base/error.h"
 #include "level/topol.h"
+#include "sim/contact.h"
+#include "sim/motor.h"
 #include "sim/szakaszok.h"
 #include "simfixture.h"
 #include "support/testsupport.h"
@@ -152,4 +155,50 @@ TEST(szakaszok, edge_limit) {
   palya_telepit(p, false);
   spit("message.inf", "");
   EXPECT_EQ(expect_stop([] { szakaszok s(Ptop); }), internal_stop("szakaszok::szakaszok-ban tul sok szakasz!"));
+}
+
+// The lookup that passes over far segments keeps every segment that touches the
+// circle, in the cell's order: the same contacts as testing the whole cell. Points
+// at exactly the radius from a corner (the contact test's own boundary) included.
+TEST(szakaszok, near_lookup_keeps_every_touching_segment_in_order) {
+  fixpalya p;
+  p.poligonok.push_back({{0, 0}, {30, 3}, {31.5, 25}, {12, 24.2}, {10.5, 7}, {2, 20}, {-3, 12}});
+  palya_telepit(p);
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> ux(-5, 36), uy(-5, 30), ua(0, 6.283185307179586);
+  std::vector<vekt2> pontok;
+  for (int n = 0; n < 20000; n++)
+    pontok.emplace_back(ux(rng), uy(rng));
+  for (int k = 0; k < Pgrid->count(); k++) // on the circle about each corner
+    for (double r : {HEADRADIUS, WHEELRADIUS})
+      for (int i = 0; i < 16; i++) {
+        double a = ua(rng);
+        vekt2 c = Pgrid->segmentat(k)->r;
+        pontok.emplace_back(c.x + r * std::cos(a), c.y + r * std::sin(a));
+      }
+  int erintett = 0, atlepett = 0;
+  for (vekt2 q : pontok)
+    for (double r : {HEADRADIUS, WHEELRADIUS}) {
+      std::vector<segment*> mind, kozeli;
+      vekt2 c;
+      int osszes = 0;
+      Pgrid->felsorolasreset(q);
+      while (segment* s = Pgrid->felsorolaskovetkezo()) {
+        osszes++;
+        if (szakaszerintes_kor(q, r, s, c))
+          mind.push_back(s);
+      }
+      Pgrid->felsorolasreset(q);
+      int kapott = 0;
+      while (segment* s = Pgrid->felsorolaskovetkezo(q, r)) {
+        kapott++;
+        if (szakaszerintes_kor(q, r, s, c))
+          kozeli.push_back(s);
+      }
+      ASSERT_EQ(kozeli, mind) << q.x << "," << q.y << " r " << r;
+      erintett += !mind.empty();
+      atlepett += osszes - kapott;
+    }
+  EXPECT_GT(erintett, 1000);
+  EXPECT_GT(atlepett, 1000); // and it does pass over some
 }

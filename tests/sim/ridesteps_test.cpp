@@ -290,3 +290,32 @@ TEST(menet, driver_drawing_hook_sees_the_frames_and_can_stop) {
   EXPECT_EQ(e.t, kepek.back());
   EXPECT_EQ(jelzok[0].navigator, 0); // the navigator key's press went to the caller's flags
 }
+
+// The last line in file order whose moment has come wins, whatever order the
+// moments come in; a second ride from the start reads the script afresh.
+TEST(menet, key_script_last_due_line_wins) {
+  keyscript sz;
+  std::string h;
+  ASSERT_TRUE(sz.parse("0.5 A t\n1 A g\n0.5 A b\n@10 A r\n0.2 B l\n2 A -\n", h)) << h;
+  auto betuk = [](const ridekeys& g) {
+    std::string s;
+    s += g.gaz ? "g" : "";
+    s += g.brake ? "b" : "";
+    s += g.rotatecw ? "r" : "";
+    s += g.rotateccw ? "l" : "";
+    s += g.turn ? "t" : "";
+    return s;
+  };
+  struct eset {
+    int p;
+    double t;
+    long n;
+    const char* vart;
+  } esetek[] = {{0, 0.0, 0, ""},    {1, 0.0, 0, ""},   {1, 0.2, 1, "l"},   {0, 0.49, 2, ""},
+                {0, 0.5, 3, "b"},   {0, 0.99, 9, "b"}, {0, 0.99, 10, "r"}, {0, 1.0, 11, "r"},
+                {0, 1.99, 12, "r"}, {0, 2.0, 13, ""},  {1, 5.0, 99, "l"},  {0, 0.5, 0, "b"},
+                {0, 1.0, 0, "b"},   {0, 1.0, 10, "r"}, {0, 0.0, 10, "r"},  {0, 0.0, 9, ""}};
+  for (int ride = 0; ride < 2; ride++)
+    for (const eset& c : esetek)
+      EXPECT_EQ(betuk(sz.gombok(c.p, c.t, c.n)), c.vart) << "ride " << ride << " t " << c.t << " n " << c.n;
+}

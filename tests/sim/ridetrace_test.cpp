@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "level/topol.h"
@@ -49,6 +50,43 @@ TEST(ridetrace, traces_a_saved_level_the_same_every_run) {
   char vart[128];
   std::snprintf(vart, sizeof vart, "end finished time %d t %.17g substeps %ld", e.ido, e.t, e.substeps);
   EXPECT_NE(egy.find(vart), std::string::npos) << egy.substr(egy.size() > 300 ? egy.size() - 300 : 0);
+}
+
+// The quiet trace is the full one without its step lines, the last states kept.
+TEST(ridetrace, quiet_prints_events_and_the_end_state) {
+  std::filesystem::create_directory("lev");
+  fixpalya p = sikpalya();
+  p.targyak = {{0, 0.4, 4}, {-3, 0.6, 2}, {-8, 0.5, 1}};
+  palya_telepit(p);
+  Ptop->save("quiet.lev");
+  spit("quiet.keys", "players 2\nlimit 4\n0 A g\n0.3 A b\n@90 B g\n");
+  int kod;
+  std::string teljes = futtat("lev/quiet.lev quiet.keys", kod);
+  ASSERT_EQ(kod, 0) << slurp("err.txt");
+  std::string csendes = futtat("-q lev/quiet.lev quiet.keys", kod);
+  ASSERT_EQ(kod, 0) << slurp("err.txt");
+
+  std::string vart, utolsoa, utolsob, sor;
+  std::istringstream be(teljes);
+  while (std::getline(be, sor)) {
+    if (sor.rfind("step ", 0) == 0)
+      continue;
+    if (sor.rfind("A body ", 0) == 0)
+      utolsoa = sor;
+    else if (sor.rfind("B body ", 0) == 0)
+      utolsob = sor;
+    else if (sor.rfind("end ", 0) == 0)
+      vart += utolsoa + "\n" + utolsob + "\n" + sor + "\n";
+    else
+      vart += sor + "\n";
+  }
+  ASSERT_FALSE(utolsob.empty());
+  EXPECT_NE(vart.find("\nevent "), std::string::npos);
+  EXPECT_EQ(csendes, vart);
+  // Only a leading -q is the option.
+  futtat("lev/quiet.lev quiet.keys -q", kod);
+  EXPECT_NE(kod, 0);
+  EXPECT_NE(slurp("err.txt").find("usage"), std::string::npos);
 }
 
 TEST(ridetrace, bad_input_is_a_message) {

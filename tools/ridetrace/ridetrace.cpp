@@ -1,4 +1,4 @@
-// ridetrace LEVEL SCRIPT: rides a level file headless from a key script and prints the full state.
+// ridetrace [-q] LEVEL SCRIPT: rides a level file headless from a key script and prints the full state.
 #include <cinttypes>
 #include <cstdio>
 #include <string>
@@ -51,7 +51,7 @@ static bool beolvas(const char* ut, std::vector<std::uint8_t>& adat) {
   return true;
 }
 
-static int futtat(const char* szint, const char* szkriptut) {
+static int futtat(const char* szint, const char* szkriptut, bool quiet) {
   keyscript sz;
   std::string hiba;
   if (!sz.fromfile(szkriptut, hiba)) {
@@ -75,15 +75,22 @@ static int futtat(const char* szint, const char* szkriptut) {
   b.observers[0] = &ea;
   b.observers[1] = &eb;
   long n = 0;
-  b.aftersubstep = [&](double t, double dt) {
-    std::printf("step %ld t %.17g dt %.17g\n", n++, t, dt);
-    allapot('A', Bikea);
-    if (sz.ketjatekos)
-      allapot('B', Bikeb);
-  };
+  // Printing every state costs far more than the ride itself.
+  if (!quiet)
+    b.aftersubstep = [&](double t, double dt) {
+      std::printf("step %ld t %.17g dt %.17g\n", n++, t, dt);
+      allapot('A', Bikea);
+      if (sz.ketjatekos)
+        allapot('B', Bikeb);
+    };
   std::printf("ridetrace %s players %d flagtag %d frame %d limit %.17g\n", szint,
               sz.ketjatekos ? 2 : 1, sz.zaszlos, sz.frameclock, sz.timelimit);
   rideresult e = driveride(sz, b);
+  if (quiet) {
+    allapot('A', Bikea);
+    if (sz.ketjatekos)
+      allapot('B', Bikeb);
+  }
   const char* k = e.outcome == rideoutcome::finished  ? "finished"
                   : e.outcome == rideoutcome::dead ? "dead"
                                                      : "time-out";
@@ -104,15 +111,16 @@ static void hibasor(const char* sor) {
 
 int main(int argc, char** argv) {
   Errorline = hibasor;
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: ridetrace LEVEL.lev SCRIPT\n");
+  bool quiet = argc == 4 && std::string(argv[1]) == "-q";
+  if (argc != 3 && !quiet) {
+    std::fprintf(stderr, "usage: ridetrace [-q] LEVEL.lev SCRIPT\n");
     return 2;
   }
   headless h;
   Platform = &h;
   try {
     // What it refuses is a fault of the files, not of the command line.
-    return futtat(argv[1], argv[2]) == 0 ? 0 : 1;
+    return futtat(argv[argc - 2], argv[argc - 1], quiet) == 0 ? 0 : 1;
   } catch (const program_exit&) {
     return 1; // the level reader's stop has told its fault
   }

@@ -69,6 +69,8 @@ public:
   bool fail_video = false;
   bool fail_probe = false;
   int presents = 0; // frames presented, kept or not
+  int idles = 0;     // pauses between polls
+  long idled_ms = 0; // and their length
   std::string self_exe;
   bool cursor_shown = true;
   double sound_drain_per_ms = 22.05; // bytes the virtual device plays per ms (11025 Hz, 16-bit)
@@ -97,6 +99,12 @@ public:
   void set_mouse_pos(int x, int y) override;
   void show_cursor(bool show) override { cursor_shown = show; }
   std::uint32_t ms() override { return now; }
+  // Only counted: the virtual clock moves with the pump alone, so a wait takes
+  // as many pumps as before.
+  void idle(int ms) override {
+    ++idles;
+    idled_ms += ms;
+  }
   bool sound_open() override { return sound_device; }
   void sound_queue(const std::int16_t* samples, int count) override;
   std::uint32_t sound_queued_bytes() override;

@@ -4,10 +4,13 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
+#include "platform/sdl/convert.h"
 #include "platform/sdl/scancodes.h"
 
 namespace {
@@ -24,6 +27,8 @@ sdlplatform::sdlplatform() {
 void sdlplatform::show_cursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
 std::uint32_t sdlplatform::ms() { return SDL_GetTicks(); }
+
+void sdlplatform::idle(int ms) { SDL_Delay((Uint32)(ms > 0 ? ms : 0)); }
 
 bool sdlplatform::video_probe(std::string& reason) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -76,12 +81,16 @@ bool sdlplatform::video_start(std::string& reason) {
     video_stop();
     return false;
   }
+  SDL_RendererInfo info;
+  retrace_wait_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  int hz = (d >= 0 && SDL_GetCurrentDisplayMode(d, &m) == 0 && m.refresh_rate > 0) ? m.refresh_rate : 60;
+  period_ = SDL_GetPerformanceFrequency() / (Uint64)hz;
+  due_ = 0;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_RenderSetLogicalSize(renderer_, SCREENW, SCREENH);
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                SCREENW, SCREENH);
-  palette_ = SDL_AllocPalette(256);
-  if (!texture_ || !palette_) {
+  if (!texture_) {
     reason = SDL_GetError();
     video_stop();
     return false;
@@ -113,67 +122,62 @@ void sdlplatform::fit() {
 }
 
 void sdlplatform::video_stop() {
-  for (wrapped& w : wrap_) {
-    if (w.surface)
-      SDL_FreeSurface(w.surface);
-    w = wrapped{};
-  }
-  if (palette_)
-    SDL_FreePalette(palette_);
   if (texture_)
     SDL_DestroyTexture(texture_);
   if (renderer_)
     SDL_DestroyRenderer(renderer_);
   if (window_)
     SDL_DestroyWindow(window_);
-  palette_ = nullptr;
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
   shown_ = false;
 }
 
-SDL_Surface* sdlplatform::surface_for(const std::uint8_t* pixels) {
-  for (const wrapped& w : wrap_)
-    if (w.pixels == pixels)
-      return w.surface;
-  wrapped& w = wrap_[next_wrap_];
-  next_wrap_ = 1 - next_wrap_;
-  if (w.surface)
-    SDL_FreeSurface(w.surface);
-  // The 8-bit surface is the core's own memory: no copy before the conversion.
-  w.surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels), SCREENW, SCREENH, 8,
-                                                 SCREENW, SDL_PIXELFORMAT_INDEX8);
-  w.pixels = w.surface ? pixels : nullptr;
-  if (w.surface)
-    SDL_SetSurfacePalette(w.surface, palette_);
-  return w.surface;
+// Where presents return at once (no retrace to wait for, as under a virtual X
+// server) frames are spaced to the refresh rate by sleeping. A renderer that
+// does wait is left alone: its presents come a period apart already.
+void sdlplatform::pace() {
+  Uint64 now = SDL_GetPerformanceCounter();
+  if (retrace_wait_ && due_ && now >= due_ - period_ / 4) {
+    due_ = now + period_;
+    return;
+  }
+  if (now < due_) {
+    Uint64 wait = (due_ - now) * 1000000 / SDL_GetPerformanceFrequency();
+    std::this_thread::sleep_for(std::chrono::microseconds(wait));
+    now = SDL_GetPerformanceCounter();
+  }
+  // Keep the cadence, but a late frame owes nothing to the next.
+  due_ = (due_ && now < due_ + period_) ? due_ + period_ : now + period_;
 }
 
 void sdlplatform::present(const std::uint8_t* pixels, const std::uint8_t* rgb, bool palette_changed) {
   if (!texture_)
     return;
-  if (palette_changed || !palette_set_) {
-    SDL_Color c[256];
-    for (int i = 0; i < 256; ++i)
-      c[i] = SDL_Color{rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2], 255};
-    SDL_SetPaletteColors(palette_, c, 0, 256);
+  bool newpal = palette_changed || !palette_set_;
+  if (newpal) {
+    palette_words(rgb, words_);
     palette_set_ = true;
   }
-  SDL_Surface* src = surface_for(pixels);
-  void* tex;
-  int pitch;
-  if (!src || SDL_LockTexture(texture_, nullptr, &tex, &pitch) != 0)
-    return;
-  // Converted straight into the texture's memory.
-  if (SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(tex, SCREENW, SCREENH, 32, pitch,
-                                                            SDL_PIXELFORMAT_ARGB8888)) {
-    SDL_BlitSurface(src, nullptr, dst, nullptr);
-    SDL_FreeSurface(dst);
+  constexpr std::size_t size = (std::size_t)SCREENW * SCREENH;
+  // A screen that waits shows the same frame again and again: the window
+  // already holds it.
+  bool same = shown_ && !newpal && last_.size() == size && std::memcmp(last_.data(), pixels, size) == 0;
+  if (!same) {
+    void* tex;
+    int pitch;
+    if (SDL_LockTexture(texture_, nullptr, &tex, &pitch) != 0) {
+      pace(); // a failing present must not turn its loop into a busy one
+      return;
+    }
+    palette_convert(pixels, SCREENW, SCREENH, words_, tex, pitch);
+    SDL_UnlockTexture(texture_);
+    last_.assign(pixels, pixels + size);
+    shown_ = true;
+    redraw();
   }
-  SDL_UnlockTexture(texture_);
-  shown_ = true;
-  redraw();
+  pace();
 }
 
 void sdlplatform::redraw() {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/platform.h"
 
@@ -10,8 +11,6 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Palette;
-struct SDL_Surface;
 union SDL_Event;
 
 class sdlplatform : public platform {
@@ -30,6 +29,7 @@ public:
   void set_mouse_pos(int x, int y) override;
   void show_cursor(bool show) override;
   std::uint32_t ms() override;
+  void idle(int ms) override;
   bool sound_open() override;
   void sound_queue(const std::int16_t* samples, int count) override;
   std::uint32_t sound_queued_bytes() override;
@@ -45,21 +45,20 @@ private:
   void fit();
   bool translate(const SDL_Event& ev, platevent& e);
   void redraw();
-  SDL_Surface* surface_for(const std::uint8_t* pixels);
+  void pace();
 
   bool video_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  SDL_Palette* palette_ = nullptr;
   bool palette_set_ = false;
   bool shown_ = false; // the texture holds a frame
-  // The core's two surfaces, wrapped once each (the flip swaps between them).
-  struct wrapped {
-    const std::uint8_t* pixels = nullptr;
-    SDL_Surface* surface = nullptr;
-  } wrap_[2];
-  int next_wrap_ = 0;
+  std::uint32_t words_[256] = {}; // the palette as texture pixels
+  std::vector<std::uint8_t> last_; // the frame the texture holds
+  // Frame pacing where the renderer cannot wait for the retrace.
+  bool retrace_wait_ = false;
+  std::uint64_t period_ = 0; // performance-counter ticks a refresh
+  std::uint64_t due_ = 0;    // when the next frame may be shown
   bool enter_hidden_ = false; // Enter of Alt+Enter, hidden until released
   std::uint32_t audio_ = 0;   // the open device, 0 when none
 };

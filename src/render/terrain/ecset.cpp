@@ -2,6 +2,7 @@
 #include "render/terrain/ecset.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -382,6 +383,34 @@ void ecset::megszamol() {
 int ecset::runcount(int row) const { return rowindex[row + 1] - rowindex[row]; }
 nagydarab ecset::run(int row, int i) const { return nagydarabtomb[rowindex[row] + i]; }
 
+// Most runs of a detailed view are a few pixels (leaves, grass tips): those are
+// copied inline, as two overlapping words, rather than through a library call.
+static inline void copyrun(unsigned char* to, const unsigned char* from, std::size_t n) {
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else if (n >= 4) {
+    std::uint32_t a, b;
+    std::memcpy(&a, from, 4);
+    std::memcpy(&b, from + n - 4, 4);
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + n - 4, &b, 4);
+  } else if (n >= 2) {
+    std::uint16_t a, b;
+    std::memcpy(&a, from, 2);
+    std::memcpy(&b, from + n - 2, 2);
+    std::memcpy(to, &a, 2);
+    std::memcpy(to + n - 2, &b, 2);
+  } else if (n == 1) {
+    *to = *from;
+  }
+}
+
 void ecset::drawrow(ecsetcursor& k, int row, unsigned char* dst, int xe1, int xe2,
                       const unsigned char* skyrow, const unsigned char* groundrow) {
   const nagydarab* t = nagydarabtomb;
@@ -400,15 +429,16 @@ void ecset::drawrow(ecsetcursor& k, int row, unsigned char* dst, int xe1, int xe
     int n = (end < xe2 ? end : xe2) - col + 1;
     unsigned char* to = dst + (col - xe1);
     pxsource src = t[idx].forras;
-    if (src >= PX_ADDRESS)
-      std::memcpy(to, reinterpret_cast<const unsigned char*>(src) + (col - start), (size_t)n);
-    else if (src == PX_SKY)
-      std::memcpy(to, skyrow + (col - xe1), (size_t)n);
-    else if (src == PX_GROUND)
-      std::memcpy(to, groundrow + (col - xe1), (size_t)n);
+    const unsigned char* from = src >= PX_ADDRESS ? reinterpret_cast<const unsigned char*>(src) + (col - start)
+                                : src == PX_SKY   ? skyrow + (col - xe1)
+                                : src == PX_GROUND ? groundrow + (col - xe1)
+                                                   : nullptr;
     col += n;
     start = end + 1;
     ++idx;
+    if (!from)
+      continue;
+    copyrun(to, from, (size_t)n);
   }
 }
 
