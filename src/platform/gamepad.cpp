@@ -67,19 +67,40 @@ static int menu_code(padaction a) {
   }
 }
 
+// Whether each control went down in a ride (1) or elsewhere (0), -1 while it is up. A control
+// held while a ride starts or ends keeps its first meaning: the throttle held over the finish
+// must not become an Enter that picks the menu's first choice.
+static const int MAXROWS = 32;
+static signed char Heldin[PADS][MAXROWS];
+static bool Heldin_set = false;
+
+static void forget_held() {
+  for (auto& pad : Heldin)
+    for (auto& r : pad)
+      r = -1;
+  Heldin_set = true;
+}
+
 void apply_pads(std::uint8_t* state) {
+  static_assert(sizeof PADMAP / sizeof PADMAP[0] <= MAXROWS);
+  if (!Heldin_set)
+    forget_held();
   padstate pads[PADS];
   Platform->pads(pads);
   for (int p = 0; p < PADS; ++p) {
-    if (!pads[p].connected)
-      continue;
     for (int r = 0; r < PADMAPROWS; ++r) {
       const padmapping& m = PADMAP[r];
-      bool held = m.isaxis ? axis_held(pads[p].axes[m.control], m.sign) : pads[p].buttons[m.control];
-      if (!held)
+      bool held = pads[p].connected &&
+                  (m.isaxis ? axis_held(pads[p].axes[m.control], m.sign) : pads[p].buttons[m.control]);
+      if (!held) {
+        Heldin[p][r] = -1;
         continue;
-      padaction a = in_ride ? m.ride : m.menu;
-      int code = in_ride ? Ridekeys[p].code[(int)a] : menu_code(a);
+      }
+      if (Heldin[p][r] < 0)
+        Heldin[p][r] = in_ride ? 1 : 0;
+      bool ride = Heldin[p][r] == 1;
+      padaction a = ride ? m.ride : m.menu;
+      int code = ride ? Ridekeys[p].code[(int)a] : menu_code(a);
       if (a != P::none && code > 0 && code < KEYSTATESIZE)
         state[code] = 0x80;
     }
@@ -87,6 +108,7 @@ void apply_pads(std::uint8_t* state) {
 }
 
 void gamepad_reset() {
+  forget_held();
   Ridekeys[0] = pad_default_ridekeys(0);
   Ridekeys[1] = pad_default_ridekeys(1);
 }

@@ -135,3 +135,22 @@ TEST(gamepad, the_players_own_keys_hot_plugging_and_the_keyboard_together) {
     typed.push_back(mk_getextchar());
   EXPECT_EQ(typed, V{KEY_DOWN});
 }
+
+TEST(gamepad, a_control_held_over_the_end_of_a_ride_keeps_its_meaning_until_released) {
+  mk_init();
+  in_ride = 1;
+  hl().pad_plug(hl().now, 0, true);
+  hl().pad_button(hl().now, 0, padbutton::a, true);
+  EXPECT_EQ(held(), V{200});
+  mk_emptychar();
+  in_ride = 0; // the finish: the menu after the ride comes up with the throttle still held
+  EXPECT_EQ(held(), V{200});
+  EXPECT_FALSE(mk_kbhit()) << "no Enter chose the menu's first row";
+  hl().pad_button(hl().now, 0, padbutton::a, false);
+  EXPECT_EQ(held(), V{});
+  hl().pad_button(hl().now, 0, padbutton::a, true);
+  EXPECT_EQ(held(), V{SC_ENTER}) << "pressed again, it is Enter";
+  // And the other way: Enter held into a ride is not the throttle.
+  in_ride = 1;
+  EXPECT_EQ(held(), V{SC_ENTER});
+}
