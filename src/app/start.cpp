@@ -1,9 +1,11 @@
 // The start-up order of the game program and the game proper, up to the main menu.
 #include "app/start.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "base/datadir.h"
 #include "base/error.h"
 #include "base/files.h"
 #include "base/frame.h"
@@ -123,7 +125,15 @@ int mofl_start() {
   // once); until then the program counts as being in front.
   aktiv = true;
   // Read once, before the first key refresh applies the ride keys.
-  settings_from_file(Platform->self_path().c_str());
+  std::string self = Platform->self_path();
+  settings_from_file(self.c_str());
+  // Installed, the player's own directory becomes the working directory before anything is read or written.
+  file_places dirs = find_file_places(self, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  std::string why;
+  if (!use_file_places(dirs, why)) {
+    hiba(why.c_str());
+    return 0;
+  }
 
   if (!marker_exists("files.inf") && !marker_exists("mofl.res")) {
     hiba("MOFL.RES file is missing!");

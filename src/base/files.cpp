@@ -1,6 +1,8 @@
 // User files: case-blind name matching, pattern listings, plain names, safe whole-file writes.
 #include "base/files.h"
 
+#include "base/datadir.h"
+
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -53,11 +55,13 @@ std::FILE* fopen_ci(const char* path, const char* mode) {
     std::string r = resolve_ci(path);
     return std::fopen(r.empty() ? path : r.c_str(), mode);
   }
-  std::string r = resolve_ci(path);
+  // Only a read may fall back to the installed data: an update must never reach it.
+  bool update = mode && std::strchr(mode, '+');
+  std::string r = update ? resolve_ci(path) : read_path(path);
   return r.empty() ? nullptr : std::fopen(r.c_str(), mode);
 }
 
-bool file_exists_ci(const char* path) { return !resolve_ci(path).empty(); }
+bool file_exists_ci(const char* path) { return !read_path(path).empty(); }
 
 static bool match(const char* p, const char* s) {
   for (; *p; ++p, ++s) {
@@ -77,16 +81,31 @@ static bool match(const char* p, const char* s) {
   return !*s;
 }
 
+static void list_into(const std::string& dir, const char* pattern, std::vector<std::string>& out) {
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d)
+    return;
+  std::string prefix = dir.empty() ? "" : dir + "/";
+  std::size_t own = out.size();
+  while (dirent* e = ::readdir(d)) {
+    if (e->d_name[0] == '.' || !match(pattern, e->d_name) || !is_file(prefix + e->d_name))
+      continue;
+    // The player's file hides an installed one of the same name, as the reads do.
+    bool hidden = false;
+    for (std::size_t i = 0; i < own && !hidden; ++i)
+      hidden = strcasecmp(out[i].c_str(), e->d_name) == 0;
+    if (!hidden)
+      out.push_back(e->d_name);
+  }
+  ::closedir(d);
+}
+
 std::vector<std::string> list_dir(const char* dir, const char* pattern) {
   std::vector<std::string> out;
-  DIR* d = ::opendir(dir && *dir ? dir : ".");
-  if (!d)
-    return out;
-  std::string prefix = dir && *dir ? std::string(dir) + "/" : "";
-  while (dirent* e = ::readdir(d))
-    if (e->d_name[0] != '.' && match(pattern, e->d_name) && is_file(prefix + e->d_name))
-      out.push_back(e->d_name);
-  ::closedir(d);
+  std::string d = dir ? dir : "";
+  list_into(d, pattern, out);
+  if (!shared_datadir().empty() && (d.empty() || d[0] != '/'))
+    list_into(shared_datadir() + (d.empty() ? "" : "/" + d), pattern, out);
   std::sort(out.begin(), out.end());
   return out;
 }

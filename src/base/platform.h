@@ -19,6 +19,19 @@ struct platevent {
   bool flag = false; // activate: gained; lbutton/rbutton: pressed
 };
 
+// Game controller inputs, laid out as SDL's game controller interface names them
+// (A at the bottom of the four face buttons; the cross is the D-pad). Backends translate
+// their own numbering.
+enum class padbutton : int { a, b, x, y, back, start, cross_up, cross_down, cross_left, cross_right, count };
+enum class padaxis : int { leftx, lefty, lefttrigger, righttrigger, count };
+constexpr int PADS = 2; // the first drives player A, the second player B
+
+struct padstate {
+  bool connected = false;
+  bool buttons[(int)padbutton::count] = {};
+  int axes[(int)padaxis::count] = {}; // sticks -32768..32767 (right, down positive), triggers 0..32767
+};
+
 class platform {
 public:
   virtual ~platform() = default;
@@ -67,6 +80,13 @@ public:
 
   // Path of the running program's own file (for the built-in settings block).
   virtual std::string self_path() = 0;
+
+  // The first PADS game controllers plugged in, in the order they came; a slot without
+  // one is not connected. A backend without controllers leaves them all unconnected.
+  virtual void pads(padstate out[PADS]) {
+    for (int i = 0; i < PADS; ++i)
+      out[i] = padstate{};
+  }
 };
 
 // The backend in use; set once by main (or by a test) before anything else.

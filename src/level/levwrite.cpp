@@ -207,7 +207,8 @@ void topol::save_topten(const char* name) {
     return;
   }
   // The file is patched in a copy and renamed over, so a failed write keeps the old times.
-  std::FILE* f = fopen_ci(path.c_str(), "r+b");
+  // Read wherever the level is (an installed one too); the times are written to the player's copy.
+  std::FILE* f = fopen_ci(path.c_str(), "rb");
   if (!f) {
     hiba("Could not open file!", path.c_str());
     return;
@@ -236,6 +237,8 @@ void topol::save_topten(const char* name) {
   std::memcpy(p + 4, &b, sizeof b);
   std::memcpy(p + 4 + sizeof b, &veg, 4);
   std::string cel = resolve_ci(path.c_str());
+  if (cel.empty())
+    cel = path;
   if (!write_file_atomic(cel.c_str(), kep.data(), kep.size())) {
     hiba("Could not write file:", path.c_str());
     return;

@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "base/frame.h"
 #include "config/settings.h"
+#include "platform/gamepad.h"
 
 static bool Kesz = false;      // mk_init has run
 static bool Eszkozvan = false; // the keyboard is not released
@@ -65,6 +66,8 @@ void refreshDI(unsigned char* buffer) {
     return;
   }
   Platform->keystate(buffer);
+  // Before the aliases, so that a pad's brake or turn counts as the key itself.
+  apply_pads(buffer);
   apply_ride_keys(buffer);
 }
 
@@ -155,4 +158,5 @@ void keyboard_reset() {
   std::memset(Allapot, 0, sizeof Allapot);
   Mostani = 0;
   Bufferszam = 0;
+  gamepad_reset();
 }

@@ -473,3 +473,25 @@ TEST(cfgtool, check_boxes_open_from_the_switches_and_ok_sets_them_back) {
     EXPECT_EQ(ui.asked.back(), "Do you want to quit without saving?");
   }
 }
+
+TEST(cfgtool, the_installed_program_is_edited_only_where_it_can_be_written) {
+  // No game program in the working directory: the one installed beside the tool.
+  EXPECT_EQ(program_to_edit("/usr/games/moflcfg"), "/usr/games/mofl");
+  EXPECT_EQ(program_to_edit("moflcfg"), "mofl");
+  spit("mofl", "p");
+  EXPECT_EQ(program_to_edit("/usr/games/moflcfg"), "mofl") << "a game directory's own program comes first";
+  EXPECT_TRUE(program_writable("mofl"));
+  EXPECT_TRUE(program_writable(scratch_dir() + "/mofl"));
+  EXPECT_FALSE(program_writable("gone/mofl"));
+  EXPECT_FALSE(program_writable("none"));
+  if (::geteuid() != 0) {
+    fs::create_directory("ro");
+    spit("ro/mofl", "p");
+    fs::permissions("ro", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(program_writable("ro/mofl")) << "the save renames a new file into the directory";
+    fs::permissions("ro", fs::perms::owner_all);
+  }
+  std::string m = readonly_message("/usr/games/mofl");
+  EXPECT_NE(m.find("/usr/games/mofl"), std::string::npos);
+  EXPECT_NE(m.find("saving is refused"), std::string::npos);
+}

@@ -90,7 +90,7 @@ inline startresult start(const script& s, const std::function<void()>& inchild =
     hl().autostep = STEP;
     hl().keep_frames = false;
     for (const headless::scripted& k : s.keys)
-      hl().at(k.at, k.what, k.a, k.b);
+      hl().at(k.at, k.what, k.a, k.b, k.c);
     // Nothing left to wake it: going to the background ends a run that lost its way.
     hl().at(s.t + 5000, headless::scripted::activate, 0);
     if (inchild)

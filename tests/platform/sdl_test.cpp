@@ -159,3 +159,51 @@ TEST(sdl, palette_conversion_writes_each_pixel_and_only_the_rows) {
     }
   }
 }
+
+// Virtual controllers stand in for real ones: SDL lays their buttons and axes out in its own order.
+TEST(sdl, controllers_are_taken_in_the_order_they_are_plugged_in) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  platform* p = sdl_platform();
+  auto pump = [&] {
+    platevent e;
+    for (int i = 0; i < 100 && p->next_event(e, false); ++i) {
+    }
+  };
+  auto attach = [] {
+    int dev = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                        SDL_CONTROLLER_BUTTON_MAX, 0);
+    EXPECT_GE(dev, 0) << SDL_GetError();
+    return dev;
+  };
+  int first = attach();
+  pump();
+  int second = attach();
+  pump();
+  padstate pads[PADS];
+  p->pads(pads);
+  ASSERT_TRUE(pads[0].connected && pads[1].connected);
+  SDL_Joystick* j1 = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(first));
+  SDL_Joystick* j2 = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(second));
+  ASSERT_TRUE(j1 && j2);
+  SDL_JoystickSetVirtualButton(j1, SDL_CONTROLLER_BUTTON_START, 1);
+  SDL_JoystickSetVirtualButton(j2, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+  SDL_JoystickSetVirtualAxis(j2, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  pump();
+  p->pads(pads);
+  EXPECT_TRUE(pads[0].buttons[(int)padbutton::start]);
+  EXPECT_FALSE(pads[0].buttons[(int)padbutton::cross_left]);
+  EXPECT_TRUE(pads[1].buttons[(int)padbutton::cross_left]);
+  EXPECT_EQ(pads[1].axes[(int)padaxis::righttrigger], 32767);
+  EXPECT_EQ(pads[0].axes[(int)padaxis::righttrigger], 0);
+  // Unplugging the first makes the second the first.
+  SDL_JoystickDetachVirtual(first);
+  pump();
+  p->pads(pads);
+  EXPECT_TRUE(pads[0].connected);
+  EXPECT_FALSE(pads[1].connected);
+  EXPECT_TRUE(pads[0].buttons[(int)padbutton::cross_left]);
+  SDL_JoystickDetachVirtual(0); // the second, now first in SDL's device list too
+  pump();
+  p->pads(pads);
+  EXPECT_FALSE(pads[0].connected);
+}

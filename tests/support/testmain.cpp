@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/datadir.h"
 #include "base/frame.h"
 #include "support/testsupport.h"
 
@@ -91,6 +92,7 @@ class fresh_state : public testing::EmptyTestEventListener {
     Platform = Current.get();
     hibavolt = false;
     frame_reset();
+    set_shared_datadir("");
     aktiv = true;
     for (auto fn : resets())
       fn();

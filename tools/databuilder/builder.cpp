@@ -73,6 +73,7 @@ void databuilder::write_game_file(const std::string& rel, const bytes& content) 
   std::filesystem::create_directories(p.parent_path(), ec);
   if (!write_file_atomic(p.string().c_str(), content.data(), content.size()))
     builder_fail("cannot write " + p.string());
+  gamefiles.emplace_back(rel, content);
 }
 
 bytes databuilder::read_file(const std::string& path) {

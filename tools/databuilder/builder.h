@@ -23,6 +23,7 @@ struct databuilder {
   std::string work(const std::string& name) const;
 
   std::vector<std::pair<std::string, bytes>> entries;
+  std::vector<std::pair<std::string, bytes>> gamefiles; // what write_game_file wrote, for the install tree
 };
 
 // A generator runs in ascending order of `order` (ties by name); later ones may
@@ -38,6 +39,9 @@ struct datagen {
 constexpr int ORDER_PALETTE = 10; // the menu palette and the intro picture
 constexpr int ORDER_FONTS = 20;
 constexpr int ORDER_CONTENT = 50; // sounds, graphics sets, levels, replays
+
+// The desktop icons motoflux-48.png, -128.png and -256.png in dir.
+void write_icons(const std::string& dir);
 
 // Runs every registered generator in order (used by main).
 void run_generators(databuilder& b);

@@ -56,8 +56,8 @@ static void check_archive(const databuilder& b, const std::vector<std::uint8_t>&
 }
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: databuilder GAMEDIR FILESDIR WORKDIR\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: databuilder GAMEDIR FILESDIR WORKDIR [ICONDIR]\n");
     return 2;
   }
   databuilder b;
@@ -103,6 +103,20 @@ int main(int argc, char** argv) {
     std::string p = b.filesdir + "/" + name;
     if (!write_file_atomic(p.c_str(), data.data(), data.size()))
       builder_fail("cannot write " + p);
+  }
+  // The install tree holds only what the builder made, never what a player left in the game directory.
+  if (argc == 5) {
+    fs::path stage = fs::absolute(argv[4]);
+    fs::remove_all(stage, ec);
+    fs::create_directories(stage / "icons", ec);
+    write_icons((stage / "icons").string());
+    b.gamefiles.emplace_back(ARCHIVE_NAME, img);
+    for (auto& [rel, data] : b.gamefiles) {
+      fs::path p = stage / "data" / rel;
+      fs::create_directories(p.parent_path(), ec);
+      if (!write_file_atomic(p.string().c_str(), data.data(), data.size()))
+        builder_fail("cannot write " + p.string());
+    }
   }
   std::fprintf(stderr, "databuilder: %zu entries, %zu bytes in %s\n", b.entries.size(), img.size(),
                res.c_str());

@@ -83,3 +83,25 @@ const char* save_message(saveresult r) {
   }
   return nullptr;
 }
+
+std::string program_to_edit(const std::string& self) {
+  if (::access(GAMEPROGRAM, F_OK) == 0)
+    return GAMEPROGRAM;
+  std::size_t slash = self.rfind('/');
+  if (slash == std::string::npos)
+    return GAMEPROGRAM;
+  return self.substr(0, slash + 1) + GAMEPROGRAM;
+}
+
+bool program_writable(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  // The save writes a new file beside the program and renames it over.
+  return ::access(path.c_str(), W_OK) == 0 && ::access(dir.c_str(), W_OK) == 0;
+}
+
+std::string readonly_message(const std::string& path) {
+  return "The settings are kept in the game program " + path +
+         ", which you may not change. You can look at them, but saving is refused. "
+         "To change them, run moflcfg as the owner of that file (for example with sudo).";
+}

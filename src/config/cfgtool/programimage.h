@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "config/settings.h"
@@ -47,6 +48,14 @@ enum class saveresult { ok, cannotwrite, writeerror };
 // Writes the whole image beside path and renames it over, keeping its permissions.
 saveresult save_image(const char* path, const programimage& image);
 const char* save_message(saveresult r);
+
+// The program the tool edits: mofl in the working directory (a game directory), else
+// the mofl installed beside the tool's own file self.
+std::string program_to_edit(const std::string& self);
+// Whether a save could replace path: the file and its directory writable by this user.
+bool program_writable(const std::string& path);
+// The box that tells why the settings of path cannot be saved by this user.
+std::string readonly_message(const std::string& path);
 
 // The build the tool was made for (generated after the game program is linked).
 extern const std::size_t Buildsize;

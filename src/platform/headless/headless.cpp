@@ -9,8 +9,8 @@
 #include <cctype>
 #include <cstring>
 
-void headless::at(std::uint32_t t, scripted::kind k, int a, int b) {
-  scripted s{t, k, a, b};
+void headless::at(std::uint32_t t, scripted::kind k, int a, int b, int c) {
+  scripted s{t, k, a, b, c};
   auto pos = std::upper_bound(script_.begin(), script_.end(), t,
                               [](std::uint32_t v, const scripted& e) { return v < e.at; });
   script_.insert(pos, s);
@@ -111,6 +111,20 @@ void headless::apply_due(bool moves_only) {
     case scripted::close:
       events_.push_back({platevent::close, false});
       break;
+    case scripted::padplug:
+      if (s.a >= 0 && s.a < PADS) {
+        pads_[s.a] = padstate{};
+        pads_[s.a].connected = s.b != 0;
+      }
+      break;
+    case scripted::padbutton:
+      if (s.a >= 0 && s.a < PADS && s.b >= 0 && s.b < (int)::padbutton::count)
+        pads_[s.a].buttons[s.b] = s.c != 0;
+      break;
+    case scripted::padaxis:
+      if (s.a >= 0 && s.a < PADS && s.b >= 0 && s.b < (int)::padaxis::count)
+        pads_[s.a].axes[s.b] = s.c;
+      break;
     }
   }
   script_.erase(script_.begin(), script_.begin() + n);
@@ -171,6 +185,11 @@ bool headless::next_event(platevent& e, bool wait) {
 }
 
 void headless::keystate(std::uint8_t out[KEYSTATESIZE]) { std::memcpy(out, keys_, KEYSTATESIZE); }
+
+void headless::pads(padstate out[PADS]) {
+  for (int i = 0; i < PADS; ++i)
+    out[i] = pads_[i];
+}
 
 void headless::mouse_pos(int& x, int& y) {
   apply_due(true);

@@ -25,8 +25,8 @@ public:
   };
   struct scripted {
     std::uint32_t at;
-    enum kind { keydown, keyup, mousemove, lbutton, rbutton, activate, close } what;
-    int a = 0, b = 0;
+    enum kind { keydown, keyup, mousemove, lbutton, rbutton, activate, close, padplug, padbutton, padaxis } what;
+    int a = 0, b = 0, c = 0; // pads: a the slot, b the control (or plugged in), c pressed or the axis value
   };
 
   // Clock: advanced by `autostep` ms each time the event queue is found empty
@@ -37,7 +37,7 @@ public:
   void advance(std::uint32_t ms) { now += ms; }
 
   // Scripted input, applied when the clock reaches each entry's time.
-  void at(std::uint32_t t, scripted::kind k, int a = 0, int b = 0);
+  void at(std::uint32_t t, scripted::kind k, int a = 0, int b = 0, int c = 0);
   void key_down(gamekey k) { at(now, scripted::keydown, k); }
   void key_up(gamekey k) { at(now, scripted::keyup, k); }
   void key_down_at(std::uint32_t t, gamekey k) { at(t, scripted::keydown, k); }
@@ -54,6 +54,12 @@ public:
   void click_at(std::uint32_t t, bool left = true);
   void activate(std::uint32_t t, bool gained) { at(t, scripted::activate, gained ? 1 : 0); }
   void close_request(std::uint32_t t) { at(t, scripted::close); }
+  // Game controllers: slot 0 drives player A, slot 1 player B. Unplugging releases everything.
+  void pad_plug(std::uint32_t t, int slot, bool in) { at(t, scripted::padplug, slot, in ? 1 : 0); }
+  void pad_button(std::uint32_t t, int slot, ::padbutton b, bool down) {
+    at(t, scripted::padbutton, slot, (int)b, down ? 1 : 0);
+  }
+  void pad_axis(std::uint32_t t, int slot, ::padaxis x, int value) { at(t, scripted::padaxis, slot, (int)x, value); }
   // Nothing scripted is still waiting.
   bool script_done() const { return script_.empty(); }
 
@@ -112,6 +118,7 @@ public:
   void message_box(const char* title, const char* text) override;
   [[noreturn]] void exit_program(int code) override;
   std::string self_path() override { return self_exe; }
+  void pads(padstate out[PADS]) override;
 
 private:
   void apply_due(bool moves_only = false);
@@ -119,6 +126,7 @@ private:
   std::vector<scripted> script_; // kept in time order
   std::deque<platevent> events_;
   std::uint8_t keys_[KEYSTATESIZE] = {};
+  padstate pads_[PADS];
   int mx_ = 0, my_ = 0;
   double queued_ = 0; // bytes still waiting at queued_at_
   std::uint32_t queued_at_ = 0;

@@ -22,6 +22,61 @@ sdlplatform::sdlplatform() {
   // program ignores while in front): let it end the process as usual.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_Init(SDL_INIT_TIMER);
+  // Controllers already plugged in arrive as added events, like those plugged in later.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void sdlplatform::pad_added(int device) {
+  if (padcount_ >= MAXPADS || !SDL_IsGameController(device))
+    return;
+  SDL_GameController* c = SDL_GameControllerOpen(device);
+  if (!c)
+    return;
+  int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+  for (int i = 0; i < padcount_; ++i)
+    if (padids_[i] == id) {
+      SDL_GameControllerClose(c); // the same one announced twice
+      return;
+    }
+  pads_[padcount_] = c;
+  padids_[padcount_++] = id;
+}
+
+void sdlplatform::pad_removed(int instance) {
+  for (int i = 0; i < padcount_; ++i) {
+    if (padids_[i] != instance)
+      continue;
+    SDL_GameControllerClose(pads_[i]);
+    for (int j = i + 1; j < padcount_; ++j) {
+      pads_[j - 1] = pads_[j];
+      padids_[j - 1] = padids_[j];
+    }
+    --padcount_;
+    return;
+  }
+}
+
+// SDL's names of the controls, in the order of padbutton and padaxis.
+static const SDL_GameControllerButton Padbuttons[(int)padbutton::count] = {
+    SDL_CONTROLLER_BUTTON_A,       SDL_CONTROLLER_BUTTON_B,         SDL_CONTROLLER_BUTTON_X,
+    SDL_CONTROLLER_BUTTON_Y,       SDL_CONTROLLER_BUTTON_BACK,      SDL_CONTROLLER_BUTTON_START,
+    SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+    SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+static const SDL_GameControllerAxis Padaxes[(int)padaxis::count] = {
+    SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY, SDL_CONTROLLER_AXIS_TRIGGERLEFT,
+    SDL_CONTROLLER_AXIS_TRIGGERRIGHT};
+
+void sdlplatform::pads(padstate out[PADS]) {
+  for (int p = 0; p < PADS; ++p) {
+    out[p] = padstate{};
+    if (p >= padcount_)
+      continue;
+    out[p].connected = true;
+    for (int b = 0; b < (int)padbutton::count; ++b)
+      out[p].buttons[b] = SDL_GameControllerGetButton(pads_[p], Padbuttons[b]) != 0;
+    for (int a = 0; a < (int)padaxis::count; ++a)
+      out[p].axes[a] = SDL_GameControllerGetAxis(pads_[p], Padaxes[a]);
+  }
 }
 
 void sdlplatform::show_cursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
@@ -232,6 +287,12 @@ bool sdlplatform::translate(const SDL_Event& ev, platevent& e) {
   case SDL_KEYUP:
     if (ev.key.keysym.scancode == SDL_SCANCODE_RETURN)
       enter_hidden_ = false;
+    return false;
+  case SDL_CONTROLLERDEVICEADDED:
+    pad_added(ev.cdevice.which);
+    return false;
+  case SDL_CONTROLLERDEVICEREMOVED:
+    pad_removed(ev.cdevice.which);
     return false;
   case SDL_MOUSEBUTTONDOWN:
   case SDL_MOUSEBUTTONUP: {

@@ -12,6 +12,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
+struct _SDL_GameController;
 
 class sdlplatform : public platform {
 public:
@@ -37,6 +38,7 @@ public:
   void message_box(const char* title, const char* text) override;
   [[noreturn]] void exit_program(int code) override;
   std::string self_path() override;
+  void pads(padstate out[PADS]) override;
 
   // The window, for tests that play the window manager; null when none is open.
   SDL_Window* window() const { return window_; }
@@ -46,6 +48,8 @@ private:
   bool translate(const SDL_Event& ev, platevent& e);
   void redraw();
   void pace();
+  void pad_added(int device);
+  void pad_removed(int instance);
 
   bool video_ = false;
   SDL_Window* window_ = nullptr;
@@ -61,6 +65,11 @@ private:
   std::uint64_t due_ = 0;    // when the next frame may be shown
   bool enter_hidden_ = false; // Enter of Alt+Enter, hidden until released
   std::uint32_t audio_ = 0;   // the open device, 0 when none
+  // Open game controllers in the order they were plugged in, with their instance ids.
+  static constexpr int MAXPADS = 8;
+  _SDL_GameController* pads_[MAXPADS] = {};
+  int padids_[MAXPADS] = {};
+  int padcount_ = 0;
 };
 
 // One backend for the whole program (a second instance would fight over SDL).

@@ -10,6 +10,7 @@
 #include "config/settings.h"
 #include "gfx/lgr/lgrfile.h"
 #include "play/load/loadlevel.h"
+#include "platform/gamepad.h"
 #include "level/topol.h"
 #include "platform/display.h"
 #include "platform/sound/sound.h"
@@ -160,6 +161,18 @@ int lejatszo(const char* szintnev) {
   oranullaz();
 
   const bool fordit = Rotationswap;
+  // A pad gives each player's own keys, so the ride and the recorder see no difference.
+  for (int p = 0; p < 2; ++p) {
+    padridekeys k;
+    k.code[(int)padaction::throttle] = o.gombok[p].gaz;
+    k.code[(int)padaction::brake] = o.gombok[p].brake;
+    k.code[(int)padaction::voltright] = o.gombok[p].rotatecw;
+    k.code[(int)padaction::voltleft] = o.gombok[p].rotateccw;
+    k.code[(int)padaction::turn] = o.gombok[p].turn;
+    k.code[(int)padaction::viewsize] = o.smaller;
+    k.code[(int)padaction::escape] = SC_ESC;
+    pad_set_ridekeys(p, k);
+  }
   menetfelvevo fa(Preca), fb(Precb);
   rideobserver* f[2] = {&fa, &fb};
   ridekeys g[2];

@@ -1,9 +1,12 @@
-// moflcfg: checks the game program in the working directory, runs the dialog, saves the settings.
+// moflcfg: checks the game program (of the game directory, or installed beside it), runs the dialog, saves the settings.
 #include <FL/Fl.H>
 #include <FL/fl_ask.H>
 #include <FL/x.H>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <string>
 
 #include "config/cfgtool/fltk/shell.h"
 
@@ -30,9 +33,16 @@ bool ask(const char* text) {
   return fl_choice("%s", "No", "Yes", nullptr, text) == 1;
 }
 
+static std::string self_path() {
+  char buf[4096];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  return n > 0 ? std::string(buf, (std::size_t)n) : std::string();
+}
+
 int main() {
   programimage image;
-  loadresult got = load_image(GAMEPROGRAM, Buildsize, Builddigest, image);
+  std::string program = program_to_edit(self_path());
+  loadresult got = load_image(program.c_str(), Buildsize, Builddigest, image);
   Display* d = XOpenDisplay(nullptr);
   if (d) {
     fl_open_display(d);
@@ -54,10 +64,18 @@ int main() {
   FL_NORMAL_SIZE = S(13);
   fl_message_font(FL_HELVETICA, S(13));
 
+  // Told before any editing, so that nobody changes settings that cannot be kept.
+  bool writable = program_writable(program);
+  if (!writable)
+    infobox(readonly_message(program).c_str());
   tooldialog model(image);
   if (!maindialog(model))
     return 0;
-  saveresult put = save_image(GAMEPROGRAM, image);
+  if (!writable) {
+    errorbox(readonly_message(program).c_str());
+    return 1;
+  }
+  saveresult put = save_image(program.c_str(), image);
   if (put != saveresult::ok) {
     errorbox(save_message(put));
     return 1;
