@@ -32,6 +32,7 @@
     events: [],
     mouseX: 0,
     mouseY: 0,
+    frames: 0, // presented so far, for the page's tests
     boxOpen: false,
     canvas: function () { return document.getElementById('screen'); },
     nextEvent: function () { return W.events.length ? W.events.shift() : 0; }
@@ -68,6 +69,7 @@
     if (!W.ctx) return;
     W.image.data.set(HEAPU8.subarray(ptr, ptr + 640 * 480 * 4));
     W.ctx.putImageData(W.image, 0, 0);
+    W.frames++;
   };
 
   W.showCursor = function (show) {
