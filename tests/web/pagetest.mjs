@@ -1,9 +1,9 @@
 // Drives the page in headless Chromium over its DevTools protocol: intro, new player, a ride, and a second load.
-// usage: node --experimental-websocket pagetest.mjs CHROMIUM URL WORKDIR
+// usage: node --experimental-websocket pagetest.mjs CHROMIUM URL WORKDIR LEVELFILE
 import { spawn } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 
-const [chromium, url, work] = process.argv.slice(2);
+const [chromium, url, work, levelFile] = process.argv.slice(2);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const fail = (msg) => { console.error('FAIL: ' + msg); process.exitCode = 1; throw new Error(msg); };
 
@@ -57,6 +57,10 @@ const canvasPng = async (name) => {
   const data = await evaluate("document.getElementById('screen').toDataURL('image/png')");
   writeFileSync(`${work}/${name}.png`, Buffer.from(data.split(',')[1], 'base64'));
 };
+// One channel of every third pixel: enough to tell one screen from another.
+const canvasSample = () => evaluate(`Array.from(document.getElementById('screen').getContext('2d')
+  .getImageData(0, 0, 640, 480).data.filter((v, i) => i % 12 === 1))`);
+const differ = (a, b) => a.reduce((n, v, i) => n + (v !== b[i]), 0);
 const canvasSum = () => evaluate(`(() => { const c = document.getElementById('screen');
   const d = c.getContext('2d').getImageData(0, 0, 640, 480).data; let s = 0;
   for (let i = 0; i < d.length; i += 7) s = (s * 31 + d[i]) >>> 0; return s; })()`);
@@ -74,10 +78,12 @@ try {
   await press('Space');
   await sleep(1500);
   await canvasPng('name');
+  const nameScreen = await canvasSample();
   await typeText('web');
   await press('Enter');
   await sleep(1500);
   const menu = await canvasSum();
+  const menuScreen = await canvasSample();
   await press('Enter'); // Play
   await sleep(1500);
   await press('Enter'); // level 1
@@ -90,17 +96,48 @@ try {
   await canvasPng('ride');
   if (rideStart === menu) fail('level 1 did not start');
   if (rideLater === rideStart) fail('the held throttle did not move the ride');
+  // Out of the ride, the level list and the main menu, and "Yes" to the quit question:
+  // the game writes the player's state as it ends.
+  for (const k of ['Escape', 'Escape', 'Escape', 'Escape', 'Enter']) { await press(k); await sleep(1200); }
+  await until('the end of the game', 'Module.moflweb.endedWith === 0', 5000);
   await until('the player in the browser store', `(() => { try { return FS.readFile('/save/state.dat').length > 0; } catch (e) { return false; } })()`, 5000);
   await sleep(1000);
-  const saved = await evaluate("Array.from(FS.readFile('/game/state.dat')).join(',')");
+
+  // Uploads: a file that is not a level is refused and stores nothing; a level is taken.
+  writeFileSync(`${work}/bad.lev`, 'not a level at all');
+  const upload = async (file) => {
+    const doc = await send('DOM.getDocument');
+    const input = await send('DOM.querySelector', { nodeId: doc.result.root.nodeId, selector: '#upload' });
+    await send('DOM.setFileInputFiles', { nodeId: input.result.nodeId, files: [file] });
+    await until('the upload answer', "Module.moflweb.boxOpen", 5000);
+    const text = await evaluate("document.getElementById('boxtext').textContent");
+    await evaluate('Module.moflweb.closeBox()');
+    return text;
+  };
+  const exists = (p) => evaluate(`(() => { try { FS.stat('${p}'); return true; } catch (e) { return false; } })()`);
+  const refused = await upload(`${work}/bad.lev`);
+  if (refused !== 'Corrupt level file!: bad.lev') fail('a damaged level was answered with: ' + refused);
+  if (await exists('/game/lev/bad.lev') || await exists('/save/lev/bad.lev')) fail('the refused level was stored');
+  writeFileSync(`${work}/mine.lev`, readFileSync(levelFile));
+  const taken = await upload(`${work}/mine.lev`);
+  if (taken !== 'mine.lev is now in lev/') fail('a level was answered with: ' + taken);
+  if (!await exists('/save/lev/mine.lev')) fail('the uploaded level was not kept');
 
   await send('Page.reload');
   await until('the intro after a reload', 'Module.moflweb && Module.moflweb.frames > 2');
-  const found = await evaluate("Array.from(FS.readFile('/game/state.dat')).join(',')");
-  if (found !== saved) fail('the second load did not find the player');
   const note = await evaluate("document.getElementById('persist').textContent");
   if (note) fail('the page says files are not kept: ' + note);
-  console.log('the second load found the player');
+  await sleep(500);
+  await press('Space');
+  await sleep(1500);
+  await press('Enter'); // the chooser's cursor waits on the known player
+  await sleep(1500);
+  await canvasPng('second');
+  const second = await canvasSample();
+  // The menus' balls move, so the nearer screen is the one shown.
+  if (differ(second, menuScreen) >= differ(second, nameScreen)) fail('the second load asked for a new player');
+  if (!await exists('/game/lev/mine.lev')) fail('the uploaded level was lost on the second load');
+  console.log('the second load found the player and the uploaded level');
 } finally {
   ws.close();
   browser.kill();

@@ -105,4 +105,55 @@
     a.click();
     setTimeout(function () { URL.revokeObjectURL(a.href); a.remove(); }, 1000);
   };
+
+  // An uploaded level or replay: the game's checks first; a refused file touches nothing.
+  F.upload = function (file) {
+    var reader = new FileReader();
+    reader.onload = function () {
+      var data = new Uint8Array(reader.result);
+      var name = new TextEncoder().encode(file.name);
+      var np = _malloc(name.length + 1), dp = _malloc(Math.max(1, data.length));
+      HEAPU8.set(name, np);
+      HEAPU8[np + name.length] = 0;
+      HEAPU8.set(data, dp);
+      var answer = UTF8ToString(_mofl_web_check(np, dp, data.length));
+      _free(np);
+      _free(dp);
+      if (answer) { W.messageBox('Message', answer); return; }
+      var dir = /\.lev$/i.test(file.name) ? '/lev/' : '/rec/';
+      var path = GAME + dir + file.name;
+      var there = true;
+      try { FS.stat(path); } catch (e) { there = false; }
+      if (there && !window.confirm(file.name + ' is already there. Replace it?')) return;
+      FS.writeFile(path, data);
+      F.scan();
+      W.messageBox('Message', file.name + ' is now in ' + dir.slice(1));
+    };
+    reader.readAsArrayBuffer(file);
+  };
+
+  F.listen = function () {
+    var sel = document.getElementById('files');
+    var fill = function () {
+      var keep = sel.value;
+      sel.innerHTML = '';
+      F.list().forEach(function (p) {
+        var o = document.createElement('option');
+        o.value = o.textContent = p.slice(1);
+        sel.appendChild(o);
+      });
+      sel.value = keep;
+    };
+    sel.addEventListener('focus', fill);
+    sel.addEventListener('mousedown', fill);
+    document.getElementById('download').addEventListener('click', function () {
+      if (!sel.value) fill();
+      if (sel.value) F.download('/' + sel.value);
+    });
+    var up = document.getElementById('upload');
+    up.addEventListener('change', function () {
+      if (up.files.length) F.upload(up.files[0]);
+      up.value = '';
+    });
+  };
 })();

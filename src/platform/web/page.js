@@ -95,6 +95,7 @@
   };
 
   W.ended = function (code) {
+    W.endedWith = code;
     W.say('The game has ended. Load the page again to play again.');
     var c = W.canvas();
     if (c) c.style.display = 'none';
@@ -203,7 +204,7 @@
   }
 
   Module.preRun = Module.preRun || [];
-  Module.preRun.push(function () { listen(); W.files.mount(); });
+  Module.preRun.push(function () { listen(); W.files.listen(); W.files.mount(); });
   Module.print = function (t) { console.log(t); };
   Module.printErr = function (t) { console.warn(t); };
   Module.onAbort = function (what) {
