@@ -89,8 +89,11 @@ try {
   await press('Enter'); // level 1
   await sleep(2500);
   const rideStart = await canvasSum();
+  await evaluate('Module.moflweb.work = { frames: 0, ms: 0 }');
   await keyEvent('keyDown', 'ArrowUp');
   await sleep(2500);
+  const gameTime = await evaluate('Module.moflweb.work');
+  console.log(`ride: ${gameTime.frames} frames, ${(gameTime.ms / gameTime.frames).toFixed(2)} ms of game time per frame`);
   const rideLater = await canvasSum();
   await keyEvent('keyUp', 'ArrowUp');
   await canvasPng('ride');

@@ -65,11 +65,16 @@
     c.style.display = 'block';
   };
 
-  W.present = function (ptr) {
+  // work: the game's milliseconds for the frame, summed for the performance figures.
+  W.work = { frames: 0, ms: 0 };
+  W.present = function (ptr, work) {
     if (!W.ctx) return;
+    var t = performance.now();
     W.image.data.set(HEAPU8.subarray(ptr, ptr + 640 * 480 * 4));
     W.ctx.putImageData(W.image, 0, 0);
     W.frames++;
+    W.work.frames++;
+    W.work.ms += work + (performance.now() - t);
   };
 
   W.showCursor = function (show) {

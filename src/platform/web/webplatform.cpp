@@ -29,11 +29,13 @@ void webplatform::video_stop() {}
 void webplatform::present(const std::uint8_t* pixels, const std::uint8_t* rgb, bool palette_changed) {
   // Always rebuilt: a fresh table costs 256 stores, a stale one a wrong frame.
   for (int i = 0; i < 256; ++i)
-    lut_[i] = (std::uint32_t)rgb[3 * i] | (std::uint32_t)rgb[3 * i + 1] << 8 |
+    palette_[i] = (std::uint32_t)rgb[3 * i] | (std::uint32_t)rgb[3 * i + 1] << 8 |
               (std::uint32_t)rgb[3 * i + 2] << 16 | 0xff000000u;
   for (int i = 0; i < SCREENW * SCREENH; ++i)
-    rgba_[i] = lut_[pixels[i]];
-  EM_ASM({ Module.moflweb.present($0); }, rgba_);
+    rgba_[i] = palette_[pixels[i]];
+  // The game's own time for this frame: from the browser handing back the thread to here.
+  double work = emscripten_get_now() - resumed_;
+  EM_ASM({ Module.moflweb.present($0, $1); }, rgba_, work);
 }
 
 bool webplatform::next_event(platevent& e, bool wait) {
@@ -53,6 +55,7 @@ bool webplatform::next_event(platevent& e, bool wait) {
     // Every empty look hands the thread back to the browser, which draws the
     // canvas and delivers input only then.
     emscripten_sleep(wait ? 10 : 0);
+    resumed_ = emscripten_get_now();
     if (!wait)
       return false;
   }

@@ -27,7 +27,8 @@ public:
   std::string self_path() override;
 
 private:
-  std::uint32_t lut_[256] = {}; // palette index to canvas RGBA
+  std::uint32_t palette_[256] = {}; // palette index to canvas RGBA
   std::uint32_t rgba_[SCREENW * SCREENH] = {};
   std::uint32_t last_scan_ = 0; // when the player's files were last looked at
+  double resumed_ = 0;          // when the browser last gave the thread back
 };
