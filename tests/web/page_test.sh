@@ -15,12 +15,17 @@ ninja -C "$web" >"$build/web-build.log" 2>&1 || { tail -30 "$build/web-build.log
 
 work=$(mktemp -d)
 trap 'kill $server 2>/dev/null; rm -rf "$work"' EXIT
-python3 "$src/tools/webserve.py" "$web/page" 0 -q >"$work/server.txt" &
+# The page, and beside it a copy whose data package is missing.
+mkdir -p "$work/site/broken"
+ln -s "$web/page" "$work/site/game"
+for f in "$web/page"/*; do [ "${f##*/}" = mofl.data ] || cp "$f" "$work/site/broken/"; done
+python3 "$src/tools/webserve.py" "$work/site" 0 -q >"$work/server.txt" &
 server=$!
 for _ in $(seq 50); do grep -q http "$work/server.txt" && break; sleep 0.1; done
 url=$(grep -o 'http://[^ ]*' "$work/server.txt") || { echo "the server did not start"; exit 1; }
 
-node --experimental-websocket "$src/tests/web/pagetest.mjs" "$(command -v chromium)" "$url" "$work" "$build/game/lev/tutor1.lev" || exit 1
+node --experimental-websocket "$src/tests/web/pagetest.mjs" "$(command -v chromium)" "${url}game/" "$work" "$build/game/lev/tutor1.lev" \
+  "${url}broken/" || exit 1
 status=0
 for pair in "intro:$intro"; do
   shot=$work/${pair%%:*}.png expected=${pair#*:}

@@ -1,9 +1,9 @@
 // Drives the page in headless Chromium over its DevTools protocol: intro, new player, a ride, and a second load.
-// usage: node --experimental-websocket pagetest.mjs CHROMIUM URL WORKDIR LEVELFILE
+// usage: node --experimental-websocket pagetest.mjs CHROMIUM URL WORKDIR LEVELFILE [BROKENURL]
 import { spawn } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 
-const [chromium, url, work, levelFile] = process.argv.slice(2);
+const [chromium, url, work, levelFile, brokenUrl] = process.argv.slice(2);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const fail = (msg) => { console.error('FAIL: ' + msg); process.exitCode = 1; throw new Error(msg); };
 
@@ -57,10 +57,6 @@ const canvasPng = async (name) => {
   const data = await evaluate("document.getElementById('screen').toDataURL('image/png')");
   writeFileSync(`${work}/${name}.png`, Buffer.from(data.split(',')[1], 'base64'));
 };
-// One channel of every third pixel: enough to tell one screen from another.
-const canvasSample = () => evaluate(`Array.from(document.getElementById('screen').getContext('2d')
-  .getImageData(0, 0, 640, 480).data.filter((v, i) => i % 12 === 1))`);
-const differ = (a, b) => a.reduce((n, v, i) => n + (v !== b[i]), 0);
 const canvasSum = () => evaluate(`(() => { const c = document.getElementById('screen');
   const d = c.getContext('2d').getImageData(0, 0, 640, 480).data; let s = 0;
   for (let i = 0; i < d.length; i += 7) s = (s * 31 + d[i]) >>> 0; return s; })()`);
@@ -78,12 +74,10 @@ try {
   await press('Space');
   await sleep(1500);
   await canvasPng('name');
-  const nameScreen = await canvasSample();
   await typeText('web');
   await press('Enter');
   await sleep(1500);
   const menu = await canvasSum();
-  const menuScreen = await canvasSample();
   await press('Enter'); // Play
   await sleep(1500);
   await press('Enter'); // level 1
@@ -136,11 +130,21 @@ try {
   await press('Enter'); // the chooser's cursor waits on the known player
   await sleep(1500);
   await canvasPng('second');
-  const second = await canvasSample();
-  // The menus' balls move, so the nearer screen is the one shown.
-  if (differ(second, menuScreen) >= differ(second, nameScreen)) fail('the second load asked for a new player');
+  // The title row: white letters on the menu (and the chooser), none on the name prompt,
+  // whose text sits lower; the moving balls are never white.
+  const titleWhite = await evaluate(`(() => { const d = document.getElementById('screen').getContext('2d')
+    .getImageData(200, 28, 240, 28).data; let n = 0;
+    for (let i = 0; i < d.length; i += 4) n += d[i] > 220 && d[i + 1] > 220 && d[i + 2] > 220; return n; })()`);
+  if (titleWhite < 100) fail(`the second load asked for a new player (${titleWhite} white pixels in the title row)`);
   if (!await exists('/game/lev/mine.lev')) fail('the uploaded level was lost on the second load');
   console.log('the second load found the player and the uploaded level');
+
+  if (brokenUrl) {
+    // A page whose data package is missing says so instead of staying blank.
+    await send('Page.navigate', { url: brokenUrl });
+    await until('the missing package message', "document.getElementById('status').textContent.indexOf('could not start') >= 0", 15000);
+    console.log('missing package: ' + await evaluate("document.getElementById('status').textContent"));
+  }
 } finally {
   ws.close();
   browser.kill();
