@@ -2,6 +2,7 @@
 # Sets up a Debian 12 machine for Motoflux, builds it, and plays or tests it.
 #   ./run.sh play   install what is missing, build, start the game in its game directory
 #   ./run.sh test   install what is missing, build the sanitizer configuration, run every test
+#   ./run.sh web    install what is missing, build the game for the browser, serve it on 127.0.0.1 [PORT]
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -25,6 +26,9 @@ install_missing() {
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# Only the browser build needs these; the test command stays without them.
+webpackages=(emscripten node-acorn)
+
 case "${1:-}" in
 play)
   install_missing
@@ -39,8 +43,20 @@ test)
   ninja -C build-ci
   ctest --test-dir build-ci --output-on-failure -j "$jobs" --timeout 600
   ;;
+web)
+  packages+=("${webpackages[@]}")
+  install_missing
+  # The data builder and moflblock run natively; their output is packaged for the page.
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DMOFL_TESTS=OFF -DMOFL_BENCH=OFF
+  ninja -C build gamedata moflblock
+  export NODE_PATH=/usr/share/nodejs
+  cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/web-toolchain.cmake -DMOFL_NATIVE_BUILD="$PWD/build"
+  ninja -C build-web
+  exec python3 tools/webserve.py build-web/page "${2:-0}"
+  ;;
 *)
-  echo "usage: $0 play|test" >&2
+  echo "usage: $0 play|test|web [PORT]" >&2
   exit 2
   ;;
 esac

@@ -1,9 +1,11 @@
 // Writing and parsing the text form of a level; numbers are exact, names keep every byte.
 #include "level/leveltext.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -17,10 +19,21 @@ namespace {
 const char* const FAJTANEV[] = {"", "exit", "food", "killer", "start"};
 const char VAGASBETU[] = {'U', 'G', 'S'};
 
+// Shortest text that reads back as the same double.
 std::string szam(double d) {
   char b[64];
+#if __cpp_lib_to_chars >= 201611L
   auto r = std::to_chars(b, b + sizeof b, d);
   return std::string(b, r.ptr);
+#else
+  // Libraries without floating-point to_chars: the least precision that round-trips.
+  for (int p = 1; p <= 17; ++p) {
+    std::snprintf(b, sizeof b, "%.*g", p, d);
+    if (std::strtod(b, nullptr) == d)
+      break;
+  }
+  return b;
+#endif
 }
 
 // A fixed text field up to its last nonzero byte, quoted, other bytes escaped.
@@ -224,9 +237,23 @@ bool valos(const std::string& s, double& d) {
   const char* e = b + s.size();
   if (b != e && *b == '+')
     b++;
+#if __cpp_lib_to_chars >= 201611L
   auto r = std::from_chars(b, e, d);
   // A level file with an infinity or NaN in it could never pass its checksum.
   return r.ec == std::errc() && r.ptr == e && std::isfinite(d);
+#else
+  // strtod also takes spaces and hex, which from_chars refuses.
+  const char* q = (b != e && *b == '-') ? b + 1 : b;
+  if (q == e || (!std::isdigit((unsigned char)*q) && *q != '.'))
+    return false;
+  for (; q != e; ++q)
+    if (!std::isdigit((unsigned char)*q) && !std::strchr("+-.eE", *q))
+      return false;
+  std::string t(b, e);
+  char* end = nullptr;
+  d = std::strtod(t.c_str(), &end);
+  return end == t.c_str() + t.size() && std::isfinite(d);
+#endif
 }
 
 template <class T>

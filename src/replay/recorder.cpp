@@ -1,7 +1,6 @@
 // Recording a ride frame by frame with its events, and playing the frames back.
 #include "replay/recorder.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -63,8 +62,11 @@ static std::uint8_t jelbajt(int position) {
 }
 
 static float jelolt(float v, unsigned negybit) {
-  std::uint32_t b = std::bit_cast<std::uint32_t>(v);
-  return std::bit_cast<float>((b & ~0xfu) | (negybit & 0xfu));
+  std::uint32_t b;
+  std::memcpy(&b, &v, sizeof b);
+  b = (b & ~0xfu) | (negybit & 0xfu);
+  std::memcpy(&v, &b, sizeof b);
+  return v;
 }
 
 void recorder::setlevelname(const char* nev) {

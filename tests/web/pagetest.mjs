@@ -1,0 +1,151 @@
+// Drives the page in headless Chromium over its DevTools protocol: intro, new player, a ride, and a second load.
+// usage: node --experimental-websocket pagetest.mjs CHROMIUM URL WORKDIR LEVELFILE [BROKENURL]
+import { spawn } from 'node:child_process';
+import { readFileSync, writeFileSync } from 'node:fs';
+
+const [chromium, url, work, levelFile, brokenUrl] = process.argv.slice(2);
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const fail = (msg) => { console.error('FAIL: ' + msg); process.exitCode = 1; throw new Error(msg); };
+
+const browser = spawn(chromium, ['--headless=new', '--no-sandbox', '--disable-gpu', '--remote-debugging-port=0',
+  '--user-data-dir=' + work + '/profile', '--autoplay-policy=no-user-gesture-required', '--window-size=1400,1100',
+  'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
+const wsUrl = await new Promise((resolve, reject) => {
+  let err = '';
+  browser.stderr.on('data', (d) => {
+    err += d;
+    const m = err.match(/DevTools listening on (ws:\/\/\S+)/);
+    if (m) resolve(m[1]);
+  });
+  browser.on('exit', () => reject(new Error('chromium ended: ' + err)));
+});
+
+const port = new URL(wsUrl).port;
+const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
+const ws = new WebSocket(targets.find((t) => t.type === 'page').webSocketDebuggerUrl);
+await new Promise((r) => ws.addEventListener('open', r));
+let nextId = 1;
+const waiting = new Map();
+ws.addEventListener('message', (ev) => {
+  const m = JSON.parse(ev.data);
+  if (m.id && waiting.has(m.id)) { waiting.get(m.id)(m); waiting.delete(m.id); }
+});
+const send = (method, params = {}) => new Promise((resolve) => {
+  const id = nextId++;
+  waiting.set(id, resolve);
+  ws.send(JSON.stringify({ id, method, params }));
+});
+const evaluate = async (expr) => {
+  const r = await send('Runtime.evaluate', { expression: expr, awaitPromise: true, returnByValue: true });
+  if (r.result.exceptionDetails) return undefined;
+  return r.result.result.value;
+};
+const until = async (what, expr, ms = 30000) => {
+  for (const end = Date.now() + ms; Date.now() < end; await sleep(100))
+    if (await evaluate(expr)) return;
+  fail('timed out waiting for ' + what + '; the page says: ' + await evaluate("document.getElementById('status').textContent"));
+};
+
+const KEYS = { Space: [' ', 32], Enter: ['Enter', 13], Escape: ['Escape', 27], ArrowUp: ['ArrowUp', 38] };
+const keyEvent = (type, code) => {
+  const [key, vk] = KEYS[code] || [code.slice(3).toLowerCase(), code.charCodeAt(3)];
+  return send('Input.dispatchKeyEvent', { type, code, key, windowsVirtualKeyCode: vk });
+};
+const press = async (code, hold = 60) => { await keyEvent('keyDown', code); await sleep(hold); await keyEvent('keyUp', code); };
+const typeText = async (text) => { for (const c of text) { await press('Key' + c.toUpperCase()); await sleep(120); } };
+const canvasPng = async (name) => {
+  const data = await evaluate("document.getElementById('screen').toDataURL('image/png')");
+  writeFileSync(`${work}/${name}.png`, Buffer.from(data.split(',')[1], 'base64'));
+};
+const canvasSum = () => evaluate(`(() => { const c = document.getElementById('screen');
+  const d = c.getContext('2d').getImageData(0, 0, 640, 480).data; let s = 0;
+  for (let i = 0; i < d.length; i += 7) s = (s * 31 + d[i]) >>> 0; return s; })()`);
+
+try {
+  await send('Page.enable');
+  await send('Runtime.enable');
+  const t0 = Date.now();
+  await send('Page.navigate', { url });
+  await until('the intro', 'Module.moflweb && Module.moflweb.frames > 2');
+  console.log(`intro after ${Date.now() - t0} ms`);
+  await sleep(500);
+  await canvasPng('intro');
+
+  await press('Space');
+  await sleep(1500);
+  await canvasPng('name');
+  await typeText('web');
+  await press('Enter');
+  await sleep(1500);
+  const menu = await canvasSum();
+  await press('Enter'); // Play
+  await sleep(1500);
+  await press('Enter'); // level 1
+  await sleep(2500);
+  const rideStart = await canvasSum();
+  await evaluate('Module.moflweb.work = { frames: 0, ms: 0 }');
+  await keyEvent('keyDown', 'ArrowUp');
+  await sleep(2500);
+  const gameTime = await evaluate('Module.moflweb.work');
+  console.log(`ride: ${gameTime.frames} frames, ${(gameTime.ms / gameTime.frames).toFixed(2)} ms of game time per frame`);
+  const rideLater = await canvasSum();
+  await keyEvent('keyUp', 'ArrowUp');
+  await canvasPng('ride');
+  if (rideStart === menu) fail('level 1 did not start');
+  if (rideLater === rideStart) fail('the held throttle did not move the ride');
+  // Out of the ride, the level list and the main menu, and "Yes" to the quit question:
+  // the game writes the player's state as it ends.
+  for (const k of ['Escape', 'Escape', 'Escape', 'Escape', 'Enter']) { await press(k); await sleep(1200); }
+  await until('the end of the game', 'Module.moflweb.endedWith === 0', 5000);
+  await until('the player in the browser store', `(() => { try { return FS.readFile('/save/state.dat').length > 0; } catch (e) { return false; } })()`, 5000);
+  await sleep(1000);
+
+  // Uploads: a file that is not a level is refused and stores nothing; a level is taken.
+  writeFileSync(`${work}/bad.lev`, 'not a level at all');
+  const upload = async (file) => {
+    const doc = await send('DOM.getDocument');
+    const input = await send('DOM.querySelector', { nodeId: doc.result.root.nodeId, selector: '#upload' });
+    await send('DOM.setFileInputFiles', { nodeId: input.result.nodeId, files: [file] });
+    await until('the upload answer', "Module.moflweb.boxOpen", 5000);
+    const text = await evaluate("document.getElementById('boxtext').textContent");
+    await evaluate('Module.moflweb.closeBox()');
+    return text;
+  };
+  const exists = (p) => evaluate(`(() => { try { FS.stat('${p}'); return true; } catch (e) { return false; } })()`);
+  const refused = await upload(`${work}/bad.lev`);
+  if (refused !== 'Corrupt level file!: bad.lev') fail('a damaged level was answered with: ' + refused);
+  if (await exists('/game/lev/bad.lev') || await exists('/save/lev/bad.lev')) fail('the refused level was stored');
+  writeFileSync(`${work}/mine.lev`, readFileSync(levelFile));
+  const taken = await upload(`${work}/mine.lev`);
+  if (taken !== 'mine.lev is now in lev/') fail('a level was answered with: ' + taken);
+  if (!await exists('/save/lev/mine.lev')) fail('the uploaded level was not kept');
+
+  await send('Page.reload');
+  await until('the intro after a reload', 'Module.moflweb && Module.moflweb.frames > 2');
+  const note = await evaluate("document.getElementById('persist').textContent");
+  if (note) fail('the page says files are not kept: ' + note);
+  await sleep(500);
+  await press('Space');
+  await sleep(1500);
+  await press('Enter'); // the chooser's cursor waits on the known player
+  await sleep(1500);
+  await canvasPng('second');
+  // The title row: white letters on the menu (and the chooser), none on the name prompt,
+  // whose text sits lower; the moving balls are never white.
+  const titleWhite = await evaluate(`(() => { const d = document.getElementById('screen').getContext('2d')
+    .getImageData(200, 28, 240, 28).data; let n = 0;
+    for (let i = 0; i < d.length; i += 4) n += d[i] > 220 && d[i + 1] > 220 && d[i + 2] > 220; return n; })()`);
+  if (titleWhite < 100) fail(`the second load asked for a new player (${titleWhite} white pixels in the title row)`);
+  if (!await exists('/game/lev/mine.lev')) fail('the uploaded level was lost on the second load');
+  console.log('the second load found the player and the uploaded level');
+
+  if (brokenUrl) {
+    // A page whose data package is missing says so instead of staying blank.
+    await send('Page.navigate', { url: brokenUrl });
+    await until('the missing package message', "document.getElementById('status').textContent.indexOf('could not start') >= 0", 15000);
+    console.log('missing package: ' + await evaluate("document.getElementById('status').textContent"));
+  }
+} finally {
+  ws.close();
+  browser.kill();
+}
