@@ -15,12 +15,12 @@ struct padscript : script {
     keys.push_back({t + 3 * STEP, S::padbutton, 0, (int)b, 0});
     return *this;
   }
-  // The right trigger pulled fully 0.6 of every 0.9 units of simulation time, as the keyboard script does.
+  // The right trigger pulled fully 0.2 of every 0.5 units of simulation time, as the keyboard script does.
   padscript& trigger(double units) {
     std::uint32_t start = t + 100;
-    for (double s = 0; s < units; s += 0.9) {
+    for (double s = 0; s < units; s += 0.5) {
       keys.push_back({start + (std::uint32_t)(s * MSPERUNIT), S::padaxis, 0, (int)padaxis::righttrigger, 32767});
-      keys.push_back({start + (std::uint32_t)((s + 0.6) * MSPERUNIT), S::padaxis, 0, (int)padaxis::righttrigger, 0});
+      keys.push_back({start + (std::uint32_t)((s + 0.2) * MSPERUNIT), S::padaxis, 0, (int)padaxis::righttrigger, 0});
     }
     t = start + (std::uint32_t)(units * MSPERUNIT);
     return *this;
@@ -45,15 +45,15 @@ TEST(padflow, a_new_player_rides_level_one_and_quits_with_the_pad) {
   const auto& v = r.screens;
   ASSERT_EQ(v.size(), 9u) << dump(r);
   EXPECT_EQ(v[0], std::string(MAINMENU) + "|@0");
-  EXPECT_EQ(v[1], "Select Level!|External File|1 Warm Up|@1");
+  EXPECT_EQ(v[1], "Select Level!|External File|1 First Ride|@1");
   EXPECT_EQ(v[2], "Loading");
-  EXPECT_EQ(v[3].substr(0, v[3].find("|+")), "Level 1: Warm Up|Play again|Play next|Replay|Save play|Best times|@1")
+  EXPECT_EQ(v[3].substr(0, v[3].find("|+")), "Level 1: First Ride|Play again|Play next|Replay|Save play|Best times|@1")
       << "finished";
   int time = finish_time(v[3]);
   EXPECT_GT(time, 0) << v[3];
-  // Level 1 rolls to the flower in some 43 seconds without the throttle; held, in under 7.
+  // Finished at all, and well within 20 seconds: the trigger was the throttle.
   EXPECT_LT(time, 2000) << "the trigger was the throttle: " << v[3];
-  EXPECT_EQ(v[4], "Select Level!|External File|1 Warm Up|2 Easy Going|@2");
+  EXPECT_EQ(v[4], "Select Level!|External File|1 First Ride|2 Rolling Meadow|@2");
   EXPECT_EQ(v[5], std::string(MAINMENU) + "|@0");
   EXPECT_EQ(v[6], "Do you want to quit?|Yes|No|@0") << "Start is Escape";
   EXPECT_EQ(v[7], std::string(MAINMENU) + "|@0") << "the cross moved to \"No\"";

@@ -58,7 +58,7 @@ TEST_F(installed, starts_from_the_prefix_and_writes_only_the_players_directory) 
   EXPECT_EQ(exit_code([] { mofl_start(); }), 99);
   EXPECT_TRUE(hl().message_boxes.empty()) << hl().message_boxes[0];
   ASSERT_GE(Flowlog.size(), 4u);
-  EXPECT_EQ(Flowlog[3].substr(0, 17), "Level 1: Warm Up|") << "the installed archive and graphics set were read";
+  EXPECT_EQ(Flowlog[3].substr(0, 20), "Level 1: First Ride|") << "the installed archive and graphics set were read";
   EXPECT_TRUE(fs::equivalent(fs::current_path(), user));
   EXPECT_EQ(slurp(user + "/error.txt"), "");
   ASSERT_TRUE(fs::exists(user + "/state.dat"));
