@@ -38,6 +38,12 @@ void webplatform::present(const std::uint8_t* pixels, const std::uint8_t* rgb, b
   EM_ASM({ Module.moflweb.present($0, $1); }, rgba_, work);
 }
 
+// The browser gets the thread for the pause, as at every empty look at the events.
+void webplatform::idle(int ms) {
+  emscripten_sleep(ms > 0 ? ms : 0);
+  resumed_ = emscripten_get_now();
+}
+
 bool webplatform::next_event(platevent& e, bool wait) {
   std::uint32_t now = ms();
   if (now - last_scan_ >= SCANEVERY) {

@@ -18,6 +18,7 @@ public:
   void set_mouse_pos(int x, int y) override;
   void show_cursor(bool show) override;
   std::uint32_t ms() override;
+  void idle(int ms) override;
   bool sound_open() override;
   void sound_queue(const std::int16_t* samples, int count) override;
   std::uint32_t sound_queued_bytes() override;
