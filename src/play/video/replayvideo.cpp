@@ -1,6 +1,7 @@
 // Replay to video: the replay loop on a headless backend whose clock moves one video frame per drawn frame.
 #include "play/video/replayvideo.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -66,6 +67,10 @@ struct encoding {
   std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>((std::size_t)SCREENW * SCREENH);
   std::uint8_t rgb[768] = {};
   std::string fault;
+  platform* real = nullptr;
+  framehooks realhooks;
+  bool realactive = false;
+  std::chrono::steady_clock::time_point told;
 };
 encoding* Run = nullptr;
 
@@ -89,6 +94,30 @@ void clockfeed() {
   } else if (r.started) {
     r.h->now += 1;
   }
+}
+
+// The progress, a few times a second, told on the real backend (which may draw a screen
+// and read its keys); the stand-in's pump hooks and the replay's palette come back after.
+bool tell(encoding& r, long k) {
+  auto now = std::chrono::steady_clock::now();
+  if (now - r.told < std::chrono::milliseconds(100) && k < r.last)
+    return true;
+  r.told = now;
+  const double done = r.last > r.first ? (double)(k - r.first) / (double)(r.last - r.first) : 1.0;
+  const framehooks mine = Framehooks;
+  Framehooks = r.realhooks;
+  Framehooks.feed_sound = nullptr; // the mixer's voices belong to the video meanwhile
+  Platform = r.real;
+  aktiv = r.realactive;
+  bool go = r.job->progress(done);
+  r.realactive = aktiv;
+  aktiv = true;
+  Platform = r.h;
+  Framehooks = mine;
+  if (Plgr && Plgr->pal)
+    Plgr->pal->set();
+  Redrawcount = REDRAWFRAMES; // whatever the progress drew is drawn over
+  return go;
 }
 
 void framehook(double) {
@@ -126,7 +155,7 @@ void framehook(double) {
     stop_loop();
     return;
   }
-  if (r.job->progress && !r.job->progress(r.last > r.first ? (double)(k - r.first) / (double)(r.last - r.first) : 1.0)) {
+  if (r.job->progress && !tell(r, k)) {
     r.cancelled = true;
     stop_loop();
     return;
@@ -175,6 +204,10 @@ bool replay_video(const char* szintnev, const std::string& path, videojob& job, 
   const bool soundwas = Soundstarted, enabledwas = Hangenabled, activewas = aktiv;
   Platform = &h;
   aktiv = true; // the stand-in never goes to the background
+  r.real = real;
+  r.realhooks = hooks;
+  r.realactive = activewas;
+  r.told = std::chrono::steady_clock::now();
   Run = &r;
   // The replay's own sound start; a game without a device still gets its sound mixed.
   soundstart(Rideoptions.compatible != 0);
@@ -191,7 +224,7 @@ bool replay_video(const char* szintnev, const std::string& path, videojob& job, 
     if (!soundwas)
       sound_reset(); // started on the stand-in: the game's own start comes later
     Platform = real;
-    aktiv = activewas;
+    aktiv = r.realactive;
     if (Ptop)
       Redrawcount = REDRAWFRAMES;
   };
