@@ -166,6 +166,7 @@ bool videoencoder::open(const std::string& path, const videoshape& par) {
   m.vc->time_base = AVRational{1, par.rate};
   m.vc->framerate = AVRational{par.rate, 1};
   m.vc->gop_size = par.rate * 2;
+  m.vc->thread_count = 0; // as many as the encoder sees fit; the default is one
   if (vf == videoformat::movie) {
     av_opt_set(m.vc->priv_data, "preset", "veryfast", 0);
     av_opt_set(m.vc->priv_data, "crf", "18", 0);
