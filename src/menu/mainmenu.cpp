@@ -25,6 +25,7 @@
 #include "menu/options.h"
 #include "menu/players.h"
 #include "menu/replaymenu.h"
+#include "menu/videomenu.h"
 #include "menu/textlist.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -452,7 +453,7 @@ void eredmenyszoveg(int time, char* text, int b, const char* file) {
 }
 
 int afterplaymenu(int a, int nextdefault, const char* text, const char* file) {
-  enum { AGAIN, NEXT, SKIP, REPLAY, SAVE, BEST };
+  enum { AGAIN, NEXT, SKIP, REPLAY, SAVE, BEST, VIDEO };
   bool one = single();
   bool flagtag = !one && state().flagtag;
   bool nextisvan = false, skipisvan = false;
@@ -467,7 +468,7 @@ int afterplaymenu(int a, int nextdefault, const char* text, const char* file) {
   if (skipisvan && nextisvan)
     belsohiba("skipisvan && nextisvan!");
 
-  int kinds[6], n = 0;
+  int kinds[7], n = 0;
   kinds[n++] = AGAIN;
   if (nextisvan)
     kinds[n++] = NEXT;
@@ -476,7 +477,9 @@ int afterplaymenu(int a, int nextdefault, const char* text, const char* file) {
   kinds[n++] = REPLAY;
   kinds[n++] = SAVE;
   kinds[n++] = BEST;
-  static const char* const labels[] = {"Play again", "Play next", "Skip level", "Replay", "Save play", "Best times"};
+  kinds[n++] = VIDEO;
+  static const char* const labels[] = {"Play again", "Play next", "Skip level", "Replay", "Save play", "Best times",
+                                       SAVEVIDEOROW};
   for (int i = 0; i < n; ++i)
     setrow(i, labels[kinds[i]]);
 
@@ -561,6 +564,14 @@ int afterplaymenu(int a, int nextdefault, const char* text, const char* file) {
       else
         internal_topten_screen(a, one);
       break;
+    case VIDEO: {
+      char name[SAVENAMELENGTH + 1];
+      // The same rule as for saving the play: the last internal level's ride stays unshown.
+      if ((file || a != INTERNALCOUNT - 1) && saveplaynev(name) && name[0] && Ptop)
+        savevideo(name, Preca->levelname());
+      menupalette();
+      break;
+    }
     }
   }
 }

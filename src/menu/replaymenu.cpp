@@ -17,14 +17,17 @@
 #include "menu/mainmenu.h"
 #include "menu/menupics.h"
 #include "menu/messages.h"
+#include "menu/videomenu.h"
 #include "platform/keyboard.h"
 #include "play/load/loadlevel.h"
 #include "play/replay/visszajatszo.h"
+#include "play/video/replayvideo.h"
 #include "replay/recorder.h"
 
 namespace {
 
 constexpr char RANDOMROW[] = "\nRandomizer";
+constexpr char VIDEOROW[] = "\nSave video"; // after the files: no file name starts with a line break
 constexpr int DEMOS = 3;
 // A replay source longer than a two-rider file of full recordings is no replay.
 constexpr long MERGEMAX = 2 * recsize(Darabszam, Hangdarabszam);
@@ -122,6 +125,21 @@ bool randomreplays(const valaszt2& c, int n, int& last, int& before) {
   }
 }
 
+// rec/ROW.rec as rec/ROW.mp4, after the same level checks as a replay.
+void videofile(const char* row) {
+  std::string file = std::string(row) + ".REC";
+  loadingmenu();
+  std::int32_t azon = loadrec(file.c_str(), false);
+  replaylevel lv = load_replay_level(azon);
+  const char *a, *b;
+  replaylevel_text(lv, a, b);
+  if (a)
+    message(a, b, file.c_str(), Preca->levelname());
+  else if (lv == replaylevel::ok)
+    savevideo(row, Preca->levelname());
+  menupalette();
+}
+
 bool readsource(const char* name, std::vector<unsigned char>& out) {
   char path[64];
   if (std::snprintf(path, sizeof path, "rec/%s.rec", name) >= (int)sizeof path)
@@ -147,6 +165,8 @@ bool readsource(const char* name, std::vector<unsigned char>& out) {
 void settitle(valaszt2& c, int merge, int step) {
   if (merge)
     std::snprintf(c.title, sizeof c.title, "Select replay %d", step);
+  else if (step == 0)
+    std::snprintf(c.title, sizeof c.title, "Select replay for video!");
   else
     std::snprintf(c.title, sizeof c.title, "Select replay file!");
 }
@@ -190,20 +210,36 @@ void replaymenu(int merge) {
   for (int i = n; i > 0; --i)
     std::memcpy(Rubrikak[i], Rubrikak[i - 1], ROWSIZE);
   std::snprintf(Rubrikak[0], ROWSIZE, "%s", RANDOMROW);
+  const int rows = merge ? n + 1 : n + 2;
+  if (!merge)
+    std::snprintf(Rubrikak[n + 1], ROWSIZE, "%s", VIDEOROW);
 
   valaszt2 c;
-  c.bead(n + 1);
+  c.bead(rows);
   c.x = 200, c.y0 = 90, c.rowstep = 33, c.visible = 11;
   c.escapeallowed = 1;
   c.current = 0;
   settitle(c, merge, 1);
   char elso[ROWSIZE] = ""; // the first file of a merge
   int last = -1, before = -1;
+  bool video = false; // the next file chosen becomes a video
   for (;;) {
     int r = flowchoose(c);
+    if (r < 0 && video) {
+      video = false;
+      settitle(c, merge, 1);
+      continue;
+    }
     if (r < 0)
       return;
     const char* row = c.rows[r];
+    if (!merge && (r == n + 1 || video)) {
+      video = r == n + 1;
+      settitle(c, merge, video ? 0 : 1);
+      if (r >= 1 && r <= n)
+        videofile(row);
+      continue;
+    }
     if (merge) {
       if (r == 0 || std::strcmp(row, MERGEDNAME) == 0)
         continue;

@@ -39,7 +39,7 @@ TEST(flow, a_new_player_rides_level_one_quits_and_is_found_again) {
   EXPECT_EQ(v[0], std::string(MAINMENU) + "|@0");
   EXPECT_EQ(v[1], "Select Level!|External File|1 First Ride|@1") << "a new player sees level 1 only";
   EXPECT_EQ(v[2], "Loading");
-  EXPECT_EQ(v[3].substr(0, v[3].find("|+")), "Level 1: First Ride|Play again|Play next|Replay|Save play|Best times|@1")
+  EXPECT_EQ(v[3].substr(0, v[3].find("|+")), "Level 1: First Ride|Play again|Play next|Replay|Save play|Best times|Save video|@1")
       << "the cursor waits on \"Play next\"";
   EXPECT_NE(v[3].find("     Best Time!"), std::string::npos) << v[3];
   int time = finish_time(v[3]);
@@ -74,7 +74,7 @@ TEST(flow, a_new_player_rides_level_one_quits_and_is_found_again) {
   ASSERT_GE(r.screens.size(), 5u) << dump(r);
   EXPECT_EQ(r.screens[1], "Select Level!|External File|1 First Ride|2 Rolling Meadow|@2");
   const std::string& after = r.screens[3];
-  EXPECT_EQ(after.substr(0, after.find("|+")), "Level 1: First Ride|Play again|Play next|Replay|Save play|Best times|@0");
+  EXPECT_EQ(after.substr(0, after.find("|+")), "Level 1: First Ride|Play again|Play next|Replay|Save play|Best times|Save video|@0");
   int time2 = finish_time(after);
   ASSERT_GT(time2, 0) << after;
   EXPECT_EQ(after.find("Best Time!") == std::string::npos, time2 >= time) << after;
@@ -129,7 +129,7 @@ TEST(flow, the_fifth_skip_is_taken_and_the_sixth_refused) {
   EXPECT_NE(r.screens[1].find("|7 "), std::string::npos);
   EXPECT_NE(r.screens[1].find("|@7"), std::string::npos) << r.screens[1];
   for (int i : {3, 6, 8}) {
-    EXPECT_NE(r.screens[i].find("|Play again|Skip level|Replay|Save play|Best times|@"), std::string::npos) << r.screens[i];
+    EXPECT_NE(r.screens[i].find("|Play again|Skip level|Replay|Save play|Best times|Save video|@"), std::string::npos) << r.screens[i];
     EXPECT_NE(r.screens[i].find(failed), std::string::npos) << r.screens[i];
   }
   EXPECT_NE(r.screens[9].find("|7 SKIPPED!|8 "), std::string::npos) << r.screens[9];
@@ -189,7 +189,7 @@ TEST(flow, an_external_file_is_chosen_ridden_and_remembered) {
   EXPECT_NE(files.find("|@0"), std::string::npos) << files;
   std::string first = files.substr(22, files.find('|', 22) - 22);
   EXPECT_EQ(r.screens[3], "Loading");
-  EXPECT_EQ(r.screens[4], "External: " + first + "|Play again|Replay|Save play|Best times|@0|+*$$^&|@You Failed to Finish!")
+  EXPECT_EQ(r.screens[4], "External: " + first + "|Play again|Replay|Save play|Best times|Save video|@0|+*$$^&|@You Failed to Finish!")
       << "no next level and no skip for a level file";
   EXPECT_EQ(r.screens[5], files) << "back to the files, the cursor on the one ridden";
   EXPECT_EQ(r.screens[6], "Select Level!|External File|1 First Ride|@0") << "the list remembers External File";
@@ -212,13 +212,13 @@ TEST(flow, save_play_writes_a_plain_name_and_the_hidden_name_nothing) {
   ASSERT_EQ(r.code, 0) << dump(r);
   ASSERT_GE(r.screens.size(), 8u) << dump(r);
   EXPECT_EQ(r.screens[3].substr(0, r.screens[3].find("|+")),
-            "Level 1: First Ride|Play again|Skip level|Replay|Save play|Best times|@0");
+            "Level 1: First Ride|Play again|Skip level|Replay|Save play|Best times|Save video|@0");
   EXPECT_EQ(r.screens[4], "Please enter the filename:|_");
   // Built from pieces, so that this program holds no copy of the line.
   const std::string hiddenline = std::string("You found the back ") + "room of the garage.";
   EXPECT_EQ(r.screens[5].substr(0, hiddenline.size() + 1), hiddenline + "|") << r.screens[5];
   EXPECT_EQ(r.screens[6].substr(0, r.screens[6].find("|+")),
-            "Level 1: First Ride|Play again|Skip level|Replay|Save play|Best times|@3");
+            "Level 1: First Ride|Play again|Skip level|Replay|Save play|Best times|Save video|@3");
   EXPECT_FALSE(fs::exists("rec/fluxcrew.rec"));
   ASSERT_TRUE(fs::exists("rec/ride1234.rec"));
   EXPECT_GT(fs::file_size("rec/ride1234.rec"), 44u);
@@ -334,7 +334,7 @@ struct nonextcase {
 
 TEST(flow, two_players_and_the_last_level_get_no_next_and_no_skip) {
   const nonextcase cases[] = {
-      {"two players", 0, 0, "Level 1: First Ride|Play again|Replay|Save play|Best times|@0|+*$$^&|@You Failed to Finish!"
+      {"two players", 0, 0, "Level 1: First Ride|Play again|Replay|Save play|Best times|Save video|@0|+*$$^&|@You Failed to Finish!"
                             "|+Player A:     anna|+Player B:     anna|+0|+0|+ "},
       {"the last level", 1, 54, "Level 55: "},
   };
@@ -362,7 +362,7 @@ TEST(flow, two_players_and_the_last_level_get_no_next_and_no_skip) {
     ASSERT_EQ(r.code, 0) << dump(r);
     ASSERT_GE(r.screens.size(), 5u) << dump(r);
     EXPECT_EQ(r.screens[3].compare(0, c.afterplay.size(), c.afterplay), 0) << r.screens[3];
-    EXPECT_NE(r.screens[3].find("|Play again|Replay|Save play|Best times|@0"), std::string::npos) << r.screens[3];
+    EXPECT_NE(r.screens[3].find("|Play again|Replay|Save play|Best times|Save video|@0"), std::string::npos) << r.screens[3];
     if (!c.single) {
       EXPECT_EQ(r.screens[3], c.afterplay);
     }
@@ -426,7 +426,7 @@ TEST(flow, a_skipped_level_finished_later_loses_its_mark) {
   EXPECT_EQ(r.screens[1], "Select Level!|External File|1 First Ride|2 SKIPPED!|3 Over the Hill|4 Little Hops|@2") << dump(r);
   EXPECT_EQ(r.screens[3].substr(0, 17), "Level 2: Rolling ");
   EXPECT_GT(finish_time(r.screens[3]), 0) << r.screens[3];
-  EXPECT_NE(r.screens[3].find("|Play again|Play next|Replay|Save play|Best times|@0|"), std::string::npos)
+  EXPECT_NE(r.screens[3].find("|Play again|Play next|Replay|Save play|Best times|Save video|@0|"), std::string::npos)
       << "a level finished before: next offered, not the default: " << r.screens[3];
   EXPECT_EQ(r.screens[4], "Select Level!|External File|1 First Ride|2 Rolling Meadow|3 Over the Hill|4 Little Hops|@2");
   playerstate st("state.dat");

@@ -89,7 +89,7 @@ TEST(replayflow, replay_after_a_ride_shows_the_recorded_poses_pass_after_pass) {
   std::vector<std::string> v = after(r.screens, "Level 1: ");
   ASSERT_GE(v.size(), 4u) << dump(r);
   EXPECT_GT(finish_time(v[0]), 0) << v[0];
-  EXPECT_NE(v[1].find("|Replay|Save play|Best times|@2"), std::string::npos) << "back after the replay: " << v[1];
+  EXPECT_NE(v[1].find("|Replay|Save play|Best times|Save video|@2"), std::string::npos) << "back after the replay: " << v[1];
   EXPECT_EQ(v[2], "Please enter the filename:|_");
 
   // The saved ride is what the replay showed: every drawn pose is the recording's at its time.
@@ -166,7 +166,7 @@ TEST(replayflow, the_replay_menu_plays_a_file_tells_its_time_and_refuses_what_do
   loadrec("good.rec", false);
   char t[IDO2STRINGSIZE];
   ido2string(recording_hundredths(*Preca), t, false);
-  const std::string rows = REPLAYMENU + "badobj|changed|good|nolev|@";
+  const std::string rows = REPLAYMENU + "badobj|changed|good|nolev|\\nSave video|@";
   const std::string changedmsg = "message|The level file has changed since the|saving of the record file!|";
   std::vector<std::string> want = {
       std::string(MAINMENU) + "|@0",
@@ -286,7 +286,7 @@ TEST(replayflow, the_random_row_never_picks_the_same_file_twice_running) {
       break;
     }
   ASSERT_GE(tail.size(), 3u) << dump(r);
-  EXPECT_EQ(tail[1], REPLAYMENU + "a|b|c|@0") << "Escape ends the random replays, the chooser stays";
+  EXPECT_EQ(tail[1], REPLAYMENU + "a|b|c|\\nSave video|@0") << "Escape ends the random replays, the chooser stays";
   EXPECT_EQ(tail[2], std::string(MAINMENU) + "|@2");
 }
 
