@@ -21,8 +21,10 @@
 #include "platform/keyboard.h"
 #include "play/load/loadlevel.h"
 #include "play/replay/visszajatszo.h"
-#include "play/video/replayvideo.h"
 #include "replay/recorder.h"
+#ifndef __EMSCRIPTEN__
+#include "play/video/replayvideo.h"
+#endif
 
 namespace {
 
@@ -126,6 +128,9 @@ bool randomreplays(const valaszt2& c, int n, int& last, int& before) {
 }
 
 // rec/ROW.rec as rec/ROW.mp4, after the same level checks as a replay.
+#ifdef __EMSCRIPTEN__
+void videofile(const char* row) { savevideo(row, ""); } // says the browser build has none
+#else
 void videofile(const char* row) {
   std::string file = std::string(row) + ".REC";
   loadingmenu();
@@ -139,6 +144,7 @@ void videofile(const char* row) {
     savevideo(row, Preca->levelname());
   menupalette();
 }
+#endif
 
 bool readsource(const char* name, std::vector<unsigned char>& out) {
   char path[64];

@@ -10,8 +10,16 @@
 #include "menu/messages.h"
 #include "menu/textlist.h"
 #include "platform/keyboard.h"
+#ifndef __EMSCRIPTEN__
 #include "play/video/replayvideo.h"
+#endif
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no encoder: the row says so.
+void savevideo(const char*, const char*) {
+  menumessage(SAVEVIDEOROW, "is not available in the browser version.", "Press a key to continue!");
+}
+#else
 namespace {
 
 constexpr int BARCELLS = 30;
@@ -74,3 +82,4 @@ void savevideo(const char* name, const char* szintnev) {
   else
     message("Cannot save the video", file.c_str(), fault.c_str());
 }
+#endif

@@ -47,7 +47,7 @@ TEST(padflow, a_new_player_rides_level_one_and_quits_with_the_pad) {
   EXPECT_EQ(v[0], std::string(MAINMENU) + "|@0");
   EXPECT_EQ(v[1], "Select Level!|External File|1 First Ride|@1");
   EXPECT_EQ(v[2], "Loading");
-  EXPECT_EQ(v[3].substr(0, v[3].find("|+")), "Level 1: First Ride|Play again|Play next|Replay|Save play|Best times|@1")
+  EXPECT_EQ(v[3].substr(0, v[3].find("|+")), "Level 1: First Ride|Play again|Play next|Replay|Save play|Best times|Save video|@1")
       << "finished";
   int time = finish_time(v[3]);
   EXPECT_GT(time, 0) << v[3];
