@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/files.h"
 #include "config/cfgtool/tooldialog.h"
 #include "config/cfgtool/programimage.h"
 #include "config/cfgtool/cfgkeys.h"
@@ -166,15 +167,17 @@ TEST(cfgtool, a_failed_write_leaves_the_old_program_intact) {
   ASSERT_EQ(load_image("mofl", p.size, p.digest, im), loadresult::ok);
   im.bytes[im.recordat()] = 99;
   // The temporary file cannot be made at all...
-  fs::create_directory("mofl.tmp");
+  Savefaults.create = true;
   EXPECT_EQ(save_image("mofl", im), saveresult::cannotwrite);
   EXPECT_EQ(slurp("mofl"), p.bytes);
-  fs::remove("mofl.tmp");
+  Savefaults = {};
   // ...or it is made and the data does not fit.
-  fs::create_symlink("/dev/full", "mofl.tmp");
+  Savefaults.write_at = 1000;
   EXPECT_EQ(save_image("mofl", im), saveresult::writeerror);
   EXPECT_EQ(slurp("mofl"), p.bytes);
-  EXPECT_FALSE(fs::is_symlink("mofl.tmp"));
+  Savefaults = {};
+  for (auto& e : fs::directory_iterator("."))
+    EXPECT_FALSE(save_temporary_name(e.path().filename().c_str())) << "the temporary is removed";
 }
 
 static programimage image_with_rows(int n) {

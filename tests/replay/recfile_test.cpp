@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "base/files.h"
 #include "base/error.h"
 #include "data/qopen.h"
 #include "replay/rectest.h"
@@ -44,7 +45,9 @@ TEST_F(recfile, size_and_header_of_one_and_two_riders) {
   std::memcpy(&szog0, f.data() + 36 + 20 * 60, 2);
   EXPECT_EQ(szog0, Preca->bodyangle[0]);
   EXPECT_EQ((unsigned char)f[36 + 24 * 60], Preca->jelzok[0]);
-  EXPECT_FALSE(fs::exists("rec/one.rec.tmp"));
+  EXPECT_EQ(list_dir("rec", "*").size(), 1u);
+  for (auto& e : fs::directory_iterator("rec"))
+    EXPECT_FALSE(save_temporary_name(e.path().filename().c_str()));
 
   kezirogzites(*Precb, 1.0, 3, "hill01.lev");
   ketmotoros = 1;

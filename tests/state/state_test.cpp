@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "base/files.h"
 #include "base/error.h"
 #include "level/topol.h"
 #include "platform/keyboard.h"
@@ -320,15 +321,14 @@ TEST(state, a_state_that_cannot_be_written_stops_and_the_old_file_stays_whole) {
   s.save();
   const std::string old = slurp("state.dat");
   // The temporary file beside it cannot be created.
-  std::filesystem::create_directory("state.dat.tmp");
+  Savefaults.name = "state.dat";
+  Savefaults.create = true;
   s.addplayer("Bob");
   EXPECT_EQ(stop_text([&] { s.save(); }), "Could not open for write file!: \r\nstate.dat\r\n");
   EXPECT_EQ(slurp("state.dat"), old);
 
   // A fresh start where the file cannot be created at all.
-  std::filesystem::remove_all("state.dat.tmp");
   std::filesystem::remove("state.dat");
-  std::filesystem::create_directory("state.dat.tmp");
   EXPECT_EQ(stop_text([] { playerstate t; }), "Could not open for write file!: \r\nstate.dat\r\n");
   EXPECT_FALSE(std::filesystem::is_regular_file("state.dat"));
 }

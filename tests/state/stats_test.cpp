@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "base/files.h"
 #include "base/error.h"
 #include "config/settings.h"
 #include "level/topol.h"
@@ -143,7 +144,8 @@ TEST(stats, stats_txt_lists_the_tables_and_totals_with_ten_minutes_for_each_miss
 
 TEST(stats, stats_txt_that_cannot_be_written_is_the_error_stop) {
   playerstate s;
-  fs::create_directory("stats.txt.tmp");
+  Savefaults.name = "stats.txt";
+  Savefaults.create = true;
   EXPECT_EQ(expect_stop([&] { writestats(s, title); }), "Could not open STATS.TXT for writing!\r\n");
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/files.h"
 #include "base/frame.h"
 #include "support/testsupport.h"
 
@@ -90,6 +91,7 @@ class fresh_state : public testing::EmptyTestEventListener {
     Current = std::make_unique<headless>();
     Platform = Current.get();
     hibavolt = false;
+    Savefaults = {};
     frame_reset();
     aktiv = true;
     for (auto fn : resets())
