@@ -476,3 +476,18 @@ TEST(cfgtool, check_boxes_open_from_the_switches_and_ok_sets_them_back) {
     EXPECT_EQ(ui.asked.back(), "Do you want to quit without saving?");
   }
 }
+
+TEST(cfgtool, a_program_write_failing_anywhere_keeps_the_old_program_and_says_so) {
+  program p = make_program();
+  programimage im;
+  ASSERT_EQ(load_image("mofl", p.size, p.digest, im), loadresult::ok);
+  im.bytes[im.recordat()] = 99;
+  saveresult r = saveresult::ok;
+  at_write_faults("mofl", im.bytes.size(), p.bytes, [&] { r = save_image("mofl", im); }, [&](const std::string& t) {
+    ASSERT_EQ(t, "<no stop>");
+    ASSERT_EQ(r, saveresult::writeerror);
+    ASSERT_STREQ(save_message(r), "An error occured when writing to mofl.");
+  });
+  ASSERT_EQ(save_image("mofl", im), saveresult::ok);
+  EXPECT_EQ(slurp("mofl"), std::string(im.bytes.begin(), im.bytes.end())) << "the new program is complete";
+}

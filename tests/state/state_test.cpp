@@ -468,3 +468,18 @@ TEST(state, start_up_merges_merge_dat_once_and_hands_the_tables_to_the_levels) {
   EXPECT_EQ(stop_text([] { state_start(); }), "Corrupt file, please delete it!\r\nmerge.dat\r\n");
   EXPECT_EQ(slurp("state.dat"), merged);
 }
+
+TEST(state, a_save_failing_anywhere_keeps_the_old_file_and_tells_the_user) {
+  playerstate s;
+  s.addplayer("Anna");
+  s.save();
+  const std::string old = slurp("state.dat");
+  ASSERT_EQ(old.size(), STATEFILESIZE);
+  s.addplayer("Bob");
+  at_write_faults("state.dat", STATEFILESIZE, old, [&] { s.save(); }, [](const std::string& t) {
+    ASSERT_EQ(t, "Could not open for write file!: \r\nstate.dat\r\n");
+  });
+  s.save();
+  EXPECT_NE(slurp("state.dat"), old);
+  EXPECT_EQ(playerstate("state.dat").playercount, 2) << "the new file is complete";
+}

@@ -259,3 +259,17 @@ TEST(stats, the_pack_table_rows_name_the_texts_up_to_the_first_empty_pattern) {
     written.insert(e.path().filename().string());
   EXPECT_EQ(written, (std::set<std::string>{"alp45678901234567.tx", "lev"}));
 }
+
+TEST(stats, a_stats_txt_failing_anywhere_keeps_the_old_one_and_tells_the_user) {
+  playerstate s;
+  writestats(s, title);
+  const std::string old = slurp("stats.txt");
+  ASSERT_GT(old.size(), 1000u);
+  s.addplayer("Anna");
+  const std::string fresh = statstext(s, title);
+  ASSERT_NE(fresh, old);
+  at_write_faults("stats.txt", fresh.size(), old, [&] { writestats(s, title); },
+                  [](const std::string& t) { ASSERT_EQ(t, "Could not open STATS.TXT for writing!\r\n"); });
+  writestats(s, title);
+  EXPECT_EQ(slurp("stats.txt"), fresh) << "the new file is complete";
+}
