@@ -1,10 +1,12 @@
 // The internal-error stop, the error stop and the report writer behind both.
 #include "base/error.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "base/files.h"
 #include "base/frame.h"
 #include "base/platform.h"
 
@@ -30,10 +32,17 @@ void hiba(const char* text, const char* detail, const char* detail2) {
   hibajelentes(text, detail, detail2, nullptr);
 }
 
-static void writeline(std::FILE* f, const char* s) {
-  // Binary mode with explicit CR LF: the report keeps its line ends everywhere.
-  std::fputs(s, f);
-  std::fputs("\r\n", f);
+// A report is made when memory may have run out: it is built without allocating.
+struct report {
+  char text[2048];
+  std::size_t len = 0;
+};
+
+static void writeline(report& f, const char* s) {
+  // Explicit CR LF: the report keeps its line ends everywhere.
+  int n = std::snprintf(f.text + f.len, sizeof f.text - f.len, "%s\r\n", s);
+  if (n > 0)
+    f.len = std::min(sizeof f.text - 1, f.len + (std::size_t)n);
 }
 
 // The texts on one line, one blank between them.
@@ -63,15 +72,16 @@ void hibajelentes(const char* text, const char* d1, const char* d2, const char* 
     sorba(text, d1, d2, d3);
     leallitas();
   }
-  if (std::FILE* f = std::fopen(second ? "error_b.txt" : "error.txt", "wb")) {
-    writeline(f, text);
-    for (const char* d : {d1, d2, d3})
-      if (d)
-        writeline(f, d);
-    if (second)
-      writeline(f, "Two errors while processing!");
-    std::fclose(f);
-  }
+  // Through a temporary file: on a full disk the old report stays rather than an empty one.
+  static report f;
+  f.len = 0;
+  writeline(f, text);
+  for (const char* d : {d1, d2, d3})
+    if (d)
+      writeline(f, d);
+  if (second)
+    writeline(f, "Two errors while processing!");
+  write_file_atomic(second ? "error_b.txt" : "error.txt", f.text, f.len);
   if (second)
     return;
   hibavolt = true;

@@ -4,12 +4,14 @@
 #include "base/datadir.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 static bool is_file(const std::string& p) {
@@ -62,6 +64,79 @@ std::FILE* fopen_ci(const char* path, const char* mode) {
 }
 
 bool file_exists_ci(const char* path) { return !read_path(path).empty(); }
+
+static const char* kind_of(mode_t m) {
+  if (S_ISDIR(m))
+    return "a directory";
+  if (S_ISCHR(m) || S_ISBLK(m))
+    return "a device";
+  if (S_ISFIFO(m))
+    return "a pipe";
+  if (S_ISSOCK(m))
+    return "a socket";
+  return "not a regular file";
+}
+
+std::FILE* open_regular(const char* path, std::size_t maxsize, std::string& why) {
+  std::string p = path ? path : "";
+  struct stat st;
+  if (p.empty() || ::stat(p.c_str(), &st) != 0 || S_ISREG(st.st_mode)) {
+    std::string r = resolve_ci(p.c_str());
+    if (r.empty()) {
+      why = "no such file";
+      return nullptr;
+    }
+    p = r;
+  }
+  // Non-blocking, so that a pipe with no writer is refused rather than waited on.
+  int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return nullptr;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = kind_of(st.st_mode);
+    ::close(fd);
+    return nullptr;
+  }
+  if ((unsigned long long)st.st_size > maxsize) {
+    why = "longer than " + std::to_string(maxsize) + " bytes";
+    ::close(fd);
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) {
+    why = std::strerror(errno);
+    ::close(fd);
+  }
+  return f;
+}
+
+bool read_whole_file(const char* path, std::size_t maxsize, std::vector<unsigned char>& out, std::string& why) {
+  out.clear();
+  std::FILE* f = open_regular(path, maxsize, why);
+  if (!f)
+    return false;
+  unsigned char buf[65536];
+  std::size_t n;
+  bool ok = true;
+  while (ok && (n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    ok = out.size() + n <= maxsize;
+    if (ok)
+      out.insert(out.end(), buf, buf + n);
+  }
+  if (!ok)
+    why = "longer than " + std::to_string(maxsize) + " bytes";
+  else if (std::ferror(f)) {
+    why = "read error";
+    ok = false;
+  }
+  std::fclose(f);
+  if (!ok)
+    out.clear();
+  return ok;
+}
 
 static bool match(const char* p, const char* s) {
   for (; *p; ++p, ++s) {
@@ -118,29 +193,132 @@ bool plain_name(const char* name) {
   return std::strstr(name, "..") == nullptr;
 }
 
+savefaults Savefaults;
+
+static const char TMPMARK[] = ".mofl-";  // then six characters from mkstemp
+
+bool save_temporary_name(const char* name) {
+  std::size_t n = std::strlen(name), m = sizeof TMPMARK - 1;
+  if (n < 1 + 1 + m + 6 || name[0] != '.' || std::strncmp(name + n - 6 - m, TMPMARK, m) != 0)
+    return false;
+  for (std::size_t i = n - 6; i < n; ++i)
+    if (!std::isalnum((unsigned char)name[i]))
+      return false;
+  return true;
+}
+
+int remove_stale_temporaries(const char* dir) {
+  std::string prefix = dir && *dir ? std::string(dir) + "/" : "";
+  DIR* d = ::opendir(dir && *dir ? dir : ".");
+  if (!d)
+    return 0;
+  std::vector<std::string> stale;
+  while (dirent* e = ::readdir(d))
+    if (save_temporary_name(e->d_name))
+      stale.push_back(prefix + e->d_name);
+  ::closedir(d);
+  int removed = 0;
+  for (const std::string& p : stale) {
+    struct stat st;
+    // Only what a save could have left: a regular file, never what a link points at.
+    if (::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(p.c_str()) == 0)
+      ++removed;
+  }
+  return removed;
+}
+
+// The path a save really replaces: links followed to the file they name, which may
+// not exist yet. Empty for a loop of links.
+static std::string follow_links(std::string p) {
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+      return p;
+    std::vector<char> buf((std::size_t)std::max<off_t>(st.st_size, 255) + 1);
+    ssize_t n = ::readlink(p.c_str(), buf.data(), buf.size() - 1);
+    if (n < 0)
+      return "";
+    std::string to(buf.data(), (std::size_t)n);
+    if (to.empty())
+      return "";
+    if (to[0] != '/') {
+      std::string dir, base;
+      split(p.c_str(), dir, base);
+      to = dir + to;
+    }
+    p = to;
+  }
+  return "";
+}
+
+static bool write_all(int fd, const unsigned char* p, std::size_t size, const savefaults& fault) {
+  std::size_t done = 0;
+  while (done < size) {
+    std::size_t chunk = size - done;
+    if (fault.write_at != std::size_t(-1)) {
+      if (done >= fault.write_at)
+        return false;
+      chunk = std::min(chunk, fault.write_at - done);
+    }
+    ssize_t n = ::write(fd, p + done, chunk);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    done += (std::size_t)n;
+  }
+  return true;
+}
+
+static mode_t new_file_mode() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
 bool write_file_atomic(const char* path, const void* data, std::size_t size, bool* opened) {
   if (opened)
     *opened = false;
   std::string target = resolve_ci(path);
   if (target.empty())
     target = path;
-  std::string tmp = target + ".tmp";
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f)
+  target = follow_links(target);
+  struct stat old;
+  bool exists = !target.empty() && ::stat(target.c_str(), &old) == 0;
+  if (target.empty() || (exists && !S_ISREG(old.st_mode))) {
+    // Replacing a device, directory or pipe would destroy it: a write error, nothing changed.
+    if (opened)
+      *opened = true;
+    return false;
+  }
+  std::string dir, base;
+  split(path, dir, base);
+  const savefaults fault = !Savefaults.name || strcasecmp(Savefaults.name, base.c_str()) == 0 ? Savefaults : savefaults{};
+  split(target.c_str(), dir, base);
+  if (base.size() > 200)
+    base.resize(200);
+  std::string tmp = dir + "." + base + TMPMARK + "XXXXXX";
+  int fd = fault.create ? -1 : ::mkstemp(tmp.data());
+  if (fd < 0)
     return false;
   if (opened)
     *opened = true;
-  bool ok = std::fwrite(data, 1, size, f) == size;
-  // A program file must stay executable after it is rewritten.
-  struct stat old;
-  if (::stat(target.c_str(), &old) == 0)
-    ok = (::fchmod(fileno(f), old.st_mode & 07777) == 0) && ok;
-  ok = (std::fflush(f) == 0) && ok;
-  ok = (::fsync(fileno(f)) == 0) && ok;
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok || std::rename(tmp.c_str(), target.c_str()) != 0) {
-    std::remove(tmp.c_str());
+  bool ok = write_all(fd, static_cast<const unsigned char*>(data), size, fault);
+  // A program file must stay executable after it is rewritten, a read-only one read-only.
+  ok = ::fchmod(fd, exists ? old.st_mode & 07777 : new_file_mode()) == 0 && ok;
+  if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
+    (void)!::fchown(fd, old.st_uid, old.st_gid);  // possible only for root; else the saver owns it
+  ok = !fault.flush && ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || fault.rename || std::rename(tmp.c_str(), target.c_str()) != 0) {
+    ::unlink(tmp.c_str());
     return false;
+  }
+  // The rename itself must survive a power cut.
+  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
   }
   return true;
 }

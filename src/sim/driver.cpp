@@ -107,18 +107,13 @@ bool keyscript::parse(const std::string& szoveg, std::string& hibauzenet) {
 }
 
 bool keyscript::fromfile(const char* utvonal, std::string& hibauzenet) {
-  std::FILE* f = fopen_ci(utvonal, "rb");
-  if (!f) {
-    hibauzenet = std::string("cannot open ") + utvonal;
+  std::vector<unsigned char> kep;
+  std::string miert;
+  if (!read_whole_file(utvonal, KEYSCRIPT_MAXSIZE, kep, miert)) {
+    hibauzenet = std::string("cannot read ") + utvonal + ": " + miert;
     return false;
   }
-  std::string s;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-    s.append(buf, n);
-  std::fclose(f);
-  return parse(s, hibauzenet);
+  return parse(std::string(kep.begin(), kep.end()), hibauzenet);
 }
 
 void keyscript::build_index() {

@@ -22,7 +22,8 @@ class keyscript : public keysource {
  public:
   // Parses text; on a bad line returns false with a message in hiba.
   bool parse(const std::string& szoveg, std::string& hibauzenet);
-  // The same from a file.
+  // The same from a file: a regular file of at most KEYSCRIPT_MAXSIZE bytes.
+  static constexpr std::size_t KEYSCRIPT_MAXSIZE = 1u << 20;
   bool fromfile(const char* utvonal, std::string& hibauzenet);
   ridekeys gombok(int jatekos, double t, long reszlepes) override;
 

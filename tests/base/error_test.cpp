@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/error.h"
+#include "base/files.h"
 #include "support/testsupport.h"
 
 TEST(errorstop, internal_error_short_and_detailed) {
@@ -82,4 +83,23 @@ TEST(errorstop, on_screen_join_of_third_detail) {
   EXPECT_EQ(T3, big); // 489 + 1 is not below 490: the third stays in the file only
   Errorscreen = nullptr;
   Displayquery = nullptr;
+}
+
+TEST(errorstop, full_disk_keeps_the_old_report_and_still_tells_the_user) {
+  spit("error.txt", "old report\r\n");
+  Savefaults.name = "error.txt";
+  Savefaults.write_at = 4;
+  int code = exit_code([] { hiba("Cannot find file!", "a.lev"); });
+  Savefaults = {};
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(slurp("error.txt"), "old report\r\n");
+  ASSERT_EQ(hl().message_boxes.size(), 1u);
+  EXPECT_EQ(hl().message_boxes[0], "Message: Cannot find file!   a.lev");
+  // The second report's file likewise.
+  spit("error_b.txt", "old second\r\n");
+  Savefaults.name = "error_b.txt";
+  Savefaults.write_at = 0;
+  hibajelentes("again", nullptr, nullptr, nullptr);
+  Savefaults = {};
+  EXPECT_EQ(slurp("error_b.txt"), "old second\r\n");
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/files.h"
 #include "config/cfgtool/tooldialog.h"
 #include "config/cfgtool/programimage.h"
 #include "config/cfgtool/cfgkeys.h"
@@ -166,15 +167,17 @@ TEST(cfgtool, a_failed_write_leaves_the_old_program_intact) {
   ASSERT_EQ(load_image("mofl", p.size, p.digest, im), loadresult::ok);
   im.bytes[im.recordat()] = 99;
   // The temporary file cannot be made at all...
-  fs::create_directory("mofl.tmp");
+  Savefaults.create = true;
   EXPECT_EQ(save_image("mofl", im), saveresult::cannotwrite);
   EXPECT_EQ(slurp("mofl"), p.bytes);
-  fs::remove("mofl.tmp");
+  Savefaults = {};
   // ...or it is made and the data does not fit.
-  fs::create_symlink("/dev/full", "mofl.tmp");
+  Savefaults.write_at = 1000;
   EXPECT_EQ(save_image("mofl", im), saveresult::writeerror);
   EXPECT_EQ(slurp("mofl"), p.bytes);
-  EXPECT_FALSE(fs::is_symlink("mofl.tmp"));
+  Savefaults = {};
+  for (auto& e : fs::directory_iterator("."))
+    EXPECT_FALSE(save_temporary_name(e.path().filename().c_str())) << "the temporary is removed";
 }
 
 static programimage image_with_rows(int n) {
@@ -494,4 +497,19 @@ TEST(cfgtool, the_installed_program_is_edited_only_where_it_can_be_written) {
   std::string m = readonly_message("/usr/games/mofl");
   EXPECT_NE(m.find("/usr/games/mofl"), std::string::npos);
   EXPECT_NE(m.find("saving is refused"), std::string::npos);
+}
+
+TEST(cfgtool, a_program_write_failing_anywhere_keeps_the_old_program_and_says_so) {
+  program p = make_program();
+  programimage im;
+  ASSERT_EQ(load_image("mofl", p.size, p.digest, im), loadresult::ok);
+  im.bytes[im.recordat()] = 99;
+  saveresult r = saveresult::ok;
+  at_write_faults("mofl", im.bytes.size(), p.bytes, [&] { r = save_image("mofl", im); }, [&](const std::string& t) {
+    ASSERT_EQ(t, "<no stop>");
+    ASSERT_EQ(r, saveresult::writeerror);
+    ASSERT_STREQ(save_message(r), "An error occured when writing to mofl.");
+  });
+  ASSERT_EQ(save_image("mofl", im), saveresult::ok);
+  EXPECT_EQ(slurp("mofl"), std::string(im.bytes.begin(), im.bytes.end())) << "the new program is complete";
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "base/files.h"
 #include "base/error.h"
 #include "data/qopen.h"
 #include "replay/rectest.h"
@@ -44,7 +45,9 @@ TEST_F(recfile, size_and_header_of_one_and_two_riders) {
   std::memcpy(&szog0, f.data() + 36 + 20 * 60, 2);
   EXPECT_EQ(szog0, Preca->bodyangle[0]);
   EXPECT_EQ((unsigned char)f[36 + 24 * 60], Preca->jelzok[0]);
-  EXPECT_FALSE(fs::exists("rec/one.rec.tmp"));
+  EXPECT_EQ(list_dir("rec", "*").size(), 1u);
+  for (auto& e : fs::directory_iterator("rec"))
+    EXPECT_FALSE(save_temporary_name(e.path().filename().c_str()));
 
   kezirogzites(*Precb, 1.0, 3, "hill01.lev");
   ketmotoros = 1;
@@ -286,4 +289,26 @@ TEST_F(recfile, save_needs_frames_and_a_writable_place) {
   Preca->save("s.rec", f, 3, 0);
   std::fclose(f);
   EXPECT_EQ(slurp("s.rec"), slurp("rec/f.rec"));
+}
+
+TEST_F(recfile, a_save_failing_anywhere_keeps_the_old_file_and_tells_the_user) {
+  kezirogzites(*Preca, 1.0, 5, "hill01.lev");
+  saverec("r.rec", 1, 0);
+  const std::string old = slurp("rec/r.rec");
+  kezirogzites(*Preca, 2.0, 9, "hill01.lev");
+  const std::size_t one = 44 + 27 * 60 + 16 * 9;
+  at_write_faults("rec/r.rec", one, old, [] { saverec("r.rec", 1, 0); },
+                  [](const std::string& t) { ASSERT_EQ(t, "Sorry, internal error.\r\n"); });
+  saverec("r.rec", 1, 0);
+  EXPECT_EQ(slurp("rec/r.rec").size(), one) << "the new file is complete";
+  // Two riders: one file of both recordings.
+  const std::string one_only = slurp("rec/r.rec");
+  kezirogzites(*Precb, 1.0, 3, "hill01.lev");
+  ketmotoros = 1;
+  const std::size_t two = one + 44 + 27 * 30 + 16 * 3;
+  at_write_faults("rec/r.rec", two, one_only, [] { saverec("r.rec", 1, 0); }, [](const std::string& t) {
+    ASSERT_EQ(t, "Could not open for writing record file!: !: \r\nrec/r.rec\r\n");
+  });
+  saverec("r.rec", 1, 0);
+  EXPECT_EQ(slurp("rec/r.rec").size(), two);
 }

@@ -37,6 +37,20 @@ TEST(startup, missing_archive_is_reported_in_a_message_box) {
   EXPECT_FALSE(hl().video_up);
 }
 
+TEST(startup, removes_what_killed_saves_left_behind) {
+  for (const char* d : {"lev", "rec", "lgr"})
+    fs::create_directory(d);
+  for (const char* n : {".state.dat.mofl-Ab12Cd", "lev/.hill.lev.mofl-x9y8z7", "rec/.a.rec.mofl-000000",
+                        "lgr/.default.lgr.mofl-abcdef", "state.dat.tmp"})
+    spit(n, "");
+  EXPECT_EQ(run(), 0);
+  EXPECT_FALSE(fs::exists(".state.dat.mofl-Ab12Cd"));
+  EXPECT_FALSE(fs::exists("lev/.hill.lev.mofl-x9y8z7"));
+  EXPECT_FALSE(fs::exists("rec/.a.rec.mofl-000000"));
+  EXPECT_TRUE(fs::exists("lgr/.default.lgr.mofl-abcdef")) << "no save of the game writes there";
+  EXPECT_TRUE(fs::exists("state.dat.tmp")) << "not of the game's naming";
+}
+
 TEST(startup, damaged_archive_stops_before_the_display) {
   spit("mofl.res", std::string("\x97\x00\x00\x00", 4) + std::string(3700, '\0'));
   EXPECT_EQ(run(), 0);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "base/files.h"
 #include "base/error.h"
 #include "level/topol.h"
 #include "platform/keyboard.h"
@@ -320,15 +321,14 @@ TEST(state, a_state_that_cannot_be_written_stops_and_the_old_file_stays_whole) {
   s.save();
   const std::string old = slurp("state.dat");
   // The temporary file beside it cannot be created.
-  std::filesystem::create_directory("state.dat.tmp");
+  Savefaults.name = "state.dat";
+  Savefaults.create = true;
   s.addplayer("Bob");
   EXPECT_EQ(stop_text([&] { s.save(); }), "Could not open for write file!: \r\nstate.dat\r\n");
   EXPECT_EQ(slurp("state.dat"), old);
 
   // A fresh start where the file cannot be created at all.
-  std::filesystem::remove_all("state.dat.tmp");
   std::filesystem::remove("state.dat");
-  std::filesystem::create_directory("state.dat.tmp");
   EXPECT_EQ(stop_text([] { playerstate t; }), "Could not open for write file!: \r\nstate.dat\r\n");
   EXPECT_FALSE(std::filesystem::is_regular_file("state.dat"));
 }
@@ -467,4 +467,19 @@ TEST(state, start_up_merges_merge_dat_once_and_hands_the_tables_to_the_levels) {
   spit("merge.dat", mergefile.substr(0, 100));
   EXPECT_EQ(stop_text([] { state_start(); }), "Corrupt file, please delete it!\r\nmerge.dat\r\n");
   EXPECT_EQ(slurp("state.dat"), merged);
+}
+
+TEST(state, a_save_failing_anywhere_keeps_the_old_file_and_tells_the_user) {
+  playerstate s;
+  s.addplayer("Anna");
+  s.save();
+  const std::string old = slurp("state.dat");
+  ASSERT_EQ(old.size(), STATEFILESIZE);
+  s.addplayer("Bob");
+  at_write_faults("state.dat", STATEFILESIZE, old, [&] { s.save(); }, [](const std::string& t) {
+    ASSERT_EQ(t, "Could not open for write file!: \r\nstate.dat\r\n");
+  });
+  s.save();
+  EXPECT_NE(slurp("state.dat"), old);
+  EXPECT_EQ(playerstate("state.dat").playercount, 2) << "the new file is complete";
 }

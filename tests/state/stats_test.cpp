@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "base/files.h"
 #include "base/error.h"
 #include "config/settings.h"
 #include "level/topol.h"
@@ -143,7 +144,8 @@ TEST(stats, stats_txt_lists_the_tables_and_totals_with_ten_minutes_for_each_miss
 
 TEST(stats, stats_txt_that_cannot_be_written_is_the_error_stop) {
   playerstate s;
-  fs::create_directory("stats.txt.tmp");
+  Savefaults.name = "stats.txt";
+  Savefaults.create = true;
   EXPECT_EQ(expect_stop([&] { writestats(s, title); }), "Could not open STATS.TXT for writing!\r\n");
 }
 
@@ -256,4 +258,18 @@ TEST(stats, the_pack_table_rows_name_the_texts_up_to_the_first_empty_pattern) {
   for (const auto& e : fs::directory_iterator("."))
     written.insert(e.path().filename().string());
   EXPECT_EQ(written, (std::set<std::string>{"alp45678901234567.tx", "lev"}));
+}
+
+TEST(stats, a_stats_txt_failing_anywhere_keeps_the_old_one_and_tells_the_user) {
+  playerstate s;
+  writestats(s, title);
+  const std::string old = slurp("stats.txt");
+  ASSERT_GT(old.size(), 1000u);
+  s.addplayer("Anna");
+  const std::string fresh = statstext(s, title);
+  ASSERT_NE(fresh, old);
+  at_write_faults("stats.txt", fresh.size(), old, [&] { writestats(s, title); },
+                  [](const std::string& t) { ASSERT_EQ(t, "Could not open STATS.TXT for writing!\r\n"); });
+  writestats(s, title);
+  EXPECT_EQ(slurp("stats.txt"), fresh) << "the new file is complete";
 }

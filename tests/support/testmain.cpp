@@ -11,6 +11,7 @@
 
 #include "base/error.h"
 #include "base/datadir.h"
+#include "base/files.h"
 #include "base/frame.h"
 #include "support/testsupport.h"
 
@@ -52,6 +53,32 @@ std::string expect_stop(const std::function<void()>& f) {
   return "<no stop>";
 }
 
+void at_write_faults(const char* name, std::size_t size, const std::string& before,
+                          const std::function<void()>& save, const std::function<void(const std::string&)>& told) {
+  fs::path file(name);
+  fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const std::string base = file.filename().string();
+  for (std::size_t at = 0; at <= size + 1; at += (at < 64 || at + 64 >= size) ? 1 : 499) {
+    Savefaults = {};
+    Savefaults.name = base.c_str();
+    if (at < size)
+      Savefaults.write_at = at;
+    else if (at == size)
+      Savefaults.flush = true;
+    else
+      Savefaults.rename = true;
+    fs::remove("error.txt");
+    std::string t = expect_stop(save);
+    Savefaults = {};
+    hibavolt = false;
+    SCOPED_TRACE("fault at " + std::to_string(at) + " of " + std::to_string(size));
+    told(t);
+    ASSERT_EQ(slurp(name), before);
+    for (auto& e : fs::directory_iterator(dir))
+      ASSERT_FALSE(save_temporary_name(e.path().filename().c_str())) << e.path();
+  }
+}
+
 std::string expect_named_stop(const std::function<void()>& f) {
   std::error_code ec;
   bool had = fs::exists("message.inf", ec);
@@ -91,6 +118,7 @@ class fresh_state : public testing::EmptyTestEventListener {
     Current = std::make_unique<headless>();
     Platform = Current.get();
     hibavolt = false;
+    Savefaults = {};
     frame_reset();
     set_shared_datadir("");
     aktiv = true;

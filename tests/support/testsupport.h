@@ -34,3 +34,11 @@ int pump_until_exit(int pumps = 100);
 
 // Registered by test files whose modules keep global state; run before each test.
 void on_test_reset(void (*fn)());
+
+// Saves of the file `name` failed at byte positions of their write (every one of the
+// first and last 64, every 499th between; each save syncs, so all of a big file is slow),
+// then at the flush and at the rename: for each, save runs and told(the error stop's
+// error.txt, or "<no stop>") must say the user was told; the file must then still be
+// `before`, with no temporary left beside it.
+void at_write_faults(const char* name, std::size_t size, const std::string& before,
+                          const std::function<void()>& save, const std::function<void(const std::string&)>& told);

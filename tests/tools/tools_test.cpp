@@ -1,6 +1,7 @@
 // The level makers' tools as a level maker runs them: a level by its path from anywhere, a fault as one line.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -117,3 +118,67 @@ TEST(tools, a_stop_in_a_tool_is_one_line_with_the_details_and_no_error_txt) {
 }
 
 } // namespace
+
+TEST(tools, hostile_files_are_refused_with_one_line_naming_file_and_reason) {
+  const fs::path here = scratch_dir();
+  fs::create_directories(here / "in/dir.lev");
+  fs::create_directories(here / "out");
+  ASSERT_EQ(::mkfifo((here / "in/pipe.lev").c_str(), 0644), 0);
+  const std::size_t levmax = 8u << 20, textmax = std::size_t(64) << 20, keysmax = 1u << 20;
+  // Sparse files: a limit at its value and one past.
+  auto sized = [&](const char* name, std::size_t n) {
+    fs::path p = here / "in" / name;
+    spit(p.string(), "");
+    fs::resize_file(p, n);
+    return p.string();
+  };
+  const std::string levat = sized("at.lev", levmax), levpast = sized("past.lev", levmax + 1);
+  const std::string textpast = sized("past.txt", textmax + 1);
+  const std::string keysat = sized("at.keys", keysmax), keyspast = sized("past.keys", keysmax + 1);
+  spit("in/ok.keys", "limit 1\n0 A g\n");
+  const std::string dir = (here / "in/dir.lev").string(), pipe = (here / "in/pipe.lev").string();
+  const std::string ok = (here / "in/ok.keys").string(), hills = std::string(MOFL_GAMEDIR) + "/lev/hills.lev";
+  struct row {
+    std::string cmd, file, reason;  // reason empty: not refused for what the file is (its own reader's message)
+  } rows[] = {
+      {"levtool info " + dir, dir, "a directory"},
+      {"levtool info " + pipe, pipe, "a pipe"},
+      {"levtool info /dev/zero", "/dev/zero", "a device"},
+      {"levtool text " + textpast + " out/x.txt", textpast, "longer than 67108864 bytes"},
+      {"levtool build " + dir + " out/x.lev", dir, "a directory"},
+      {"levelpic /dev/zero out/p.png", "/dev/zero", "a device"},
+      {"levelpic " + levpast + " out/p.png", levpast, "longer than 8388608 bytes"},
+      {"levelpic " + levat + " out/p.png", levat, ""},
+      {"ridetrace " + levpast + " " + ok, levpast, "longer than 8388608 bytes"},
+      {"ridetrace " + pipe + " " + ok, pipe, "a pipe"},
+      {"ridetrace " + hills + " " + keyspast, keyspast, "longer than 1048576 bytes"},
+      {"ridetrace " + hills + " " + dir, dir, "a directory"},
+      {"ridetrace " + hills + " " + keysat, keysat, ""},
+      {"ridepng " + dir + " " + ok + " out/f every 1000", dir, "a directory"},
+      {"ridepng " + hills + " /dev/zero out/f every 1000", "/dev/zero", "a device"},
+      {"recinfo " + dir, dir, "a directory"},
+      {"recinfo " + pipe, pipe, "a pipe"},
+      {"recinfo /dev/zero", "/dev/zero", "a device"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.cmd);
+    // A tool that waited on the pipe would be stopped by the timeout and fail below.
+    std::string sh = "cd '" + here.string() + "' && timeout 60 " + MOFL_GAMEDIR + "/" + r.cmd + " >log/out 2>log/err";
+    fs::create_directories(here / "log");
+    int st = std::system(sh.c_str());
+    int rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    const std::string err = slurp("log/err");
+    EXPECT_NE(rc, 0);
+    EXPECT_NE(rc, 124) << "it waited";
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    EXPECT_NE(err.find(r.file), std::string::npos) << err;
+    EXPECT_EQ(err.find("internal error"), std::string::npos) << err;
+    if (!r.reason.empty())
+      EXPECT_NE(err.find(r.reason), std::string::npos) << err;
+    else
+      EXPECT_EQ(err.find("longer than"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists("error.txt"));
+  }
+  EXPECT_TRUE(fs::is_directory(dir));
+  EXPECT_TRUE(fs::is_fifo(pipe));
+}

@@ -15,6 +15,7 @@
 #include "gfx/abc8.h"
 #include "gfx/lgr/lgrfile.h"
 #include "gfx/pic8.h"
+#include "level/levformat.h"
 #include "level/topol.h"
 #include "platform/headless/headless.h"
 #include "play/load/loadlevel.h"
@@ -342,8 +343,9 @@ int main(int argc, char** argv) {
   std::error_code ec;
   const std::string out_path = std::filesystem::absolute(a[1], ec).string();
   std::vector<std::uint8_t> data;
-  if (!sheetmode && (!tool_read(a[0], data) || data.empty()))
-    return tool_fault("cannot read %s", a[0].c_str());
+  std::string why;
+  if (!sheetmode && !tool_read(a[0], data, why, LEV_MAXSIZE))
+    return tool_fault("%s", why.c_str());
   if (!tool_enter_game_dir())
     return 1;
   headless backend;

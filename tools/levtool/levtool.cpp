@@ -23,10 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool beolvas(const std::string& path, std::vector<std::uint8_t>& out, std::string& hiba) {
-  if (tool_read(path, out))
-    return true;
-  hiba = "cannot read " + path;
-  return false;
+  return tool_read(path, out, hiba);
 }
 
 bool belso_kep(const std::vector<std::uint8_t>& k) { return k.size() >= 3 && std::memcmp(k.data(), "@@^", 3) == 0; }

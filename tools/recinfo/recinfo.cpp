@@ -22,9 +22,10 @@ struct openfile {
 
 int info(const char* path) {
   openfile of;
-  of.f = fopen_ci(path, "rb");
+  std::string why;
+  of.f = open_regular(path, TOOL_READMAX, why);
   if (!of.f)
-    return tool_fault("%s: cannot open", path);
+    return tool_fault("%s: cannot open: %s", path, why.c_str());
   std::int32_t fej[3];
   if (std::fread(fej, 4, 3, of.f) != 3)
     return tool_fault("%s: too short for a replay file", path);

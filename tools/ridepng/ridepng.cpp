@@ -9,6 +9,7 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "gfx/lgr/lgrfile.h"
+#include "level/levformat.h"
 #include "level/topol.h"
 #include "play/load/loadlevel.h"
 #include "play/ride/lejatszo.h"
@@ -112,8 +113,9 @@ int main(int argc, char** argv) {
     return tool_fault("%s: %s", argv[2], hibauzenet.c_str());
   const char* szint = argv[1];
   std::vector<std::uint8_t> adat;
-  if (!tool_read(szintut(szint), adat) || adat.empty())
-    return tool_fault("cannot read %s", szint);
+  std::string why;
+  if (!tool_read(szintut(szint), adat, why, LEV_MAXSIZE))
+    return tool_fault("%s", why.c_str());
   std::error_code ec;
   const std::string ki = fs::absolute(argv[3], ec).string();
   if (!tool_enter_game_dir())

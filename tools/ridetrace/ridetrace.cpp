@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "base/files.h"
+#include "level/levformat.h"
 #include "level/topol.h"
 #include "platform/headless/headless.h"
 #include "sim/driver.h"
@@ -39,17 +40,6 @@ class esemenyiro : public rideobserver {
   char j_;
 };
 
-static bool beolvas(const char* ut, std::vector<std::uint8_t>& adat) {
-  std::FILE* f = fopen_ci(ut, "rb");
-  if (!f)
-    return false;
-  std::uint8_t buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-    adat.insert(adat.end(), buf, buf + n);
-  std::fclose(f);
-  return true;
-}
 
 static int futtat(const char* szint, const char* szkriptut, bool quiet) {
   keyscript sz;
@@ -59,8 +49,9 @@ static int futtat(const char* szint, const char* szkriptut, bool quiet) {
     return 2;
   }
   std::vector<std::uint8_t> adat;
-  if (!beolvas(szint, adat) || adat.empty()) {
-    std::fprintf(stderr, "ridetrace: cannot read %s\n", szint);
+  std::string miert;
+  if (!read_whole_file(szint, LEV_MAXSIZE, adat, miert) || adat.empty()) {
+    std::fprintf(stderr, "ridetrace: cannot read %s: %s\n", szint, adat.empty() && miert.empty() ? "empty file" : miert.c_str());
     return 2;
   }
   Ptop = new topol(adat.data(), adat.size(), szint, false);

@@ -69,19 +69,14 @@ bool tool_enter_game_dir() {
   return true;
 }
 
-bool tool_read(const std::string& path, std::vector<std::uint8_t>& out) {
-  std::FILE* f = fopen_ci(path.c_str(), "rb");
-  if (!f)
-    return false;
-  out.clear();
-  std::uint8_t buf[65536];
-  std::size_t n;
-  bool ok = true;
-  while (ok && (n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-    out.insert(out.end(), buf, buf + n);
-    ok = out.size() <= TOOL_READMAX;
+bool tool_read(const std::string& path, std::vector<std::uint8_t>& out, std::string& why, std::size_t maxsize) {
+  std::string r;
+  bool ok = read_whole_file(path.c_str(), maxsize, out, r);
+  if (ok && out.empty()) {
+    ok = false;
+    r = "empty file";
   }
-  ok = ok && !std::ferror(f);
-  std::fclose(f);
+  if (!ok)
+    why = "cannot read " + path + ": " + r;
   return ok;
 }

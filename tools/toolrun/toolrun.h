@@ -25,7 +25,9 @@ std::string tool_game_dir();
 // the fault told) when there is none. Paths from the command line are made absolute first.
 bool tool_enter_game_dir();
 
-// A whole file (the name's case may differ, as everywhere in the game); false when it
-// cannot be read or is longer than any level or level text (a device, a wrong file).
+// A whole regular file (the name's case may differ, as everywhere in the game) of at
+// most maxsize bytes, by default more than any level text; false when it cannot be read,
+// with why the one line to tell: "cannot read PATH: reason" (a directory, a device, too long, empty).
 constexpr std::size_t TOOL_READMAX = std::size_t(64) << 20;
-bool tool_read(const std::string& path, std::vector<std::uint8_t>& out);
+bool tool_read(const std::string& path, std::vector<std::uint8_t>& out, std::string& why,
+               std::size_t maxsize = TOOL_READMAX);
