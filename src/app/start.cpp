@@ -124,9 +124,6 @@ int mofl_start() {
   // The window itself comes with the display (the platform opens both at
   // once); until then the program counts as being in front.
   aktiv = true;
-  // What killed saves left behind; the files they were replacing are intact.
-  for (const char* dir : {"", "lev", "rec"})
-    remove_stale_temporaries(dir);
   // Read once, before the first key refresh applies the ride keys.
   std::string self = Platform->self_path();
   settings_from_file(self.c_str());
@@ -137,6 +134,10 @@ int mofl_start() {
     hiba(why.c_str());
     return 0;
   }
+  // What killed saves left behind in the directory the game writes to; the files they were
+  // replacing are intact.
+  for (const char* dir : {"", "lev", "rec"})
+    remove_stale_temporaries(dir);
 
   if (!marker_exists("files.inf") && !marker_exists("mofl.res")) {
     hiba("MOFL.RES file is missing!");

@@ -270,10 +270,12 @@ static bool write_all(int fd, const unsigned char* p, std::size_t size, const sa
   return true;
 }
 
+// The owner always keeps reading and writing what the game saved for them: a umask that
+// takes those away (the browser build's C library reports 0777) would lock the game out.
 static mode_t new_file_mode() {
   mode_t mask = ::umask(0);
   ::umask(mask);
-  return 0666 & ~mask;
+  return (0666 & ~mask) | 0600;
 }
 
 bool write_file_atomic(const char* path, const void* data, std::size_t size, bool* opened) {

@@ -78,7 +78,11 @@ TEST(files, atomic_write_keeps_permissions_and_makes_new_files_by_umask) {
   EXPECT_TRUE(write_file_atomic("fresh.dat", "x", 1));
   ::umask(mask);
   EXPECT_EQ(mode_of("fresh.dat"), 0640u) << "a new file is made as fopen would make it, not 0600";
-  EXPECT_EQ(names(), (std::vector<std::string>{"fresh.dat", "prog", "ro.dat"}));
+  mask = ::umask(0777); // as the browser build's C library reports it
+  EXPECT_TRUE(write_file_atomic("locked.dat", "x", 1));
+  ::umask(mask);
+  EXPECT_EQ(mode_of("locked.dat"), 0600u) << "the owner can always read back what was saved";
+  EXPECT_EQ(names(), (std::vector<std::string>{"fresh.dat", "locked.dat", "prog", "ro.dat"}));
 }
 
 TEST(files, atomic_write_follows_links_to_the_file_they_name) {

@@ -14,7 +14,7 @@ cmake -S "$src" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_
 ninja -C "$web" >"$build/web-build.log" 2>&1 || { tail -30 "$build/web-build.log"; exit 1; }
 
 work=$(mktemp -d)
-trap 'kill $server 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill $server 2>/dev/null; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 # The page, and beside it a copy whose data package is missing.
 mkdir -p "$work/site/broken"
 ln -s "$web/page" "$work/site/game"

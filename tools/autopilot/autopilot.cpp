@@ -10,6 +10,7 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "data/qopen.h"
+#include "level/levformat.h"
 #include "level/topol.h"
 #include "pilot/pilotrec.h"
 #include "pilot/pilotride.h"
@@ -125,8 +126,11 @@ int run(const args& a) {
     recname = name;
     base = lower(std::string(name, 8));
   } else {
-    if (!tool_read(a.level, image) || image.empty())
-      return tool_fault("cannot read %s", a.level.c_str());
+    std::string why;
+    if (!tool_read(a.level, image, why, LEV_MAXSIZE))
+      return tool_fault("%s", why.c_str());
+    if (image.empty())
+      return tool_fault("cannot read %s: an empty file", a.level.c_str());
     recname = fs::path(a.level).filename().string();
     base = fs::path(a.level).stem().string();
   }
