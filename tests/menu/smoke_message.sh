@@ -34,8 +34,7 @@ sleep 0.3
 xdotool keyup --window "$win" Return
 wait_stopped "Enter"
 INNER
-chmod +x "$work/inside.sh"
-xvfb-run -a -s "-screen 0 1024x768x24" "$work/inside.sh" "$work" "$startdir/smoke_window.sh" || { cat "$work/mofl.log" 2>/dev/null; exit 1; }
+smoke_play
 cp "$work/message.png" "$shot" 2>/dev/null
 status=$(cat "$work/status")
 [ "$status" = 0 ] || { echo "mofl ended with status $status"; exit 1; }

@@ -25,11 +25,8 @@ press Escape
 press Return
 wait_stopped "the quit question"
 INNER
-chmod +x "$work/inside.sh"
-xvfb-run -a -s "-screen 0 1024x768x24" "$work/inside.sh" "$work" "$(cd "$(dirname "$0")" && pwd)/smoke_window.sh" || { cat "$work/mofl.log" 2>/dev/null; exit 1; }
-status=$(cat "$work/status")
-[ "$status" = 0 ] || { echo "mofl ended with status $status"; cat "$work/mofl.log"; exit 1; }
-[ ! -s "$work/error.txt" ] || { echo "error.txt:"; cat "$work/error.txt"; exit 1; }
+smoke_play
+smoke_stopped_clean
 diff=$(/usr/bin/compare-im6.q16 -metric AE "$work/demo.png" "$intro" null: 2>&1)
 echo "pixels of the demo frame that differ from the intro: $diff"
 [ "$diff" -gt 100000 ] || { echo "the screen still shows the intro"; exit 1; }
