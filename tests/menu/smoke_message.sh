@@ -14,11 +14,7 @@ cat > "$work/inside.sh" <<'INNER'
 #!/usr/bin/env bash
 cd "$1"
 . "$2"
-xdotool windowfocus --sync "$win" 2>/dev/null || true
-sleep 1
-press space 1.5
-press a
-press Return
+first_player
 press Return
 press Up
 press Return

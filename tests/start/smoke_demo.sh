@@ -12,11 +12,7 @@ cat > "$work/inside.sh" <<'INNER'
 #!/usr/bin/env bash
 cd "$1"
 . "$2"
-xdotool windowfocus --sync "$win" 2>/dev/null || true
-sleep 1
-press space 1.5
-press a
-press Return
+first_player
 for i in 1 2 3 4 5 6 7; do press Down 0.2; done
 press Return 3
 import -window root -crop "$geom" +repage demo.png

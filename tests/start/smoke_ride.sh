@@ -12,11 +12,7 @@ cat > "$work/inside.sh" <<'INNER'
 #!/usr/bin/env bash
 cd "$1"
 . "$2"
-xdotool windowfocus --sync "$win" 2>/dev/null || true
-sleep 1
-press space 1.5
-press a
-press Return
+first_player
 press Return
 press Return 1
 xdotool keydown --window "$win" Up
