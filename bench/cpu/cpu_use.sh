@@ -43,6 +43,4 @@ press Escape
 press Return
 wait_stopped "the quit question"
 INNER
-chmod +x "$work/inside.sh"
-xvfb-run -a -s "-screen 0 1024x768x24" "$work/inside.sh" "$work" "$smoke/smoke_window.sh" "$secs" ||
-  { cat "$work/mofl.log" 2>/dev/null; exit 1; }
+smoke_play "$secs"

@@ -178,10 +178,8 @@ static void levelmessage(const char* const* lines, int count, bool nowait) {
 namespace {
 
 // The loader's hooks with the dialog box in front of whatever screens were there.
-class dialoghooks : public loadhooks {
+class dialoghooks : public passhooks {
 public:
-  loadhooks* inner = nullptr;
-  void topology_screen(const char* a, const char* b) override { inner->topology_screen(a, b); }
   void dialog(const char* const* lines) override {
     const char* sorok[DIALOGMAXLINES];
     int n = 0;
@@ -189,15 +187,10 @@ public:
       sorok[n] = lines[n], n++;
     ::dialog(sorok, n);
   }
-  void save_screen() override { inner->save_screen(); }
-  void restore_screen() override { inner->restore_screen(); }
-  double zoom() override { return inner->zoom(); }
-  bool video_detail_high() override { return inner->video_detail_high(); }
   void set_editor_changed() override {
     Ed.changed = true;
     inner->set_editor_changed();
   }
-  const char* editor_file_name() override { return inner->editor_file_name(); }
 };
 dialoghooks Dialoghooks;
 

@@ -454,16 +454,8 @@ void editor_palette_table(unsigned char* pal6) {
 namespace {
 
 // The loader names the edited file in its locked-file message.
-class editorhooks : public loadhooks {
+class editorhooks : public passhooks {
 public:
-  loadhooks* inner = nullptr;
-  void topology_screen(const char* a, const char* b) override { inner->topology_screen(a, b); }
-  void dialog(const char* const* lines) override { inner->dialog(lines); }
-  void save_screen() override { inner->save_screen(); }
-  void restore_screen() override { inner->restore_screen(); }
-  double zoom() override { return inner->zoom(); }
-  bool video_detail_high() override { return inner->video_detail_high(); }
-  void set_editor_changed() override { inner->set_editor_changed(); }
   const char* editor_file_name() override { return Pstate ? Pstate->editorfile : ""; }
 };
 editorhooks Editorhooks;

@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "gfx/abc8.h"
 #include "gfx/pic8.h"
+#include "leveleditor/dialogparts.h"
 #include "leveleditor/edstate.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -32,12 +33,6 @@ static void arrow(pic8* p, const boxrect& b, bool up) {
   }
 }
 
-static void button(pic8* p, const boxrect& b, const char* label) {
-  box(p, b, ED_BUTTON, ED_FRAME);
-  if (Psmallfont2)
-    Psmallfont2->writecentred(p, (b.x1 + b.x2) / 2, b.y1 + 15, label);
-}
-
 static void drawlist(listchooser& c, int s, int t) {
   pic8* p = edscreen();
   box(p, c.frame, ED_BOX, ED_FRAME);
@@ -53,9 +48,9 @@ static void drawlist(listchooser& c, int s, int t) {
   arrow(p, c.pageup, true);
   box(p, c.pagedown, ED_BUTTON, ED_FRAME);
   arrow(p, c.pagedown, false);
-  button(p, c.cancel, "CANCEL");
+  dialogbutton(p, c.cancel, "CANCEL");
   if (c.hasextra)
-    button(p, c.extra, c.extralabel);
+    dialogbutton(p, c.extra, c.extralabel);
   if (c.drawextra)
     c.drawextra(p);
 }

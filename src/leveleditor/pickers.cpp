@@ -8,6 +8,7 @@
 #include "gfx/abc8.h"
 #include "gfx/lgr/lgrfile.h"
 #include "gfx/pic8.h"
+#include "leveleditor/dialogparts.h"
 #include "leveleditor/eddialogs.h"
 #include "leveleditor/edlist.h"
 #include "leveleditor/edpoll.h"
@@ -124,8 +125,6 @@ std::vector<std::string> names(const lgrfile& l, elemkind kind) {
   return v;
 }
 
-void copyname(char* dst, std::size_t size, const char* src) { std::snprintf(dst, size, "%s", src); }
-
 } // namespace
 
 bool elementchooser(const lgrfile& l, elemkind kind, char* name, bool clear, const char* texture,
@@ -198,74 +197,48 @@ bool tolt_pickasprite(lgrfile& l) {
   const boxrect frame{160, 100, 390, 285}, ok{210, 255, 260, 275}, cancel{290, 255, 340, 275};
   const boxrect fkep{280, 140, 380, 160}, ftex{280, 170, 380, 190}, fmask{280, 200, 380, 220};
   pic8* p = edscreen();
-  auto field = [&](const boxrect& b, const char* s) {
-    box(p, b, ED_WHITE, ED_FRAME);
-    if (Psmallfont2)
-      Psmallfont2->write(p, b.x1 + 2, (b.y1 + b.y2) / 2 + 5, s);
-  };
-  auto button = [&](const boxrect& b, const char* s) {
-    box(p, b, ED_BUTTON, ED_FRAME);
-    if (Psmallfont2)
-      Psmallfont2->writecentred(p, (b.x1 + b.x2) / 2, b.y1 + 15, s);
-  };
   auto draw = [&] {
     hidecursor h;
     box(p, frame, ED_BOX, ED_FRAME);
-    if (Psmallfont2) {
-      Psmallfont2->writecentred(p, 275, 120, "Choose picture");
-      Psmallfont2->write(p, 168, 155, "Normal Picture:");
-      Psmallfont2->write(p, 168, 185, "Texture:");
-      Psmallfont2->write(p, 168, 215, "Mask:");
-    }
-    field(fkep, kep);
-    field(ftex, textura);
-    field(fmask, maszk);
-    button(ok, "OK");
-    button(cancel, "CANCEL");
-    showpart(p, frame.x1, frame.y1, frame.x2, frame.y2);
+    dialogcentered(p, 275, 120, "Choose picture");
+    dialogtext(p, 168, 155, "Normal Picture:");
+    dialogtext(p, 168, 185, "Texture:");
+    dialogtext(p, 168, 215, "Mask:");
+    dialogfield(p, fkep, kep, true);
+    dialogfield(p, ftex, textura, true);
+    dialogfield(p, fmask, maszk, true);
+    dialogbuttons(p, ok, cancel);
+    dialogshow(frame);
   };
-  draw();
-  edpoll e;
-  for (;;) {
-    e.next();
-    if (e.key == KEY_ESC || (e.click && inside(e.x, e.y, cancel)))
-      return false;
-    if (e.key == KEY_ENTER || (e.click && inside(e.x, e.y, ok))) {
-      bool valtozott = std::strcmp(kep, l.chosenpicture) || std::strcmp(textura, l.chosentexture) ||
-                       std::strcmp(maszk, l.chosenmask);
-      copyname(l.chosenpicture, sizeof l.chosenpicture, kep);
-      copyname(l.chosentexture, sizeof l.chosentexture, textura);
-      copyname(l.chosenmask, sizeof l.chosenmask, maszk);
-      return valtozott;
-    }
-    if (!e.click)
-      continue;
-    bool acted = true;
-    if (inside(e.x, e.y, fkep)) {
+  auto click = [&](int x, int y) {
+    if (inside(x, y, fkep)) {
       elementchooser(l, elemkind::picture, kep, true);
       if (kep[0])
         textura[0] = maszk[0] = 0;
-    } else if (inside(e.x, e.y, ftex)) {
+    } else if (inside(x, y, ftex)) {
       elementchooser(l, elemkind::texture, textura, true, nullptr, maszk);
       if (textura[0])
         kep[0] = 0;
-    } else if (inside(e.x, e.y, fmask)) {
+    } else if (inside(x, y, fmask)) {
       elementchooser(l, elemkind::mask, maszk, true, textura, nullptr);
       if (maszk[0])
         kep[0] = 0;
     } else
-      acted = false;
-    if (acted) {
-      if (Buffsima2 && Buffsima2->ok)
-        blt8(p, Buffsima2, 0, 0);
-      {
-        hidecursor h;
-        showpic(p);
-      }
-      draw();
-      e.wasdown = true;
-    }
-  }
+      return false;
+    if (Buffsima2 && Buffsima2->ok)
+      blt8(p, Buffsima2, 0, 0);
+    hidecursor h;
+    showpic(p);
+    return true;
+  };
+  if (!rundialog(ok, cancel, draw, click))
+    return false;
+  bool valtozott = std::strcmp(kep, l.chosenpicture) || std::strcmp(textura, l.chosentexture) ||
+                   std::strcmp(maszk, l.chosenmask);
+  copyname(l.chosenpicture, sizeof l.chosenpicture, kep);
+  copyname(l.chosentexture, sizeof l.chosentexture, textura);
+  copyname(l.chosenmask, sizeof l.chosenmask, maszk);
+  return valtozott;
 }
 
 bool tolt_picklgrfile(char* name) {

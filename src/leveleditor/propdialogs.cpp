@@ -7,6 +7,7 @@
 #include "gfx/abc8.h"
 #include "gfx/lgr/lgrfile.h"
 #include "gfx/pic8.h"
+#include "leveleditor/dialogparts.h"
 #include "leveleditor/eddialogs.h"
 #include "leveleditor/edpoll.h"
 #include "leveleditor/edstate.h"
@@ -18,32 +19,6 @@
 #include "play/load/picfit.h"
 
 namespace {
-
-void text(pic8* p, int x, int y, const char* s) {
-  if (Psmallfont2)
-    Psmallfont2->write(p, x, y, s);
-}
-void centred(pic8* p, int cx, int y, const char* s) {
-  if (Psmallfont2)
-    Psmallfont2->writecentred(p, cx, y, s);
-}
-void button(pic8* p, const boxrect& b, const char* label) {
-  box(p, b, ED_BUTTON, ED_FRAME);
-  centred(p, (b.x1 + b.x2) / 2, b.y1 + 15, label);
-}
-// A white value field with its text centred, or from the left for a name.
-void field(pic8* p, const boxrect& b, const char* s, bool name = false) {
-  box(p, b, ED_WHITE, ED_FRAME);
-  p->fillbox(b.x1 + 1, b.y1 + 1, b.x2 - 1, b.y2 - 1, ED_WHITE);
-  int y = (b.y1 + b.y2) / 2 + 5;
-  if (name)
-    text(p, b.x1 + 2, y, s);
-  else
-    centred(p, (b.x1 + b.x2) / 2, y, s);
-}
-void showbox(const boxrect& b) { showpart(edscreen(), b.x1, b.y1, b.x2, b.y2); }
-
-void copyname(char* dst, std::size_t size, const char* src) { std::snprintf(dst, size, "%s", src); }
 
 // The screen the element chooser and the name entry saved, put back.
 void restorescreen() {
@@ -71,15 +46,15 @@ bool levelnameentry(char* name) {
     if (redraw) {
       hidecursor h;
       box(p, 50, 200, 600, 280, ED_BOX, ED_BORDER);
-      centred(p, 325, 220, "Type in the name of the level and the designer and press ENTER (ESC to cancel)!");
+      dialogcentered(p, 325, 220, "Type in the name of the level and the designer and press ENTER (ESC to cancel)!");
       int w = Psmallfont1 ? Psmallfont1->len(name) : 0;
       int x = 300 - w / 2;
-      text(p, x, 250, name);
+      dialogtext(p, x, 250, name);
       char before[LEVELNAMESIZE];
       copyname(before, sizeof before, name);
       before[caret] = 0;
       int cx = x + (Psmallfont1 ? Psmallfont1->len(before) : 0);
-      text(p, cx, 255, "-");
+      dialogtext(p, cx, 255, "-");
       showpart(p, 50, 200, 600, 280);
       redraw = false;
     }
@@ -138,50 +113,37 @@ bool levelproperties(topol& t) {
   auto draw = [&] {
     hidecursor h;
     box(p, frame, ED_BOX, ED_FRAME);
-    centred(p, 350, 122, "Level properties");
-    text(p, 140, fground.y1 + 15, "Foreground:");
-    field(p, fground, ground, true);
-    text(p, 140, fsky.y1 + 15, "Background:");
-    field(p, fsky, sky, true);
-    text(p, 140, fname.y1 + 15, "Level name:");
-    field(p, fname, name, true);
-    text(p, 140, flgr.y1 + 15, "LGR file:");
-    field(p, flgr, lgr, true);
-    button(p, ok, "OK");
-    button(p, cancel, "CANCEL");
-    showbox(frame);
+    dialogcentered(p, 350, 122, "Level properties");
+    dialogtext(p, 140, fground.y1 + 15, "Foreground:");
+    dialogfield(p, fground, ground, true);
+    dialogtext(p, 140, fsky.y1 + 15, "Background:");
+    dialogfield(p, fsky, sky, true);
+    dialogtext(p, 140, fname.y1 + 15, "Level name:");
+    dialogfield(p, fname, name, true);
+    dialogtext(p, 140, flgr.y1 + 15, "LGR file:");
+    dialogfield(p, flgr, lgr, true);
+    dialogbuttons(p, ok, cancel);
+    dialogshow(frame);
   };
-  draw();
-  edpoll e;
-  for (;;) {
-    e.next();
-    bool confirm = e.key == KEY_ENTER || (e.click && inside(e.x, e.y, ok));
-    if (e.key == KEY_ESC || (e.click && inside(e.x, e.y, cancel)))
-      return false;
-    if (confirm)
-      break;
-    if (!e.click)
-      continue;
-    bool acted = true;
-    if (inside(e.x, e.y, fground) && Plgr)
+  auto click = [&](int x, int y) {
+    if (inside(x, y, fground) && Plgr)
       elementchooser(*Plgr, elemkind::texture, ground, false);
-    else if (inside(e.x, e.y, fsky) && Plgr)
+    else if (inside(x, y, fsky) && Plgr)
       elementchooser(*Plgr, elemkind::texture, sky, false);
-    else if (inside(e.x, e.y, fname))
+    else if (inside(x, y, fname))
       levelnameentry(name);
-    else if (inside(e.x, e.y, flgr)) {
+    else if (inside(x, y, flgr)) {
       char was[LGRNAMESIZE];
       copyname(was, sizeof was, lgr);
       if (!tolt_picklgrfile(lgr))
         copyname(lgr, sizeof lgr, was);
     } else
-      acted = false;
-    if (acted) {
-      restorescreen();
-      draw();
-      e.wasdown = true;
-    }
-  }
+      return false;
+    restorescreen();
+    return true;
+  };
+  if (!rundialog(ok, cancel, draw, click))
+    return false;
   bool valtozott = false;
   if (strcasecmp(ground, t.foregroundname) != 0 || strcasecmp(sky, t.backgroundname) != 0 ||
       strcasecmp(name, t.levelname) != 0)
@@ -213,31 +175,25 @@ bool polygonproperties(gyuru& g) {
   auto draw = [&] {
     hidecursor h;
     box(p, frame, ED_BOX, ED_FRAME);
-    centred(p, 292, 115, "Set Polygon Properties");
-    text(p, 218, 150, "Grass polygon:");
-    field(p, value, fu ? "YES" : "NO");
-    button(p, ok, "OK");
-    button(p, cancel, "CANCEL");
-    showbox(frame);
+    dialogcentered(p, 292, 115, "Set Polygon Properties");
+    dialogtext(p, 218, 150, "Grass polygon:");
+    dialogfield(p, value, fu ? "YES" : "NO");
+    dialogbuttons(p, ok, cancel);
+    dialogshow(frame);
   };
-  draw();
-  edpoll e;
-  for (;;) {
-    e.next();
-    if (e.key == KEY_ESC || (e.click && inside(e.x, e.y, cancel)))
+  auto click = [&](int x, int y) {
+    if (!inside(x, y, value))
       return false;
-    if (e.key == KEY_ENTER || (e.click && inside(e.x, e.y, ok))) {
-      bool valtozott = fu != (g.fu != 0);
-      g.fu = fu ? 1 : 0;
-      if (valtozott)
-        Ed.changed = true;
-      return valtozott;
-    }
-    if (e.click && inside(e.x, e.y, value)) {
-      fu = !fu;
-      draw();
-    }
-  }
+    fu = !fu;
+    return true;
+  };
+  if (!rundialog(ok, cancel, draw, click))
+    return false;
+  bool valtozott = fu != (g.fu != 0);
+  g.fu = fu ? 1 : 0;
+  if (valtozott)
+    Ed.changed = true;
+  return valtozott;
 }
 
 bool foodsubtype(const char* title, kerek& k) {
@@ -249,18 +205,18 @@ bool foodsubtype(const char* title, kerek& k) {
   {
     hidecursor h;
     box(p, frame, ED_BOX, ED_FRAME);
-    centred(p, 321, 120, title);
+    dialogcentered(p, 321, 120, title);
     for (int i = 0; i < 5; i++) {
       boxrect b{237, 138 + 20 * i, 391, 158 + 20 * i};
       box(p, b, ED_LIST, ED_FRAME);
-      centred(p, 314, b.y1 + 15, nevek[i]);
+      dialogcentered(p, 314, b.y1 + 15, nevek[i]);
     }
-    button(p, cancel, "Cancel");
-    text(p, 230, 279, "Food anim number (1-9):");
+    dialogbutton(p, cancel, "Cancel");
+    dialogtext(p, 230, 279, "Food anim number (1-9):");
     char num[12];
     std::snprintf(num, sizeof num, "%d", k.animation + 1);
-    field(p, anim, num);
-    showbox(frame);
+    dialogfield(p, anim, num);
+    dialogshow(frame);
   }
   edpoll e;
   for (;;) {
@@ -280,9 +236,9 @@ bool foodsubtype(const char* title, kerek& k) {
     if (inside(e.x, e.y, anim)) {
       {
         hidecursor h;
-        field(p, anim, "");
-        centred(p, 402, 282, "-");
-        showbox(anim);
+        dialogfield(p, anim, "");
+        dialogcentered(p, 402, 282, "-");
+        dialogshow(anim);
       }
       mk_emptychar();
       for (;;) {
@@ -304,13 +260,13 @@ bool foodsubtype(const char* title, kerek& k) {
 static void entryfield(const boxrect& f, const char* s) {
   pic8* p = edscreen();
   hidecursor h;
-  field(p, f, "");
+  dialogfield(p, f, "");
   int w = Psmallfont2 ? Psmallfont2->len(s) : 0;
   int mid = (f.y1 + f.y2) / 2;
   int x = (f.x1 + f.x2) / 2 - (w + 7) / 2;
-  text(p, x, mid + 5, s);
+  dialogtext(p, x, mid + 5, s);
   p->line(x + w + 1, mid + 4, x + w + 6, mid + 4, ED_FRAME);
-  showbox(f);
+  dialogshow(f);
 }
 
 int numberentry(const boxrect& f, int v) {
@@ -392,64 +348,56 @@ bool pictureproperties(sp& s, const lgrfile& l) {
   auto draw = [&] {
     hidecursor h;
     box(p, frame, ED_BOX, ED_FRAME);
-    centred(p, 321, 115, "Set Picture Properties");
+    dialogcentered(p, 321, 115, "Set Picture Properties");
     if (s.picturename[0])
-      centred(p, 321, 145, s.picturename);
+      dialogcentered(p, 321, 145, s.picturename);
     else {
-      centred(p, 321, 134, s.texturename);
-      centred(p, 321, 156, s.maskname);
+      dialogcentered(p, 321, 134, s.texturename);
+      dialogcentered(p, 321, 156, s.maskname);
     }
-    centred(p, 292, 176, "Distance");
-    centred(p, 372, 176, "Clipping");
-    text(p, 212, 200, "Default:");
+    dialogcentered(p, 292, 176, "Distance");
+    dialogcentered(p, 372, 176, "Clipping");
+    dialogtext(p, 212, 200, "Default:");
     char num[12];
     std::snprintf(num, sizeof num, "%d", defdist);
-    centred(p, 319, 200, van ? num : "-");
-    centred(p, 398, 200, van ? clipletter(defclip) : "-");
-    text(p, 212, 230, "Current:");
+    dialogcentered(p, 319, 200, van ? num : "-");
+    dialogcentered(p, 398, 200, van ? clipletter(defclip) : "-");
+    dialogtext(p, 212, 230, "Current:");
     std::snprintf(num, sizeof num, "%d", distance);
-    field(p, fdist, num);
-    centred(p, 319, 248, "(1-999)");
-    field(p, fclip, clipletter(clipping));
-    centred(p, 398, 248, "(U, S, G)");
-    button(p, ok, "OK");
-    button(p, cancel, "CANCEL");
-    showbox(frame);
+    dialogfield(p, fdist, num);
+    dialogcentered(p, 319, 248, "(1-999)");
+    dialogfield(p, fclip, clipletter(clipping));
+    dialogcentered(p, 398, 248, "(U, S, G)");
+    dialogbuttons(p, ok, cancel);
+    dialogshow(frame);
   };
-  draw();
-  edpoll e;
-  for (;;) {
-    e.next();
-    if (e.key == KEY_ESC || (e.click && inside(e.x, e.y, cancel)))
-      return false;
-    if (e.key == KEY_ENTER || (e.click && inside(e.x, e.y, ok))) {
-      // The level reader refuses a distance of 0: storing it would make the file unreadable.
-      if (distance < 1) {
-        if (Buffsima2 && Buffsima2->ok)
-          blt8(Buffsima2, p, 0, 0);
-        dialog("The distance must be between 1 and 999!");
-        restorescreen();
-        draw();
-        e.wasdown = true;
-        continue;
-      }
-      bool valtozott = distance != s.distance || clipping != s.clipping;
-      s.distance = distance;
-      s.clipping = clipping;
-      if (valtozott)
-        Ed.changed = true;
-      return valtozott;
-    }
-    if (e.click && inside(e.x, e.y, fdist)) {
+  auto click = [&](int x, int y) {
+    if (inside(x, y, fdist))
       distance = numberentry(fdist, distance);
-      draw();
-      e.wasdown = true;
-    } else if (e.click && inside(e.x, e.y, fclip)) {
+    else if (inside(x, y, fclip))
       clipping = letterentry(fclip, clipping);
-      draw();
-      e.wasdown = true;
-    }
-  }
+    else
+      return false;
+    return true;
+  };
+  // The level reader refuses a distance of 0: storing it would make the file unreadable.
+  auto accept = [&] {
+    if (distance >= 1)
+      return true;
+    if (Buffsima2 && Buffsima2->ok)
+      blt8(Buffsima2, p, 0, 0);
+    dialog("The distance must be between 1 and 999!");
+    restorescreen();
+    return false;
+  };
+  if (!rundialog(ok, cancel, draw, click, accept))
+    return false;
+  bool valtozott = distance != s.distance || clipping != s.clipping;
+  s.distance = distance;
+  s.clipping = clipping;
+  if (valtozott)
+    Ed.changed = true;
+  return valtozott;
 }
 
 void viewoptions() {
@@ -468,11 +416,11 @@ void viewoptions() {
     hidecursor h;
     box(p, frame, ED_BOX, ED_FRAME);
     for (const sor& s : sorok) {
-      text(p, 214, s.y, s.label);
-      field(p, s.f, *s.flag ? "Yes" : "No");
+      dialogtext(p, 214, s.y, s.label);
+      dialogfield(p, s.f, *s.flag ? "Yes" : "No");
     }
-    button(p, ok, "OK");
-    showbox(frame);
+    dialogbutton(p, ok, "OK");
+    dialogshow(frame);
   };
   draw();
   edpoll e;

@@ -235,17 +235,9 @@ void setlevelnames(const char* name) {
 }
 
 // Delegates to the menu's screens; the detail option is the player's.
-class flowhooks : public loadhooks {
+class flowhooks : public passhooks {
 public:
-  loadhooks* inner = nullptr;
-  void topology_screen(const char* a, const char* b) override { inner->topology_screen(a, b); }
-  void dialog(const char* const* lines) override { inner->dialog(lines); }
-  void save_screen() override { inner->save_screen(); }
-  void restore_screen() override { inner->restore_screen(); }
-  double zoom() override { return inner->zoom(); }
   bool video_detail_high() override { return Pstate ? Pstate->highdetail != 0 : inner->video_detail_high(); }
-  void set_editor_changed() override { inner->set_editor_changed(); }
-  const char* editor_file_name() override { return inner->editor_file_name(); }
 };
 flowhooks Flowhooks;
 

@@ -14,11 +14,7 @@ cat > "$work/inside.sh" <<'INNER'
 #!/usr/bin/env bash
 cd "$1"
 . "$2"
-xdotool windowfocus --sync "$win" 2>/dev/null || true
-sleep 1
-press space 1.5
-press a
-press Return
+first_player
 press Return
 press Up
 press Return
@@ -34,8 +30,7 @@ sleep 0.3
 xdotool keyup --window "$win" Return
 wait_stopped "Enter"
 INNER
-chmod +x "$work/inside.sh"
-xvfb-run -a -s "-screen 0 1024x768x24" "$work/inside.sh" "$work" "$startdir/smoke_window.sh" || { cat "$work/mofl.log" 2>/dev/null; exit 1; }
+smoke_play
 cp "$work/message.png" "$shot" 2>/dev/null
 status=$(cat "$work/status")
 [ "$status" = 0 ] || { echo "mofl ended with status $status"; exit 1; }

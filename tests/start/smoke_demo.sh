@@ -12,11 +12,7 @@ cat > "$work/inside.sh" <<'INNER'
 #!/usr/bin/env bash
 cd "$1"
 . "$2"
-xdotool windowfocus --sync "$win" 2>/dev/null || true
-sleep 1
-press space 1.5
-press a
-press Return
+first_player
 for i in 1 2 3 4 5 6 7; do press Down 0.2; done
 press Return 3
 import -window root -crop "$geom" +repage demo.png
@@ -25,11 +21,8 @@ press Escape
 press Return
 wait_stopped "the quit question"
 INNER
-chmod +x "$work/inside.sh"
-xvfb-run -a -s "-screen 0 1024x768x24" "$work/inside.sh" "$work" "$(cd "$(dirname "$0")" && pwd)/smoke_window.sh" || { cat "$work/mofl.log" 2>/dev/null; exit 1; }
-status=$(cat "$work/status")
-[ "$status" = 0 ] || { echo "mofl ended with status $status"; cat "$work/mofl.log"; exit 1; }
-[ ! -s "$work/error.txt" ] || { echo "error.txt:"; cat "$work/error.txt"; exit 1; }
+smoke_play
+smoke_stopped_clean
 diff=$(/usr/bin/compare-im6.q16 -metric AE "$work/demo.png" "$intro" null: 2>&1)
 echo "pixels of the demo frame that differ from the intro: $diff"
 [ "$diff" -gt 100000 ] || { echo "the screen still shows the intro"; exit 1; }

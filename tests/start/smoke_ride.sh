@@ -12,11 +12,7 @@ cat > "$work/inside.sh" <<'INNER'
 #!/usr/bin/env bash
 cd "$1"
 . "$2"
-xdotool windowfocus --sync "$win" 2>/dev/null || true
-sleep 1
-press space 1.5
-press a
-press Return
+first_player
 press Return
 press Return 1
 xdotool keydown --window "$win" Up
@@ -30,11 +26,8 @@ press Escape
 press Return
 wait_stopped "the quit question"
 INNER
-chmod +x "$work/inside.sh"
-xvfb-run -a -s "-screen 0 1024x768x24" "$work/inside.sh" "$work" "$(cd "$(dirname "$0")" && pwd)/smoke_window.sh" || { cat "$work/mofl.log" 2>/dev/null; exit 1; }
-status=$(cat "$work/status")
-[ "$status" = 0 ] || { echo "mofl ended with status $status"; cat "$work/mofl.log"; exit 1; }
-[ ! -s "$work/error.txt" ] || { echo "error.txt:"; cat "$work/error.txt"; exit 1; }
+smoke_play
+smoke_stopped_clean
 [ -s "$work/state.dat" ] && [ -s "$work/stats.txt" ] || { echo "state.dat or stats.txt not written"; exit 1; }
 diff=$(/usr/bin/compare-im6.q16 -metric AE "$work/ride.png" "$intro" null: 2>&1)
 echo "pixels of the ride frame that differ from the intro: $diff"

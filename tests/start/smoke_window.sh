@@ -42,3 +42,13 @@ wait_stopped() {
   wait $pid
   echo $? > status
 }
+
+# From the intro to the main menu as a new player would: a key leaves the intro, the
+# name "a" makes the first player.
+first_player() {
+  xdotool windowfocus --sync "$win" 2>/dev/null || true
+  sleep 1
+  press space 1.5
+  press a
+  press Return
+}

@@ -31,6 +31,19 @@ struct loadhooks {
 };
 extern loadhooks* Loadhooks; // never null
 
+// Hooks that hand every call to inner (set before use); a wrapper overrides only what it changes.
+struct passhooks : loadhooks {
+  loadhooks* inner = nullptr;
+  void topology_screen(const char* a, const char* b) override { inner->topology_screen(a, b); }
+  void dialog(const char* const* lines) override { inner->dialog(lines); }
+  void save_screen() override { inner->save_screen(); }
+  void restore_screen() override { inner->restore_screen(); }
+  double zoom() override { return inner->zoom(); }
+  bool video_detail_high() override { return inner->video_detail_high(); }
+  void set_editor_changed() override { inner->set_editor_changed(); }
+  const char* editor_file_name() override { return inner->editor_file_name(); }
+};
+
 // The current level's name and the current graphics set's name. The level-written
 // mark is Levelwritten (level/topol.h).
 extern char Curlevelname[CURLEVELLENGTH + 1];
