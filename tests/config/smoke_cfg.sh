@@ -93,7 +93,7 @@ xdotool windowfocus --sync "$main"; sleep 0.3; xdotool key Return
 waitfor status.save || exit 1
 INNER
 chmod +x inside.sh
-xvfb-run -a -s "-screen 0 1024x768x24" ./inside.sh || fail "the session under the virtual X server failed"
+xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" ./inside.sh || fail "the session under the virtual X server failed"
 [ "$(cat status.long)" = 1 ] || fail "a longer file ended with status $(cat status.long)"
 [ "$(cat status.quit)" = 0 ] || fail "quitting ended with status $(cat status.quit)"
 [ "$(cat status.save)" = 0 ] || fail "saving ended with status $(cat status.save)"

@@ -49,7 +49,7 @@ press Return
 wait_stopped "the quit question"
 INNER
 chmod +x "$work/inside.sh"
-xvfb-run -a -s "-screen 0 1024x768x24" "$work/inside.sh" "$work" "$smokedir/smoke_window.sh" || { cat "$work/mofl.log" 2>/dev/null; exit 1; }
+xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" "$work/inside.sh" "$work" "$smokedir/smoke_window.sh" || { cat "$work/mofl.log" 2>/dev/null; exit 1; }
 cp "$work/editor.png" "$shot" 2>/dev/null || true
 status=$(cat "$work/status")
 [ "$status" = 0 ] || { echo "mofl ended with status $status"; cat "$work/mofl.log"; exit 1; }

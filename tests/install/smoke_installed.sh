@@ -23,7 +23,7 @@ press Escape
 wait_stopped "Escape at the name"
 INNER
 chmod +x "$work/inside.sh"
-HOME="$work/home" env -u XDG_DATA_HOME xvfb-run -a -s "-screen 0 1024x768x24" \
+HOME="$work/home" env -u XDG_DATA_HOME xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" \
   "$work/inside.sh" "$work" "$startdir/smoke_window.sh" || exit 1
 fail=0
 [ "$(cat "$work/status")" = 0 ] || { echo "mofl ended with $(cat "$work/status")"; cat "$work/mofl.log"; fail=1; }

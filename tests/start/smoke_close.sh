@@ -55,7 +55,7 @@ chmod +x "$work/inside.sh"
 window_sh="$(cd "$(dirname "$0")" && pwd)/smoke_window.sh"
 for c in front behind ride; do
   echo "closing at: $c"
-  xvfb-run -a -s "-screen 0 1024x768x24" "$work/inside.sh" "$work" "$window_sh" "$wmclose" $c ||
+  xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" "$work/inside.sh" "$work" "$window_sh" "$wmclose" $c ||
     { cat "$work/mofl.log" 2>/dev/null; exit 1; }
   status=$(cat "$work/status")
   [ "$status" = 0 ] || { echo "mofl ended with status $status"; cat "$work/mofl.log"; exit 1; }

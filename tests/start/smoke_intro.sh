@@ -20,7 +20,7 @@ wait $pid 2>/dev/null
 exit 0
 INNER
 chmod +x "$work/inside.sh"
-xvfb-run -a -s "-screen 0 1024x768x24" "$work/inside.sh" "$work" "$(cd "$(dirname "$0")" && pwd)/smoke_window.sh" || exit 1
+xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" "$work/inside.sh" "$work" "$(cd "$(dirname "$0")" && pwd)/smoke_window.sh" || exit 1
 diff=$(/usr/bin/compare-im6.q16 -metric AE "$work/shot.png" "$expected" null: 2>&1)
 echo "pixels that differ from the headless intro frame: $diff"
 [ "$diff" = 0 ] || { cp "$work/shot.png" "${expected%.png}.sdl.png"; exit 1; }
