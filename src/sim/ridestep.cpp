@@ -116,23 +116,26 @@ static bool lenyomva(std::uint8_t most, int& volt) {
   return el;
 }
 
-int kepkockalepes(motor& m, const ridekeys& g, menetallapot& s, rideobserver* f, viewflags& nj,
-                  double t, int& masiklatszik, int halott) {
-  int ujrarajz = 0;
+int viewkeys(const ridekeys& g, menetallapot& s, viewflags& nj, int& other_shown) {
   if (lenyomva(g.navigator, s.navigatorheld))
     nj.navigator = !nj.navigator;
   if (lenyomva(g.ora, s.clockheld))
     nj.ora = !nj.ora;
-  if (lenyomva(g.view, s.viewheld)) {
-    // At least one view of a two-player ride stays shown.
-    if (!masiklatszik) {
-      masiklatszik = 1;
-      s.latszik = 1;
-    } else {
-      s.latszik = !s.latszik;
-    }
-    ujrarajz = 1;
+  if (!lenyomva(g.view, s.viewheld))
+    return 0;
+  // At least one view of a two-player ride stays shown.
+  if (!other_shown) {
+    other_shown = 1;
+    s.latszik = 1;
+  } else {
+    s.latszik = !s.latszik;
   }
+  return 1;
+}
+
+int kepkockalepes(motor& m, const ridekeys& g, menetallapot& s, rideobserver* f, viewflags& nj,
+                  double t, int& masiklatszik, int halott) {
+  int ujrarajz = viewkeys(g, s, nj, masiklatszik);
   bool fordul = lenyomva(g.turn, s.turnheld);
   if (!halott && fordul) {
     m.turned = 1 - m.turned;

@@ -91,6 +91,10 @@ void fordulasanim(turnanim& a, double t, int irany, rideobserver* f);
 // hundredths when the bike finishes (callers start it at -1), halott 1 at death. f may be null.
 void menetlepes(world& w, int p, const ridekeys& g, menetallapot& s, rideobserver* f, int& cel,
                 int& halott, double t, double dt);
+// The player's view keys on their press edges, as a ride and a replay both read them:
+// navigator, clock and view shown (other_shown: the other player's view-shown field, so
+// that one view of a two-player ride stays shown). Returns 1 when a view was shown or hidden.
+int viewkeys(const ridekeys& g, menetallapot& s, viewflags& nj, int& other_shown);
 // Frame step: the once-per-frame work of one player; masiklatszik is the other
 // player's view-shown field. Returns 1 when the game view must be
 // redrawn in full (a view was shown or hidden).

@@ -51,12 +51,6 @@ ridekeys viewkeys(const playerkeycodes& k) {
   return g;
 }
 
-bool lenyomva(std::uint8_t most, int& volt) {
-  bool el = most && !volt;
-  volt = most ? 1 : 0;
-  return el;
-}
-
 // Objects of a level for a ride: contiguous from slot 0.
 int objectcount(const topol& t) {
   int n = 0;
@@ -136,19 +130,8 @@ void replayfordulasanim(turnanim& a, double t, int irany) {
 
 int replaylepes(motor& m, const ridekeys& g, menetallapot& s, recorder& r, double t, viewflags& nj,
                 int& masiklatszik) {
-  if (lenyomva(g.navigator, s.navigatorheld))
-    nj.navigator = !nj.navigator;
-  if (lenyomva(g.ora, s.clockheld))
-    nj.ora = !nj.ora;
-  if (lenyomva(g.view, s.viewheld)) {
-    if (!masiklatszik) {
-      masiklatszik = 1;
-      s.latszik = 1;
-    } else {
-      s.latszik = !s.latszik;
-    }
+  if (viewkeys(g, s, nj, masiklatszik))
     Redrawcount = REDRAWFRAMES;
-  }
 
   motorout ki;
   int eredmeny = r.recall(m, t, ki);
