@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 
 #include "level/topol.h"
 #include "sim/driver.h"
@@ -14,7 +15,8 @@
 
 static std::string futtat(const std::string& args, int& kod) {
   std::string cmd = std::string(MOFL_GAMEDIR) + "/ridetrace " + args + " > out.txt 2> err.txt";
-  kod = std::system(cmd.c_str());
+  int st = std::system(cmd.c_str());
+  kod = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return slurp("out.txt");
 }
 
@@ -93,17 +95,19 @@ TEST(ridetrace, bad_input_is_a_message) {
   spit("bad.keys", "0 A gx\n");
   spit("bad.lev", "POT14 not a level");
   spit("ok.keys", "0 A g\n");
+  // A wrong command line is 2; a fault of the files is 1.
   struct eset {
     const char* args;
     const char* uzenet;
-  } esetek[] = {{"", "usage"},
-                {"missing.lev ok.keys", "cannot read missing.lev"},
-                {"bad.lev bad.keys", "line 1: keys are letters"},
-                {"bad.lev ok.keys", "ridetrace: "}};
+    int vart;
+  } esetek[] = {{"", "usage", 2},
+                {"missing.lev ok.keys", "cannot read missing.lev", 1},
+                {"bad.lev bad.keys", "line 1: keys are letters", 1},
+                {"bad.lev ok.keys", "ridetrace: ", 1}};
   for (const eset& c : esetek) {
     int kod;
     futtat(c.args, kod);
-    EXPECT_NE(kod, 0) << c.args;
+    EXPECT_EQ(kod, c.vart) << c.args;
     EXPECT_NE(slurp("err.txt").find(c.uzenet), std::string::npos) << c.args << ": " << slurp("err.txt");
   }
 }
