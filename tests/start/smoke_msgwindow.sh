@@ -2,7 +2,8 @@
 # An error before the display is up (no mofl.res) with the system's message box passed over
 # (MOFL_OWN_MESSAGE_WINDOW=1): the game's own window shows the message in its own letters, and
 # Enter, Escape, a click on OK and the window manager's close each end the program with the
-# error stop's status, the message on standard error and in error.txt.
+# error stop's status, the message on standard error and in error.txt. Without any display
+# the message reaches standard error alone.
 # usage: smoke_msgwindow.sh GAMEDIR WMCLOSE SHOT.png
 set -u
 gamedir=$1
@@ -60,6 +61,12 @@ echo $? > status
 exit 0
 INNER
 chmod +x "$work/inside.sh"
+# With no display at all neither box can show: standard error still has the message, and
+# the program ends at once rather than waiting for an answer nobody can give.
+(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 timeout 20 ./mofl > mofl.log 2>&1)
+status=$?
+[ $status = 0 ] || { echo "without a display mofl ended with status $status"; cat "$work/mofl.log"; exit 1; }
+grep -qx "Message: MOFL.RES file is missing!" "$work/mofl.log" || { echo "stderr:"; cat "$work/mofl.log"; exit 1; }
 for c in Return Escape click close; do
   echo "answering with: $c"
   xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" "$work/inside.sh" "$work" "$wmclose" $c || exit 1
