@@ -81,7 +81,8 @@ bool message_window(const char* title, const char* text) {
         draw(w, l, pressed);
       break;
     case SDL_KEYDOWN:
-      if (e.key.windowID == id) {
+      // A key held down from before the window came is no answer to it.
+      if (e.key.windowID == id && !e.key.repeat) {
         SDL_Keycode k = e.key.keysym.sym;
         done = k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_ESCAPE;
       }
