@@ -83,6 +83,9 @@ for c in Return Escape click close; do
     dark=$(/usr/bin/convert-im6.q16 "$work/shot.png" -crop "${w}x${texth}+0+0" +repage -colorspace gray \
       -threshold 50% -negate -format '%[fx:round(mean*w*h)]' info:)
     echo "window ${w}x${h}, dark pixels in the text band: $dark"
+    # Fitted to the text: 25 cells of 12 pixels less the last gap, 16 on each side; one line
+    # of 14, the 28-pixel button and three margins of 16.
+    [ "${w}x${h}" = "$((25 * 12 - 2 + 32))x$((16 + 14 + 16 + 28 + 16))" ] || { echo "the window does not fit the text"; exit 1; }
     # "MOFL.RES file is missing!": 21 letters of about 12 lit cells, each 2x2 pixels.
     [ "$dark" -gt 600 ] && [ "$dark" -lt 3000 ] || { echo "the text is not drawn as it should be"; exit 1; }
   fi
