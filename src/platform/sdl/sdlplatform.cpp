@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/sdl/convert.h"
+#include "platform/sdl/msgwindow.h"
 #include "platform/sdl/scancodes.h"
 
 namespace {
@@ -399,8 +400,12 @@ void sdlplatform::sound_pause(bool paused) {
 }
 
 void sdlplatform::message_box(const char* title, const char* text) {
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text, window_) != 0)
-    std::fprintf(stderr, "%s: %s\n", title, text);
+  // Always on standard error too: a box may show nowhere a user looks, or nowhere at all.
+  std::fprintf(stderr, "%s: %s\n", title, text);
+  std::fflush(stderr);
+  if (!own_message_window_forced() && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text, window_) == 0)
+    return;
+  message_window(title, text);
 }
 
 void sdlplatform::exit_program(int code) {
