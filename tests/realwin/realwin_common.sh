@@ -1,0 +1,119 @@
+# Shared by the real-window scripts: a virtual X server with a window manager, keys pressed as a person does, and
+# screenshots polled until they show an expected picture.
+# usage: . realwin_common.sh GAMEDIR TOOL...   (skips with 77 when a tool is missing; $work is a copy of GAMEDIR)
+realwin_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+for tool in Xvfb openbox xdotool xwininfo xprop import /usr/bin/compare-im6.q16 /usr/bin/convert-im6.q16 "${@:2}"; do
+  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is missing"; exit 77; }
+done
+work=$(mktemp -d)
+cp -r "$1"/. "$work"/
+shots=$work/shots
+mkdir -p "$shots"
+compare=/usr/bin/compare-im6.q16
+convert=/usr/bin/convert-im6.q16
+x_pids=()
+
+realwin_end() {
+  local p
+  for p in "${x_pids[@]}"; do kill "$p" 2>/dev/null; done
+  for p in "${x_pids[@]}"; do wait "$p" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap realwin_end EXIT
+
+# Fails the test with a message; keeps the screenshots beside the build for a look.
+fail() {
+  echo "FAILED: $*"
+  if [ -n "${keep:-}" ]; then
+    rm -rf "$keep"
+    cp -r "$shots" "$keep" && echo "screenshots and expected frames kept in $keep"
+  fi
+  exit 1
+}
+
+# Polls until COMMAND succeeds, every 0.1 s for at most SECONDS; false when it never does.
+poll() {
+  local seconds=$1 i
+  shift
+  for ((i = 0; i < seconds * 10; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# A virtual X server on a display nobody else can hold (the server picks a free one itself) and openbox on it.
+start_x() {
+  local fifo=$work/display
+  : > "$fifo"
+  Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5> "$fifo" 2> "$work/xvfb.log" &
+  x_pids+=($!)
+  poll 20 grep -q '[0-9]' "$fifo" || fail "the virtual X server did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=:$(tr -dc 0-9 < "$fifo")
+  openbox > "$work/openbox.log" 2>&1 &
+  x_pids+=($!)
+  poll 20 wm_running || fail "openbox did not take the screen: $(cat "$work/openbox.log")"
+  # The pointer stays off the windows: nothing the game draws depends on it.
+  xdotool mousemove 1000 10
+}
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# Waits for a shown window whose name matches NAME and prints its id.
+window_of() {
+  timeout 30 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | tail -n 1
+}
+
+# WIDTHxHEIGHT+X+Y of a window's inside on the root window.
+geometry() {
+  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
+    /Width:/ {w=$2} /Height:/ {h=$2} END {if (w) print w "x" h "+" x "+" y}'
+}
+
+# Presses one key on the focused window as a person does: down, held (MS ms; long enough for several of the
+# game's polls), up. KEY*MS holds it MS ms.
+press() {
+  local key=${1%%\**} hold=150
+  [[ $1 == *\** ]] && hold=${1##*\*}
+  xdotool keydown "$key"
+  sleep "$(awk -v m="$hold" 'BEGIN {print m / 1000}')"
+  xdotool keyup "$key"
+  sleep 0.25
+}
+
+# Differing pixels between two pictures of the same size (a large number when they cannot be compared).
+differ() {
+  local n
+  n=$($compare -metric AE "$1" "$2" null: 2>&1) || true
+  [[ $n =~ ^[0-9]+$ ]] && echo "$n" || echo 999999999
+}
+
+# Screenshots window WIN to OUT until TEST OUT ARG... holds, for at most 20 s; false when it never does.
+# The tests below print nothing and succeed on 0 differing pixels.
+screen_until() {
+  local win=$1 out=$2
+  shift 2
+  poll 20 shot_then "$win" "$out" "$@"
+}
+shot_then() {
+  import -window "$1" "$2" 2>/dev/null || return 1
+  "${@:3}" "$2"
+}
+# The same picture as EXPECTED.
+same_as() { [ "$(differ "$2" "$1")" = 0 ]; }
+# The same picture as EXPECTED outside the box WxH+X+Y (both painted black there). usage: same_outside BOX EXPECTED SHOT
+same_outside() {
+  local x y w h
+  IFS='x+' read -r w h x y <<< "$1"
+  local draw="rectangle $x,$y $((x + w - 1)),$((y + h - 1))"
+  $convert "$2" -fill black -draw "$draw" "$work/a.png" && $convert "$3" -fill black -draw "$draw" "$work/b.png" &&
+    same_as "$work/a.png" "$work/b.png"
+}
+# Pixels of SHOT that are neither FRONT's nor BACK's where KEEP is white.
+neither_layer() {
+  $convert "$1" "$2" -compose difference -composite -separate -evaluate-sequence max -threshold 0 \
+    \( "$1" "$3" -compose difference -composite -separate -evaluate-sequence max -threshold 0 \) \
+    -compose multiply -composite \( "$4" -colorspace gray \) -compose multiply -composite \
+    -format "%[fx:round(mean*w*h)]" info: 2>/dev/null || echo 999999999
+}
+# An animated menu: 0 pixels of the shot outside the layers of the headless step NAME (in directory DIR).
+layers_of() { [ "$(neither_layer "$3" "$1/$2.front.png" "$1/$2.back.png" "$1/$2.keep.png")" = 0 ]; }
