@@ -9,12 +9,16 @@ work=$(mktemp -d)
 cp -r "$1"/. "$work"/
 shots=$work/shots
 mkdir -p "$shots"
+# The game and moflcfg end by leaving what the libraries hold to the exit.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 compare=/usr/bin/compare-im6.q16
 convert=/usr/bin/convert-im6.q16
 x_pids=()
 
+# REALWIN_SHOTS=DIR keeps every screenshot and expected frame there, passed or failed.
 realwin_end() {
   local p
+  [ -n "${REALWIN_SHOTS:-}" ] && mkdir -p "$REALWIN_SHOTS" && cp -r "$shots"/. "$REALWIN_SHOTS"/
   for p in "${x_pids[@]}"; do kill "$p" 2>/dev/null; done
   for p in "${x_pids[@]}"; do wait "$p" 2>/dev/null; done
   rm -rf "$work"
@@ -117,3 +121,84 @@ neither_layer() {
 }
 # An animated menu: 0 pixels of the shot outside the layers of the headless step NAME (in directory DIR).
 layers_of() { [ "$(neither_layer "$3" "$1/$2.front.png" "$1/$2.back.png" "$1/$2.keep.png")" = 0 ]; }
+
+# The headless run of the steps file STEPS in a copy of the game directory $work holds now (its program file with
+# the settings as they are), its frames in $expect.
+expect=$work/expect
+headless_frames() {
+  local frames=$1 steps=$2
+  rm -rf "$work/hl" && mkdir -p "$work/hl" && cp -r "$work"/lev "$work"/lgr "$work"/rec "$work"/mofl "$work"/mofl.res "$work/hl"/ ||
+    fail "cannot copy the game directory"
+  (cd "$work/hl" && "$frames" "$steps" "$expect") > "$work/frames.log" 2>&1 || fail "the headless run: $(cat "$work/frames.log")"
+}
+
+# Starts $work/mofl and waits for its window: sets pid, win and windowed (its geometry, 640x480 on this screen).
+start_mofl() {
+  cd "$work" || fail "no $work"
+  ./mofl > mofl.log 2>&1 &
+  pid=$!
+  x_pids=("$pid" "${x_pids[@]}")
+  win=$(window_of '^Motoflux$')
+  [ -n "$win" ] || fail "no window named Motoflux appeared: $(cat mofl.log)"
+  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
+  windowed=$(geometry "$win")
+  [[ $windowed == 640x480+* ]] || fail "the window is $windowed, not 640x480"
+  echo "window: $windowed"
+}
+
+# Plays the steps file on the real window, each step's screenshot matched with $expect (see the steps file's head).
+play_steps() {
+  local name how keys k shot moved hlmoved status
+  local clockbox=160x70+480+0 # the ride's clock, top right
+  while read -r name how keys <&3; do
+    [ -z "$name" ] || [[ $name == \#* ]] && continue
+    for k in $keys; do
+      if [[ $k == wait\** ]]; then sleep "$(awk -v m="${k#*\*}" 'BEGIN {print m / 1000}')"; else press "$k"; fi
+    done
+    shot=$shots/$name.png
+    cp "$expect/$name.png" "$shots/$name.headless.png" 2>/dev/null
+    case $how in
+    same)
+      screen_until "$win" "$shot" same_as "$expect/$name.png" ||
+        fail "$name: $(differ "$shot" "$expect/$name.png") pixels differ from the headless frame"
+      [ "$(geometry "$win")" = "$windowed" ] || fail "$name: the window is $(geometry "$win"), not $windowed"
+      echo "$name: 0 pixels differ from the headless frame"
+      ;;
+    anim)
+      screen_until "$win" "$shot" layers_of "$expect" "$name" ||
+        fail "$name: $(neither_layer "$shot" "$expect/$name.front.png" "$expect/$name.back.png" "$expect/$name.keep.png") pixels are neither layer's"
+      echo "$name: 0 pixels are neither menu layer's (animated; the helmet's box left out)"
+      ;;
+    rest)
+      screen_until "$win" "$shot" same_outside "$clockbox" "$expect/$name.png" ||
+        fail "$name: $(differ "$shot" "$expect/$name.png") pixels differ from the headless frame, the clock's among them"
+      echo "$name: 0 pixels differ from the headless frame outside the clock's box $clockbox"
+      ;;
+    motion)
+      import -window "$win" "$shot"
+      moved=$(differ "$shot" "$shots/ride.png")
+      hlmoved=$(differ "$expect/$name.png" "$expect/ride.png")
+      echo "$name: $moved pixels moved from the rest (headless: $hlmoved)"
+      [ "$moved" -gt 20000 ] && [ "$moved" -lt 307200 ] && [ "$hlmoved" -gt 20000 ] || fail "$name: the ride did not move"
+      ;;
+    full)
+      poll 20 eval '[[ $(geometry "$win") == 1024x768+0+0 ]]' || fail "$name: full screen is $(geometry "$win")"
+      $convert "$expect/$name.png" -background black -gravity center -extent 1024x768 "$shots/$name.headless.png"
+      screen_until "$win" "$shot" same_as "$shots/$name.headless.png" ||
+        fail "$name: $(differ "$shot" "$shots/$name.headless.png") pixels differ from the headless frame centred on black"
+      echo "$name: 1024x768+0+0, 0 pixels differ from the headless frame at 1:1 centred on black"
+      ;;
+    quit)
+      poll 20 eval '! kill -0 $pid 2>/dev/null' || fail "$name: mofl did not stop"
+      wait "$pid"
+      status=$?
+      [ "$status" = 0 ] || fail "$name: mofl ended with status $status: $(cat mofl.log)"
+      [ ! -s error.txt ] || fail "$name: error.txt: $(cat error.txt)"
+      [ -s state.dat ] || fail "$name: no state.dat"
+      ! grep -E "runtime error|Sanitizer" mofl.log || fail "$name: sanitizer report"
+      echo "$name: stopped with status 0, no error report"
+      ;;
+    *) fail "$name: no comparison named $how" ;;
+    esac
+  done 3< "$1"
+}
