@@ -14,6 +14,9 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 compare=/usr/bin/compare-im6.q16
 convert=/usr/bin/convert-im6.q16
 x_pids=()
+# The virtual screen, and the whole factor by which the game scales its 640x480 there (the window's and full screen's).
+screen=${REALWIN_SCREEN:-1024x768}
+factor=${REALWIN_FACTOR:-1}
 
 # REALWIN_SHOTS=DIR keeps every screenshot and expected frame there, passed or failed.
 realwin_end() {
@@ -50,7 +53,7 @@ poll() {
 start_x() {
   local fifo=$work/display
   : > "$fifo"
-  Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5> "$fifo" 2> "$work/xvfb.log" &
+  Xvfb -displayfd 5 -screen 0 ${screen}x24 -nolisten tcp 5> "$fifo" 2> "$work/xvfb.log" &
   x_pids+=($!)
   poll 20 grep -q '[0-9]' "$fifo" || fail "the virtual X server did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=:$(tr -dc 0-9 < "$fifo")
@@ -76,7 +79,7 @@ geometry() {
 # Presses one key on the focused window as a person does: down, held (MS ms; long enough for several of the
 # game's polls), up. KEY*MS holds it MS ms.
 press() {
-  local key=${1%%\**} hold=150
+  local key=${1%%\**} hold=250
   [[ $1 == *\** ]] && hold=${1##*\*}
   xdotool keydown "$key"
   sleep "$(awk -v m="$hold" 'BEGIN {print m / 1000}')"
@@ -130,9 +133,14 @@ headless_frames() {
   rm -rf "$work/hl" && mkdir -p "$work/hl" && cp -r "$work"/lev "$work"/lgr "$work"/rec "$work"/mofl "$work"/mofl.res "$work/hl"/ ||
     fail "cannot copy the game directory"
   (cd "$work/hl" && "$frames" "$steps" "$expect") > "$work/frames.log" 2>&1 || fail "the headless run: $(cat "$work/frames.log")"
+  # A doubled window shows each pixel as a block of four: the frames are scaled up by the whole factor to match.
+  local f
+  if [ "$factor" != 1 ]; then
+    for f in "$expect"/*.png; do $convert "$f" -sample "$((factor * 100))%" "$f" || fail "cannot scale $f"; done
+  fi
 }
 
-# Starts $work/mofl and waits for its window: sets pid, win and windowed (its geometry, 640x480 on this screen).
+# Starts $work/mofl and waits for its window: sets pid, win and windowed (its geometry, 640x480 times the factor).
 start_mofl() {
   cd "$work" || fail "no $work"
   ./mofl > mofl.log 2>&1 &
@@ -142,18 +150,20 @@ start_mofl() {
   [ -n "$win" ] || fail "no window named Motoflux appeared: $(cat mofl.log)"
   xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
   windowed=$(geometry "$win")
-  [[ $windowed == 640x480+* ]] || fail "the window is $windowed, not 640x480"
-  echo "window: $windowed"
+  [[ $windowed == $((640 * factor))x$((480 * factor))+* ]] || fail "the window is $windowed, not $factor times 640x480"
+  echo "window: $windowed; the headless frames scaled up by $factor"
 }
 
 # Plays the steps file on the real window, each step's screenshot matched with $expect (see the steps file's head).
 play_steps() {
   local name how keys k shot moved hlmoved status
-  local clockbox=160x70+480+0 # the ride's clock, top right
+  local clockbox=$((160 * factor))x$((70 * factor))+$((480 * factor))+0 # the ride's clock, top right
+  local pixels=$((640 * 480 * factor * factor))
   while read -r name how keys <&3; do
     [ -z "$name" ] || [[ $name == \#* ]] && continue
     for k in $keys; do
-      if [[ $k == wait\** ]]; then sleep "$(awk -v m="${k#*\*}" 'BEGIN {print m / 1000}')"; else press "$k"; fi
+      # A wait lets the headless clock reach a state; here the screenshots are polled until they show it.
+      [[ $k == wait\** ]] || press "$k"
     done
     shot=$shots/$name.png
     cp "$expect/$name.png" "$shots/$name.headless.png" 2>/dev/null
@@ -179,14 +189,14 @@ play_steps() {
       moved=$(differ "$shot" "$shots/ride.png")
       hlmoved=$(differ "$expect/$name.png" "$expect/ride.png")
       echo "$name: $moved pixels moved from the rest (headless: $hlmoved)"
-      [ "$moved" -gt 20000 ] && [ "$moved" -lt 307200 ] && [ "$hlmoved" -gt 20000 ] || fail "$name: the ride did not move"
+      [ "$moved" -gt $((pixels / 16)) ] && [ "$moved" -lt "$pixels" ] && [ "$hlmoved" -gt $((pixels / 16)) ] || fail "$name: the ride did not move"
       ;;
     full)
-      poll 20 eval '[[ $(geometry "$win") == 1024x768+0+0 ]]' || fail "$name: full screen is $(geometry "$win")"
-      $convert "$expect/$name.png" -background black -gravity center -extent 1024x768 "$shots/$name.headless.png"
+      poll 20 eval '[[ $(geometry "$win") == $screen+0+0 ]]' || fail "$name: full screen is $(geometry "$win")"
+      $convert "$expect/$name.png" -background black -gravity center -extent "$screen" "$shots/$name.headless.png"
       screen_until "$win" "$shot" same_as "$shots/$name.headless.png" ||
         fail "$name: $(differ "$shot" "$shots/$name.headless.png") pixels differ from the headless frame centred on black"
-      echo "$name: 1024x768+0+0, 0 pixels differ from the headless frame at 1:1 centred on black"
+      echo "$name: $screen+0+0, 0 pixels differ from the headless frame at $factor:1 centred on black"
       ;;
     quit)
       poll 20 eval '! kill -0 $pid 2>/dev/null' || fail "$name: mofl did not stop"

@@ -5,7 +5,7 @@
 # usage: realwin_mofl.sh GAMEDIR REALWIN_FRAMES
 set -u
 . "$(dirname "$0")/realwin_common.sh" "$1"
-keep=$PWD/realwin_mofl_failed
+keep=$PWD/realwin_mofl_x${REALWIN_FACTOR:-1}_failed
 steps=$realwin_dir/mofl_steps.txt
 headless_frames "$2" "$steps"
 start_x
