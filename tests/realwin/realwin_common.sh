@@ -38,15 +38,15 @@ fail() {
   exit 1
 }
 
-# Polls until COMMAND succeeds, every 0.1 s for at most SECONDS; false when it never does.
+# Polls until COMMAND succeeds, every 0.1 s for at most SECONDS of wall time; false when it never does.
 poll() {
-  local seconds=$1 i
+  local until=$((SECONDS + $1))
   shift
-  for ((i = 0; i < seconds * 10; i++)); do
+  while :; do
     "$@" && return 0
+    [ "$SECONDS" -lt "$until" ] || return 1
     sleep 0.1
   done
-  return 1
 }
 
 # A virtual X server on a display nobody else can hold (the server picks a free one itself) and openbox on it.
@@ -60,8 +60,8 @@ start_x() {
   openbox > "$work/openbox.log" 2>&1 &
   x_pids+=($!)
   poll 20 wm_running || fail "openbox did not take the screen: $(cat "$work/openbox.log")"
-  # The pointer stays off the windows: nothing the game draws depends on it.
-  xdotool mousemove 1000 10
+  # The pointer waits in a corner, off the windows.
+  xdotool mousemove "$((${screen%x*} - 1))" "$((${screen#*x} - 1))"
 }
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 

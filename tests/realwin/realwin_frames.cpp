@@ -3,8 +3,6 @@
 // Writes OUTDIR/NAME.png for every step that shows a picture and OUTDIR/screens.txt, the menus the game showed. For a
 // step of an animated menu also NAME.front.png and NAME.back.png, its two layers (the balls show them through), and
 // NAME.keep.png, white where the picture is nothing but the layers (black around the helmet, whose turn is the clock's).
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -20,10 +18,11 @@
 #include "menu/mainmenu.h"
 #include "menu/menupics.h"
 #include "platform/headless/headless.h"
+#include "flow/flowrun.h"
 
 namespace {
 
-constexpr std::uint32_t PUMP = 10;     // virtual ms per pump, as the flow tests play
+constexpr std::uint32_t PUMP = STEP;   // virtual ms per pump, as the flow tests play
 constexpr std::uint32_t KEYGAP = 400;  // between two keys of a step
 constexpr std::uint32_t SETTLE = 1500; // from a step's last key to its picture
 
@@ -32,25 +31,12 @@ int gamecode(const std::string& name) {
   static const struct {
     const char* name;
     int code;
-  } named[] = {{"Escape", 1}, {"Return", 28}, {"space", 57}, {"Tab", 15}, {"BackSpace", 14}, {"Up", 200},
-               {"Down", 208}, {"Left", 203}, {"Right", 205}, {"Home", 199}, {"End", 207}};
+  } named[] = {{"Escape", K_ESC}, {"Return", K_ENTER}, {"space", K_SPACE}, {"Up", K_UP}, {"Down", K_DOWN},
+               {"Left", 203}, {"Right", 205}, {"Tab", 15}, {"BackSpace", 14}};
   for (const auto& n : named)
     if (name == n.name)
       return n.code;
-  if (name.size() != 1)
-    return 0;
-  char c = name[0];
-  if (c >= '1' && c <= '9')
-    return 2 + (c - '1');
-  if (c == '0')
-    return 11;
-  static const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  static const int first[] = {16, 30, 44};
-  for (int r = 0; r < 3; ++r)
-    for (int i = 0; rows[r][i]; ++i)
-      if (rows[r][i] == c)
-        return first[r] + i;
-  return 0;
+  return name.size() == 1 ? script::letter(name[0]) : 0;
 }
 
 struct shot {
