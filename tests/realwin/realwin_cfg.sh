@@ -8,7 +8,7 @@ set -u
 keep=$PWD/realwin_cfg_failed
 steps=$realwin_dir/pack_steps.txt
 start_x
-cd "$work"
+cd "$work" || fail "no $work"
 ./moflcfg > cfg.log 2>&1 &
 cfgpid=$!
 x_pids=("$cfgpid" "${x_pids[@]}")

@@ -53,7 +53,7 @@ poll() {
 start_x() {
   local fifo=$work/display
   : > "$fifo"
-  Xvfb -displayfd 5 -screen 0 ${screen}x24 -nolisten tcp 5> "$fifo" 2> "$work/xvfb.log" &
+  Xvfb -displayfd 5 -screen 0 "${screen}x24" -nolisten tcp 5> "$fifo" 2> "$work/xvfb.log" &
   x_pids+=($!)
   poll 20 grep -q '[0-9]' "$fifo" || fail "the virtual X server did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=:$(tr -dc 0-9 < "$fifo")
@@ -171,7 +171,7 @@ play_steps() {
     same)
       screen_until "$win" "$shot" same_as "$expect/$name.png" ||
         fail "$name: $(differ "$shot" "$expect/$name.png") pixels differ from the headless frame"
-      [ "$(geometry "$win")" = "$windowed" ] || fail "$name: the window is $(geometry "$win"), not $windowed"
+      poll 10 eval '[ "$(geometry "$win")" = "$windowed" ]' || fail "$name: the window is $(geometry "$win"), not $windowed"
       echo "$name: 0 pixels differ from the headless frame"
       ;;
     anim)
