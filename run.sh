@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libfltk1.3-dev
   libgtest-dev libbenchmark-dev libfreetype-dev fonts-dejavu-core libpng-dev
-  xvfb xauth x11-utils xdotool libx11-dev imagemagick sox wamerican
+  xvfb xauth x11-utils xdotool openbox libx11-dev imagemagick sox wamerican
   libbox2d-dev libcairo2-dev desktop-file-utils appstream
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg)
 
