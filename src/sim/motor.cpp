@@ -1,6 +1,7 @@
 // The bike model: default shape, constants, and the motion step with suspension, rider and volts.
 #include "sim/motor.h"
 
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
@@ -12,6 +13,27 @@ int Navigatorfactor = 10;
 int Smallview = 0;
 
 static vekt2 oszt(vekt2 a, double d) { return {a.x / d, a.y / d}; }
+
+// (cos a, sin a). A step takes the body's angle that the last step's head placement
+// took, so the last few are kept, by their bits (one cache a thread, as rides run in threads).
+static vekt2 iranyvektor(double a) {
+  struct entry {
+    std::uint64_t bits;
+    vekt2 u;
+  };
+  // Filled with the angle 0, whose cosine and sine are exact.
+  static thread_local entry cache[4] = {{0, {1.0, 0.0}}, {0, {1.0, 0.0}}, {0, {1.0, 0.0}}, {0, {1.0, 0.0}}};
+  static thread_local unsigned next = 0;
+  std::uint64_t b;
+  std::memcpy(&b, &a, sizeof b);
+  for (const entry& e : cache)
+    if (e.bits == b)
+      return e.u;
+  vekt2 u(std::cos(a), std::sin(a));
+  cache[next] = {b, u};
+  next = (next + 1) & 3;
+  return u;
+}
 
 static void testbeallit(merevtest& b, const char* nev, double sugar, double tomeg, double tehet,
                         vekt2 r) {
@@ -85,8 +107,7 @@ void fizikaallandok() {
 }
 
 void fejkozeppont(motor& m) {
-  double a = m.body.angle;
-  vekt2 u(std::cos(a), std::sin(a));
+  vekt2 u = iranyvektor(m.body.angle);
   vekt2 n = forgat90(u);
   if (m.turned)
     m.head = m.rider + u * 0.09 + n * 0.63;
@@ -146,9 +167,8 @@ suspensionresult rugozas(const motor& m, const merevtest& k, vekt2 u, vekt2 n, d
   return spring(m, k, u, n, rx, ry, nyomatek, b);
 }
 
-void lovaskorlat(motor& m) {
-  double a = m.body.angle;
-  vekt2 u(std::cos(a), std::sin(a));
+// u: (cos, sin) of the body's angle.
+static void riderlimit(motor& m, vekt2 u) {
   vekt2 n = forgat90(u);
   vekt2 d = m.rider - m.body.r;
   double x = m.turned ? u * (m.body.r - m.rider) : u * d;
@@ -183,8 +203,10 @@ void lovaskorlat(motor& m) {
     m.rider = m.body.r + u * x + n * y;
 }
 
+void lovaskorlat(motor& m) { riderlimit(m, iranyvektor(m.body.angle)); }
+
 static void lovasmozgas(motor& m, vekt2 g, vekt2 u, vekt2 n, double dt) {
-  lovaskorlat(m);
+  riderlimit(m, u); // the body has not turned since u was taken
   const merevtest& t = m.body;
   vekt2 hr = t.r + n * Lovasnyugalom;
   vekt2 d = hr - m.rider;
@@ -201,7 +223,7 @@ static void lovasmozgas(motor& m, vekt2 g, vekt2 u, vekt2 n, double dt) {
 
 double motorlepes(world& w, motor& m, double t, double dt, int gaz, int fek, int volta, int voltb) {
   double alfa = m.body.angle;
-  vekt2 u(std::cos(alfa), std::sin(alfa));
+  vekt2 u = iranyvektor(alfa);
   vekt2 n = forgat90(u);
 
   if (fek == 1 && m.brakeheld == 0) {

@@ -84,6 +84,8 @@ void szakaszok::rendez(double maxtav) {
     cells_[i] = {nullptr, nullptr};
   for (int i = 0; i < count_; i++)
     beindexelvonalat(&segments_[i], maxtav);
+  // Laid out now, so that searches of a sorted grid only read it.
+  compact();
 }
 
 void szakaszok::beindexelvonalat(segment* s, double maxtav) {
@@ -152,6 +154,7 @@ void szakaszok::add(int i, int j, segment* s) {
     lastblock_ = b;
     used_ = 0;
   }
+  compacted_ = false;
   node* c = &lastblock_->nodes[used_++];
   c->seg = s;
   c->next = nullptr;
@@ -168,18 +171,42 @@ void szakaszok::add(int i, int j, segment* s) {
   l.last = c;
 }
 
-void szakaszok::felsorolasreset(vekt2 p) {
-  cellcursor_ = nullptr;
+void szakaszok::compact() {
+  const int cells = xdim_ * ydim_;
+  cellstart_.assign(cells + 1, 0);
+  boxleft_.clear();
+  boxbottom_.clear();
+  boxright_.clear();
+  boxtop_.clear();
+  boxseg_.clear();
+  for (int i = 0; i < cells; i++) {
+    cellstart_[i] = static_cast<int>(boxseg_.size());
+    for (const node* c = cells_[i].first; c; c = c->next) {
+      boxleft_.push_back(c->left);
+      boxbottom_.push_back(c->bottom);
+      boxright_.push_back(c->right);
+      boxtop_.push_back(c->top);
+      boxseg_.push_back(c->seg);
+    }
+  }
+  cellstart_[cells] = static_cast<int>(boxseg_.size());
+  compacted_ = true;
+}
+
+szakaszok::cellrange szakaszok::cellof(vekt2 p) {
+  cellrange e{};
   if (!cells_) {
     belsohiba("felsorolasreset-ben !cellak!");
-    return;
+    return e;
   }
-  double gx = (p.x - origin_.x) / cell_;
-  double gy = (p.y - origin_.y) / cell_;
+  // The cell is always GRIDCELL wide; dividing by the constant lets the compiler drop a
+  // division by one.
+  double gx = (p.x - origin_.x) / GRIDCELL;
+  double gy = (p.y - origin_.y) / GRIDCELL;
   // Far points are refused before the conversion, which could not hold them.
   if (gx >= xdim_ + 1 || gy >= ydim_ + 1) {
     belsohiba("felsorolasreset-ben cx > xdim || cy > ydim!");
-    return;
+    return e;
   }
   int cx = gx > 0 ? static_cast<int>(gx) : 0;
   int cy = gy > 0 ? static_cast<int>(gy) : 0;
@@ -187,28 +214,45 @@ void szakaszok::felsorolasreset(vekt2 p) {
     cx = xdim_ - 1;
   if (cy == ydim_)
     cy = ydim_ - 1;
-  cellcursor_ = cells_[cx + cy * xdim_].first;
+  if (!compacted_)
+    compact();
+  const int c = cx + cy * xdim_;
+  const int a = cellstart_[c];
+  e.left = boxleft_.data() + a;
+  e.bottom = boxbottom_.data() + a;
+  e.right = boxright_.data() + a;
+  e.top = boxtop_.data() + a;
+  e.seg = boxseg_.data() + a;
+  e.n = cellstart_[c + 1] - a;
+  return e;
+}
+
+void szakaszok::felsorolasreset(vekt2 p) {
+  cursor_ = cursorend_ = 0;
+  cellrange c = cellof(p);
+  if (c.n == 0)
+    return;
+  cursor_ = static_cast<int>(c.seg - boxseg_.data());
+  cursorend_ = cursor_ + c.n;
 }
 
 segment* szakaszok::felsorolaskovetkezo() {
-  if (!cellcursor_)
+  if (cursor_ >= cursorend_)
     return nullptr;
-  segment* s = cellcursor_->seg;
-  cellcursor_ = cellcursor_->next;
-  return s;
+  return boxseg_[cursor_++];
 }
 
 segment* szakaszok::felsorolaskovetkezo(vekt2 p, double r) {
   // The margin dwarfs any rounding of the contact test, so the result is the
   // same as testing every segment.
   const double m = r + 1e-6;
-  for (node* c = cellcursor_; c; c = c->next) {
-    if (p.x + m < c->left || p.x - m > c->right || p.y + m < c->bottom || p.y - m > c->top)
+  for (int i = cursor_; i < cursorend_; i++) {
+    if (p.x + m < boxleft_[i] || p.x - m > boxright_[i] || p.y + m < boxbottom_[i] || p.y - m > boxtop_[i])
       continue;
-    cellcursor_ = c->next;
-    return c->seg;
+    cursor_ = i + 1;
+    return boxseg_[i];
   }
-  cellcursor_ = nullptr;
+  cursor_ = cursorend_;
   return nullptr;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "geom/vekt2.h"
 
@@ -42,6 +43,15 @@ class szakaszok {
   // The same, passing over segments whose bounding box lies farther than r from
   // p (a little more, so that none that could touch is ever passed over).
   segment* felsorolaskovetkezo(vekt2 p, double r);
+  // The segments of the cell that holds p (the cell felsorolasreset picks), in the same
+  // order, with their bounding boxes as parallel arrays: for searches that test several
+  // boxes at once. Empty where felsorolasreset stops.
+  struct cellrange {
+    const double *left, *bottom, *right, *top; // bounding boxes
+    segment* const* seg;                        // the segments
+    int n = 0;                                  // how many
+  };
+  cellrange cellof(vekt2 p);
   // Enumeration of all segments in storage order (the row): start, next.
   void sorreset();
   segment* sorkovetkezo();
@@ -72,6 +82,7 @@ class szakaszok {
     node* last; // last node
   };
   void add(int i, int j, segment* s); // appends s to cell (i, j)
+  void compact();                      // lays the cell lists out as arrays
 
   std::unique_ptr<segment[]> segments_;  // the segments
   int capacity_ = Szakaszmaxszam;   // capacity
@@ -81,7 +92,13 @@ class szakaszok {
   int xdim_ = 1, ydim_ = 1;
   double cell_ = GRIDCELL;      // cell size
   vekt2 origin_;                      // origin
-  node* cellcursor_ = nullptr; // cell cursor
+  // The cell lists as arrays, cell after cell (the searches walk these; the lists
+  // are what indexing builds): entries cellstart_[c] to cellstart_[c + 1] are cell c's.
+  std::vector<double> boxleft_, boxbottom_, boxright_, boxtop_;
+  std::vector<segment*> boxseg_;
+  std::vector<int> cellstart_;
+  bool compacted_ = false; // the arrays hold every list
+  int cursor_ = 0, cursorend_ = 0; // the enumeration's place in the arrays
   block* blocks_ = nullptr;      // first block
   block* lastblock_ = nullptr; // last block
   int used_ = 0;              // nodes used in the last block
