@@ -40,7 +40,7 @@ static inline bool longer(vekt2 d, double r) {
   return gyok(q) > r;
 }
 
-int szakaszerintes_kor(vekt2 p, double r, const segment* s, vekt2& c) {
+[[gnu::always_inline]] static inline int touches(vekt2 p, double r, const segment* s, vekt2& c) {
   vekt2 w = p - s->r;
   double a = w * s->unit;
   if (a < 0) {
@@ -66,13 +66,21 @@ int szakaszerintes_kor(vekt2 p, double r, const segment* s, vekt2& c) {
   return 0;
 }
 
+int szakaszerintes_kor(vekt2 p, double r, const segment* s, vekt2& c) { return touches(p, r, s, c); }
+
 int talppontok(world& w, vekt2 p, double r, vekt2& c1, vekt2& c2, segment*& s1, segment*& s2) {
   s1 = s2 = nullptr;
   if (!w.grid) {
     belsohiba("talppontok-ban !Pszakaszok!");
     return 0;
   }
-  const szakaszok::cellrange cell = w.grid->cellof(p);
+  int first, last;
+  w.grid->cellof(p, first, last);
+  const double* const left = w.grid->boxleft();
+  const double* const bottom = w.grid->boxbottom();
+  const double* const right = w.grid->boxright();
+  const double* const top = w.grid->boxtop();
+  segment* const* const seg = w.grid->boxseg();
   // The boxes are tested two at a time; the segments whose box is near are then taken
   // in the cell's order, as one at a time would take them. The margin dwarfs any
   // rounding of the contact test, so the result is that of testing every segment.
@@ -85,7 +93,7 @@ int talppontok(world& w, vekt2 p, double r, vekt2& c1, vekt2& c2, segment*& s1, 
   // 1 when the search is over: two contacts far enough apart.
   auto proba = [&](segment* s) {
     vekt2 c;
-    if (!szakaszerintes_kor(p, r, s, c))
+    if (!touches(p, r, s, c))
       return false;
     if (db == 0) {
       c1 = c;
@@ -101,23 +109,22 @@ int talppontok(world& w, vekt2 p, double r, vekt2& c1, vekt2& c2, segment*& s1, 
     s2 = nullptr;
     return false;
   };
-  int i = 0;
+  int i = first;
 #ifdef __SSE2__
-  for (; i + 2 <= cell.n; i += 2) {
-    const __m128d far = _mm_or_pd(_mm_or_pd(_mm_cmplt_pd(x0, _mm_loadu_pd(cell.left + i)),
-                                            _mm_cmpgt_pd(x1, _mm_loadu_pd(cell.right + i))),
-                                  _mm_or_pd(_mm_cmplt_pd(y0, _mm_loadu_pd(cell.bottom + i)),
-                                            _mm_cmpgt_pd(y1, _mm_loadu_pd(cell.top + i))));
+  for (; i + 2 <= last; i += 2) {
+    const __m128d far = _mm_or_pd(_mm_or_pd(_mm_cmplt_pd(x0, _mm_loadu_pd(left + i)),
+                                            _mm_cmpgt_pd(x1, _mm_loadu_pd(right + i))),
+                                  _mm_or_pd(_mm_cmplt_pd(y0, _mm_loadu_pd(bottom + i)),
+                                            _mm_cmpgt_pd(y1, _mm_loadu_pd(top + i))));
     const int near = ~_mm_movemask_pd(far) & 3;
-    if ((near & 1) && proba(cell.seg[i]))
+    if ((near & 1) && proba(seg[i]))
       return 2;
-    if ((near & 2) && proba(cell.seg[i + 1]))
+    if ((near & 2) && proba(seg[i + 1]))
       return 2;
   }
 #endif
-  for (; i < cell.n; i++) {
-    if (!(p.x + m < cell.left[i] || p.x - m > cell.right[i] || p.y + m < cell.bottom[i] || p.y - m > cell.top[i]) &&
-        proba(cell.seg[i]))
+  for (; i < last; i++) {
+    if (!(p.x + m < left[i] || p.x - m > right[i] || p.y + m < bottom[i] || p.y - m > top[i]) && proba(seg[i]))
       return 2;
   }
   return db;

@@ -193,47 +193,16 @@ void szakaszok::compact() {
   compacted_ = true;
 }
 
-szakaszok::cellrange szakaszok::cellof(vekt2 p) {
-  cellrange e{};
-  if (!cells_) {
+void szakaszok::cellstop(bool nocells) {
+  if (nocells)
     belsohiba("felsorolasreset-ben !cellak!");
-    return e;
-  }
-  // The cell is always GRIDCELL wide; dividing by the constant lets the compiler drop a
-  // division by one.
-  double gx = (p.x - origin_.x) / GRIDCELL;
-  double gy = (p.y - origin_.y) / GRIDCELL;
-  // Far points are refused before the conversion, which could not hold them.
-  if (gx >= xdim_ + 1 || gy >= ydim_ + 1) {
+  else
     belsohiba("felsorolasreset-ben cx > xdim || cy > ydim!");
-    return e;
-  }
-  int cx = gx > 0 ? static_cast<int>(gx) : 0;
-  int cy = gy > 0 ? static_cast<int>(gy) : 0;
-  if (cx == xdim_)
-    cx = xdim_ - 1;
-  if (cy == ydim_)
-    cy = ydim_ - 1;
-  if (!compacted_)
-    compact();
-  const int c = cx + cy * xdim_;
-  const int a = cellstart_[c];
-  e.left = boxleft_.data() + a;
-  e.bottom = boxbottom_.data() + a;
-  e.right = boxright_.data() + a;
-  e.top = boxtop_.data() + a;
-  e.seg = boxseg_.data() + a;
-  e.n = cellstart_[c + 1] - a;
-  return e;
 }
 
 void szakaszok::felsorolasreset(vekt2 p) {
   cursor_ = cursorend_ = 0;
-  cellrange c = cellof(p);
-  if (c.n == 0)
-    return;
-  cursor_ = static_cast<int>(c.seg - boxseg_.data());
-  cursorend_ = cursor_ + c.n;
+  cellof(p, cursor_, cursorend_);
 }
 
 segment* szakaszok::felsorolaskovetkezo() {

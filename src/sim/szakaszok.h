@@ -44,14 +44,14 @@ class szakaszok {
   // p (a little more, so that none that could touch is ever passed over).
   segment* felsorolaskovetkezo(vekt2 p, double r);
   // The segments of the cell that holds p (the cell felsorolasreset picks), in the same
-  // order, with their bounding boxes as parallel arrays: for searches that test several
-  // boxes at once. Empty where felsorolasreset stops.
-  struct cellrange {
-    const double *left, *bottom, *right, *top; // bounding boxes
-    segment* const* seg;                        // the segments
-    int n = 0;                                  // how many
-  };
-  cellrange cellof(vekt2 p);
+  // order: entries first to last (exclusive) of the box arrays below, for searches that
+  // test several boxes at once. Empty where felsorolasreset stops.
+  inline void cellof(vekt2 p, int& first, int& last);
+  const double* boxleft() const { return boxleft_.data(); }
+  const double* boxbottom() const { return boxbottom_.data(); }
+  const double* boxright() const { return boxright_.data(); }
+  const double* boxtop() const { return boxtop_.data(); }
+  segment* const* boxseg() const { return boxseg_.data(); }
   // Enumeration of all segments in storage order (the row): start, next.
   void sorreset();
   segment* sorkovetkezo();
@@ -83,6 +83,7 @@ class szakaszok {
   };
   void add(int i, int j, segment* s); // appends s to cell (i, j)
   void compact();                      // lays the cell lists out as arrays
+  void cellstop(bool nocells);         // the stops of a search outside the grid or before rendez
 
   std::unique_ptr<segment[]> segments_;  // the segments
   int capacity_ = Szakaszmaxszam;   // capacity
@@ -106,3 +107,31 @@ class szakaszok {
 
 // The segment grid of the current level (World's); present only while it is loaded for play.
 extern szakaszok*& Pgrid;
+
+inline void szakaszok::cellof(vekt2 p, int& first, int& last) {
+  first = last = 0;
+  if (!cells_ || !compacted_) [[unlikely]] {
+    if (!cells_) {
+      cellstop(true);
+      return;
+    }
+    compact();
+  }
+  // The cell is always GRIDCELL wide: a division by the constant one costs nothing.
+  const double gx = (p.x - origin_.x) / GRIDCELL;
+  const double gy = (p.y - origin_.y) / GRIDCELL;
+  // Far points are refused before the conversion, which could not hold them.
+  if (gx >= xdim_ + 1 || gy >= ydim_ + 1) [[unlikely]] {
+    cellstop(false);
+    return;
+  }
+  int cx = gx > 0 ? static_cast<int>(gx) : 0;
+  int cy = gy > 0 ? static_cast<int>(gy) : 0;
+  if (cx == xdim_)
+    cx = xdim_ - 1;
+  if (cy == ydim_)
+    cy = ydim_ - 1;
+  const int c = cx + cy * xdim_;
+  first = cellstart_[c];
+  last = cellstart_[c + 1];
+}
