@@ -91,7 +91,7 @@ int talppontok(world& w, vekt2 p, double r, vekt2& c1, vekt2& c2, segment*& s1, 
 #endif
   int db = 0;
   // 1 when the search is over: two contacts far enough apart.
-  auto proba = [&](segment* s) {
+  auto take = [&](segment* s) {
     vekt2 c;
     if (!touches(p, r, s, c))
       return false;
@@ -117,14 +117,14 @@ int talppontok(world& w, vekt2 p, double r, vekt2& c1, vekt2& c2, segment*& s1, 
                                   _mm_or_pd(_mm_cmplt_pd(y0, _mm_loadu_pd(bottom + i)),
                                             _mm_cmpgt_pd(y1, _mm_loadu_pd(top + i))));
     const int near = ~_mm_movemask_pd(far) & 3;
-    if ((near & 1) && proba(seg[i]))
+    if ((near & 1) && take(seg[i]))
       return 2;
-    if ((near & 2) && proba(seg[i + 1]))
+    if ((near & 2) && take(seg[i + 1]))
       return 2;
   }
 #endif
   for (; i < last; i++) {
-    if (!(p.x + m < left[i] || p.x - m > right[i] || p.y + m < bottom[i] || p.y - m > top[i]) && proba(seg[i]))
+    if (!(p.x + m < left[i] || p.x - m > right[i] || p.y + m < bottom[i] || p.y - m > top[i]) && take(seg[i]))
       return 2;
   }
   return db;
@@ -145,11 +145,11 @@ static void szabadmozgas(merevtest& b, vekt2 f, double t, double dt) {
 
 static void kinyom(merevtest& b, vekt2 c) {
   const vekt2 e = b.r - c;
-  const double hatar = b.radius - SINKDEPTH;
-  if (!shorter(e, hatar))
+  const double limit = b.radius - SINKDEPTH;
+  if (!shorter(e, limit))
     return;
   double d = hossz(e);
-  b.r = b.r + oszt(e, d) * (hatar - d);
+  b.r = b.r + oszt(e, d) * (limit - d);
 }
 
 // The length of the wheel's centre from a contact and the unit vector from it, taken

@@ -20,7 +20,7 @@ static vekt2 oszt(vekt2 a, double d) { return {a.x / d, a.y / d}; }
 
 // (cos a, sin a). A step takes the body's angle that the last step's head placement
 // took, so the last few are kept, by their bits (one cache a thread, as rides run in threads).
-static vekt2 iranyvektor(double a) {
+static vekt2 unit_of_angle(double a) {
   struct entry {
     std::uint64_t bits;
     vekt2 u;
@@ -111,7 +111,7 @@ void fizikaallandok() {
 }
 
 void fejkozeppont(motor& m) {
-  vekt2 u = iranyvektor(m.body.angle);
+  vekt2 u = unit_of_angle(m.body.angle);
   vekt2 n = forgat90(u);
   if (m.turned)
     m.head = m.rider + u * 0.09 + n * 0.63;
@@ -309,7 +309,7 @@ static void riderlimit(motor& m, vekt2 u) {
     m.rider = m.body.r + u * x + n * y;
 }
 
-void lovaskorlat(motor& m) { riderlimit(m, iranyvektor(m.body.angle)); }
+void lovaskorlat(motor& m) { riderlimit(m, unit_of_angle(m.body.angle)); }
 
 static void lovasmozgas(motor& m, vekt2 g, vekt2 u, vekt2 n, double dt) {
   riderlimit(m, u); // the body has not turned since u was taken
@@ -329,7 +329,7 @@ static void lovasmozgas(motor& m, vekt2 g, vekt2 u, vekt2 n, double dt) {
 
 double motorlepes(world& w, motor& m, double t, double dt, int gaz, int fek, int volta, int voltb) {
   double alfa = m.body.angle;
-  vekt2 u = iranyvektor(alfa);
+  vekt2 u = unit_of_angle(alfa);
   vekt2 n = forgat90(u);
 
   if (fek == 1 && m.brakeheld == 0) {
