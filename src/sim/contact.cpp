@@ -74,13 +74,13 @@ int talppontok(world& w, vekt2 p, double r, vekt2& c1, vekt2& c2, segment*& s1, 
     belsohiba("talppontok-ban !Pszakaszok!");
     return 0;
   }
-  int first, last;
-  w.grid->cellof(p, first, last);
-  const double* const left = w.grid->boxleft();
-  const double* const bottom = w.grid->boxbottom();
-  const double* const right = w.grid->boxright();
-  const double* const top = w.grid->boxtop();
-  segment* const* const seg = w.grid->boxseg();
+  const szakaszok::boxes near = w.grid->near(p, r);
+  const int first = near.first, last = near.last;
+  const double* const left = near.left;
+  const double* const bottom = near.bottom;
+  const double* const right = near.right;
+  const double* const top = near.top;
+  segment* const* const seg = near.seg;
   // The boxes are tested two at a time; the segments whose box is near are then taken
   // in the cell's order, as one at a time would take them. The margin dwarfs any
   // rounding of the contact test, so the result is that of testing every segment.
@@ -116,10 +116,10 @@ int talppontok(world& w, vekt2 p, double r, vekt2& c1, vekt2& c2, segment*& s1, 
                                             _mm_cmpgt_pd(x1, _mm_loadu_pd(right + i))),
                                   _mm_or_pd(_mm_cmplt_pd(y0, _mm_loadu_pd(bottom + i)),
                                             _mm_cmpgt_pd(y1, _mm_loadu_pd(top + i))));
-    const int near = ~_mm_movemask_pd(far) & 3;
-    if ((near & 1) && take(seg[i]))
+    const int close = ~_mm_movemask_pd(far) & 3;
+    if ((close & 1) && take(seg[i]))
       return 2;
-    if ((near & 2) && take(seg[i + 1]))
+    if ((close & 2) && take(seg[i + 1]))
       return 2;
   }
 #endif

@@ -52,6 +52,16 @@ class szakaszok {
   const double* boxright() const { return boxright_.data(); }
   const double* boxtop() const { return boxtop_.data(); }
   segment* const* boxseg() const { return boxseg_.data(); }
+  // The segments that a circle of radius r about p may touch: entries first to last of
+  // the arrays, those of p's quarter of its cell whose box lies near that quarter when r
+  // is within the grid's contact radius, else the cell's. In the cell's order; each one
+  // the cell search would pass over by its box alone is all that is left out.
+  struct boxes {
+    const double *left, *bottom, *right, *top;
+    segment* const* seg;
+    int first = 0, last = 0;
+  };
+  inline boxes near(vekt2 p, double r);
   // Enumeration of all segments in storage order (the row): start, next.
   void sorreset();
   segment* sorkovetkezo();
@@ -98,6 +108,12 @@ class szakaszok {
   std::vector<double> boxleft_, boxbottom_, boxright_, boxtop_;
   std::vector<segment*> boxseg_;
   std::vector<int> cellstart_;
+  // The same for each quarter of each cell (4 c + left/right + 2 bottom/top), holding the
+  // entries whose box lies within maxtav_ (and a margin) of the quarter.
+  std::vector<double> qleft_, qbottom_, qright_, qtop_;
+  std::vector<segment*> qseg_;
+  std::vector<int> qstart_;
+  double maxtav_ = 0.0; // the contact radius of rendez; the quarters serve radii up to it
   bool compacted_ = false; // the arrays hold every list
   int cursor_ = 0, cursorend_ = 0; // the enumeration's place in the arrays
   block* blocks_ = nullptr;      // first block
@@ -134,4 +150,34 @@ inline void szakaszok::cellof(vekt2 p, int& first, int& last) {
   const int c = cx + cy * xdim_;
   first = cellstart_[c];
   last = cellstart_[c + 1];
+}
+
+inline szakaszok::boxes szakaszok::near(vekt2 p, double r) {
+  boxes b{boxleft_.data(), boxbottom_.data(), boxright_.data(), boxtop_.data(), boxseg_.data()};
+  if (!cells_ || !compacted_) [[unlikely]] {
+    cellof(p, b.first, b.last);
+    b = {boxleft_.data(), boxbottom_.data(), boxright_.data(), boxtop_.data(), boxseg_.data(), b.first, b.last};
+    return b;
+  }
+  const double gx = (p.x - origin_.x) / GRIDCELL;
+  const double gy = (p.y - origin_.y) / GRIDCELL;
+  if (gx >= xdim_ + 1 || gy >= ydim_ + 1) [[unlikely]] {
+    cellstop(false);
+    return b;
+  }
+  int cx = gx > 0 ? static_cast<int>(gx) : 0;
+  int cy = gy > 0 ? static_cast<int>(gy) : 0;
+  if (cx == xdim_)
+    cx = xdim_ - 1;
+  if (cy == ydim_)
+    cy = ydim_ - 1;
+  const int c = cx + cy * xdim_;
+  const double fx = gx - cx, fy = gy - cy;
+  if (r <= maxtav_ && fx >= 0 && fx < 1 && fy >= 0 && fy < 1) {
+    const int q = 4 * c + (fx >= 0.5 ? 1 : 0) + (fy >= 0.5 ? 2 : 0);
+    return {qleft_.data(), qbottom_.data(), qright_.data(), qtop_.data(), qseg_.data(), qstart_[q], qstart_[q + 1]};
+  }
+  b.first = cellstart_[c];
+  b.last = cellstart_[c + 1];
+  return b;
 }
