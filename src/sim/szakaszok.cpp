@@ -47,7 +47,7 @@ void szakaszok::rendez(double maxtav) {
     return;
   }
   cell_ = GRIDCELL;
-  maxtav_ = maxtav;
+  contactradius_ = maxtav;
   double minx = segments_[0].r.x, miny = segments_[0].r.y, maxx = minx, maxy = miny;
   for (int i = 0; i < count_; i++) {
     vekt2 pontok[2] = {segments_[i].r, segments_[i].r + segments_[i].v};
@@ -199,7 +199,7 @@ void szakaszok::compact() {
   qtop_.clear();
   qseg_.clear();
   // More than any rounding of a point's place in its quarter or of the search's margin.
-  const double reach = maxtav_ + 1e-6 + 1e-6 + 1e-12 * (std::fabs(origin_.x) + std::fabs(origin_.y) + xdim_ + ydim_);
+  const double margin = contactradius_ + 1e-6 + 1e-6 + 1e-12 * (std::fabs(origin_.x) + std::fabs(origin_.y) + xdim_ + ydim_);
   for (int c = 0; c < cells; c++)
     for (int q = 0; q < 4; q++) {
       qstart_[4 * c + q] = static_cast<int>(qseg_.size());
@@ -207,8 +207,8 @@ void szakaszok::compact() {
       const double y0 = origin_.y + ((c / xdim_) + 0.5 * (q >> 1)) * GRIDCELL;
       const double x1 = x0 + 0.5 * GRIDCELL, y1 = y0 + 0.5 * GRIDCELL;
       for (int i = cellstart_[c]; i < cellstart_[c + 1]; i++) {
-        if (boxleft_[i] > x1 + reach || boxright_[i] < x0 - reach || boxbottom_[i] > y1 + reach ||
-            boxtop_[i] < y0 - reach)
+        if (boxleft_[i] > x1 + margin || boxright_[i] < x0 - margin || boxbottom_[i] > y1 + margin ||
+            boxtop_[i] < y0 - margin)
           continue;
         qleft_.push_back(boxleft_[i]);
         qbottom_.push_back(boxbottom_[i]);

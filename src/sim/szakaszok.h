@@ -109,11 +109,11 @@ class szakaszok {
   std::vector<segment*> boxseg_;
   std::vector<int> cellstart_;
   // The same for each quarter of each cell (4 c + left/right + 2 bottom/top), holding the
-  // entries whose box lies within maxtav_ (and a margin) of the quarter.
+  // entries whose box lies within contactradius_ (and a margin) of the quarter.
   std::vector<double> qleft_, qbottom_, qright_, qtop_;
   std::vector<segment*> qseg_;
   std::vector<int> qstart_;
-  double maxtav_ = 0.0; // the contact radius of rendez; the quarters serve radii up to it
+  double contactradius_ = 0.0; // the contact radius of rendez; the quarters serve radii up to it
   bool compacted_ = false; // the arrays hold every list
   int cursor_ = 0, cursorend_ = 0; // the enumeration's place in the arrays
   block* blocks_ = nullptr;      // first block
@@ -173,7 +173,7 @@ inline szakaszok::boxes szakaszok::near(vekt2 p, double r) {
     cy = ydim_ - 1;
   const int c = cx + cy * xdim_;
   const double fx = gx - cx, fy = gy - cy;
-  if (r <= maxtav_ && fx >= 0 && fx < 1 && fy >= 0 && fy < 1) {
+  if (r <= contactradius_ && fx >= 0 && fx < 1 && fy >= 0 && fy < 1) {
     const int q = 4 * c + (fx >= 0.5 ? 1 : 0) + (fy >= 0.5 ? 2 : 0);
     return {qleft_.data(), qbottom_.data(), qright_.data(), qtop_.data(), qseg_.data(), qstart_[q], qstart_[q + 1]};
   }
