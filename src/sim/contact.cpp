@@ -90,7 +90,7 @@ int talppontok(world& w, vekt2 p, double r, vekt2& c1, vekt2& c2, segment*& s1, 
   const __m128d y0 = _mm_set1_pd(p.y + m), y1 = _mm_set1_pd(p.y - m);
 #endif
   int db = 0;
-  // 1 when the search is over: two contacts far enough apart.
+  // true when the search is over: two contacts far enough apart.
   auto take = [&](segment* s) {
     vekt2 c;
     if (!touches(p, r, s, c))
