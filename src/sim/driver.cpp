@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
 #include <sstream>
 
@@ -142,6 +143,11 @@ ridekeys keyscript::gombok(int jatekos, double t, long reszlepes) {
   if (!indexed_)
     build_index();
   playerindex& x = index_[jatekos];
+  if (t >= x.t && reszlepes >= x.lepes && t < x.nexttime && reszlepes < x.nextstep) {
+    x.t = t;
+    x.lepes = reszlepes;
+    return x.keys;
+  }
   if (t < x.t || reszlepes < x.lepes) {
     x.timecursor = x.stepcursor = 0;
     x.latest = -1;
@@ -152,7 +158,10 @@ ridekeys keyscript::gombok(int jatekos, double t, long reszlepes) {
     x.latest = std::max(x.latest, x.bytime[x.timecursor]);
   for (; x.stepcursor < x.bystep.size() && reszlepes >= lines_[x.bystep[x.stepcursor]].lepes; x.stepcursor++)
     x.latest = std::max(x.latest, x.bystep[x.stepcursor]);
-  return x.latest < 0 ? ridekeys{} : lines_[x.latest].g;
+  x.nexttime = x.timecursor < x.bytime.size() ? lines_[x.bytime[x.timecursor]].t : INFINITY;
+  x.nextstep = x.stepcursor < x.bystep.size() ? lines_[x.bystep[x.stepcursor]].lepes : LONG_MAX;
+  x.keys = x.latest < 0 ? ridekeys{} : lines_[x.latest].g;
+  return x.keys;
 }
 
 ridesettings scriptsettings(const keyscript& sz) {

@@ -50,6 +50,10 @@ class keyscript : public keysource {
     int latest = -1; // the last line in file order that is due
     double t = 0.0;
     long lepes = 0;
+    // Until either moment is reached no further line comes due: the answer stays.
+    double nexttime = 0.0;
+    long nextstep = 0;
+    ridekeys keys; // what latest holds
   };
   void build_index();
   playerindex index_[2];

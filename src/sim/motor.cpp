@@ -1,8 +1,13 @@
 // The bike model: default shape, constants, and the motion step with suspension, rider and volts.
 #include "sim/motor.h"
 
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "sim/world.h"
 
@@ -12,6 +17,27 @@ int Navigatorfactor = 10;
 int Smallview = 0;
 
 static vekt2 oszt(vekt2 a, double d) { return {a.x / d, a.y / d}; }
+
+// (cos a, sin a). A step takes the body's angle that the last step's head placement
+// took, so the last few are kept, by their bits (one cache a thread, as rides run in threads).
+static vekt2 unit_of_angle(double a) {
+  struct entry {
+    std::uint64_t bits;
+    vekt2 u;
+  };
+  // Filled with the angle 0, whose cosine and sine are exact.
+  static thread_local entry cache[4] = {{0, {1.0, 0.0}}, {0, {1.0, 0.0}}, {0, {1.0, 0.0}}, {0, {1.0, 0.0}}};
+  static thread_local unsigned next = 0;
+  std::uint64_t b;
+  std::memcpy(&b, &a, sizeof b);
+  for (const entry& e : cache)
+    if (e.bits == b)
+      return e.u;
+  vekt2 u(std::cos(a), std::sin(a));
+  cache[next] = {b, u};
+  next = (next + 1) & 3;
+  return u;
+}
 
 static void testbeallit(merevtest& b, const char* nev, double sugar, double tomeg, double tehet,
                         vekt2 r) {
@@ -85,8 +111,7 @@ void fizikaallandok() {
 }
 
 void fejkozeppont(motor& m) {
-  double a = m.body.angle;
-  vekt2 u(std::cos(a), std::sin(a));
+  vekt2 u = unit_of_angle(m.body.angle);
   vekt2 n = forgat90(u);
   if (m.turned)
     m.head = m.rider + u * 0.09 + n * 0.63;
@@ -139,6 +164,108 @@ void fejkozeppont(motor& m) {
   return e;
 }
 
+#ifdef __SSE2__
+namespace {
+// Two lanes, the front wheel's and the rear's: packed IEEE operations round as the
+// scalar ones do, so each lane goes through exactly the steps spring() takes.
+struct pair2 {
+  __m128d v;
+};
+inline pair2 operator+(pair2 a, pair2 b) { return {_mm_add_pd(a.v, b.v)}; }
+inline pair2 operator-(pair2 a, pair2 b) { return {_mm_sub_pd(a.v, b.v)}; }
+inline pair2 operator*(pair2 a, pair2 b) { return {_mm_mul_pd(a.v, b.v)}; }
+inline pair2 operator/(pair2 a, pair2 b) { return {_mm_div_pd(a.v, b.v)}; }
+inline pair2 operator-(pair2 a) { return {_mm_xor_pd(a.v, _mm_set1_pd(-0.0))}; }
+inline pair2 both(double x) { return {_mm_set1_pd(x)}; }
+inline pair2 lanes(double front, double rear) { return {_mm_set_pd(rear, front)}; }
+struct vpair { // a vector of each lane
+  pair2 x, y;
+};
+inline vpair operator+(vpair a, vpair b) { return {a.x + b.x, a.y + b.y}; }
+inline vpair operator-(vpair a, vpair b) { return {a.x - b.x, a.y - b.y}; }
+inline vpair operator*(vpair a, pair2 s) { return {a.x * s, a.y * s}; }
+inline pair2 dot(vpair a, vpair b) { return a.y * b.y + a.x * b.x; } // y first, as vekt2's
+inline vpair rot90(vpair a) { return {-a.y, a.x}; }
+inline vpair bothv(vekt2 a) { return {both(a.x), both(a.y)}; }
+inline pair2 hossz2(vpair a) { // gyok of each lane
+  const pair2 v = a.y * a.y + a.x * a.x;
+  if (_mm_movemask_pd(_mm_cmpnge_pd(v.v, _mm_setzero_pd()))) [[unlikely]] {
+    double l[2];
+    _mm_storeu_pd(l, v.v);
+    return lanes(gyok(l[0]), gyok(l[1]));
+  }
+  const pair2 r = {_mm_sqrt_pd(v.v)};
+  const pair2 g = (r + v / r) * both(0.5);
+  return {_mm_andnot_pd(_mm_cmpeq_pd(r.v, _mm_setzero_pd()), g.v)};
+}
+inline double lane0(pair2 a) { return _mm_cvtsd_f64(a.v); }
+inline double lane1(pair2 a) { return _mm_cvtsd_f64(_mm_unpackhi_pd(a.v, a.v)); }
+} // namespace
+
+// spring() of both wheels at once.
+static void springs(const motor& m, vekt2 u, vekt2 n, double tf, double tr, vekt2 down, suspensionresult& ef,
+                    suspensionresult& er) {
+  const merevtest& t = m.body;
+  const vpair kr = {lanes(m.front.r.x, m.rear.r.x), lanes(m.front.r.y, m.rear.r.y)};
+  const vpair kv = {lanes(m.front.v.x, m.rear.v.x), lanes(m.front.v.y, m.rear.v.y)};
+  const pair2 rx = lanes(Frontrest_x, Rearrest_x), ry = lanes(Frontrest_y, Rearrest_y);
+  const vpair tr_ = bothv(t.r);
+  const vpair r = bothv(u) * rx + bothv(n) * ry;
+  const vpair a = tr_ + r;
+  const vpair d = a - kr;
+  const __m128d absmask = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+  const __m128d eps = _mm_set1_pd(0.0001);
+  // The lanes whose spring is at rest get no spring force, as spring() gives them.
+  const __m128d rest = _mm_and_pd(_mm_cmple_pd(_mm_and_pd(d.x.v, absmask), eps),
+                                  _mm_cmple_pd(_mm_and_pd(d.y.v, absmask), eps));
+  const pair2 l0 = hossz2(r);
+  const vpair rh = {r.x / l0, r.y / l0};
+  const vpair p = rot90(rh);
+  const pair2 fpar = both(SPRINGSTIFFNESS) * dot(d, rh);
+  const pair2 fmer = both(SPRINGSTIFFNESS) * dot(d, p);
+  vpair wf = rh * fpar + p * fmer;
+  vpair bf = {-wf.x, -wf.y};
+  pair2 bt = -l0 * fmer;
+  wf = {{_mm_andnot_pd(rest, wf.x.v)}, {_mm_andnot_pd(rest, wf.y.v)}};
+  bf = {{_mm_andnot_pd(rest, bf.x.v)}, {_mm_andnot_pd(rest, bf.y.v)}};
+  bt = {_mm_andnot_pd(rest, bt.v)};
+
+  const vpair w = kr - tr_;
+  const pair2 wh = hossz2(w);
+  const vpair we = {w.x / wh, w.y / wh};
+  const vpair q = rot90(w);
+  const vpair wp = rot90(we);
+  const vpair vrel = bothv(t.v) + q * both(t.angularvel) - kv;
+  const vpair dpar = we * (both(DAMPING) * dot(vrel, we));
+  const vpair dmer = wp * (both(DAMPING) * dot(vrel, wp));
+  const vpair ft = wp * (lanes(tf, tr) / wh);
+  wf = wf + dpar + dmer - ft;
+  bt = bt - dot(dmer, q);
+  bf = bf - dpar - dmer + ft;
+
+  const vpair b = bothv(down);
+  const pair2 bd = dot(b, d);
+  const pair2 bv = dot(b, vrel);
+  const __m128d hit = _mm_and_pd(_mm_cmpgt_pd(bd.v, _mm_setzero_pd()), _mm_cmpgt_pd(bv.v, _mm_setzero_pd()));
+  const pair2 impact = {_mm_and_pd(hit, (bd * bv).v)};
+
+  ef.wheelforce = vekt2(lane0(wf.x), lane0(wf.y));
+  er.wheelforce = vekt2(lane1(wf.x), lane1(wf.y));
+  ef.bodyforce = vekt2(lane0(bf.x), lane0(bf.y));
+  er.bodyforce = vekt2(lane1(bf.x), lane1(bf.y));
+  ef.bodytorque = lane0(bt);
+  er.bodytorque = lane1(bt);
+  ef.impact = lane0(impact);
+  er.impact = lane1(impact);
+}
+#else
+static void springs(const motor& m, vekt2 u, vekt2 n, double tf, double tr, vekt2 down, suspensionresult& ef,
+                    suspensionresult& er) {
+  ef = spring(m, m.front, u, n, Frontrest_x, Frontrest_y, tf, down);
+  er = spring(m, m.rear, u, n, Rearrest_x, Rearrest_y, tr, down);
+}
+#endif
+
 suspensionresult rugozas(const motor& m, const merevtest& k, vekt2 u, vekt2 n, double rx, double ry,
                          double nyomatek) {
   // The body's down axis, written out exactly as the model has it.
@@ -146,9 +273,8 @@ suspensionresult rugozas(const motor& m, const merevtest& k, vekt2 u, vekt2 n, d
   return spring(m, k, u, n, rx, ry, nyomatek, b);
 }
 
-void lovaskorlat(motor& m) {
-  double a = m.body.angle;
-  vekt2 u(std::cos(a), std::sin(a));
+// u: (cos, sin) of the body's angle.
+static void riderlimit(motor& m, vekt2 u) {
   vekt2 n = forgat90(u);
   vekt2 d = m.rider - m.body.r;
   double x = m.turned ? u * (m.body.r - m.rider) : u * d;
@@ -183,8 +309,10 @@ void lovaskorlat(motor& m) {
     m.rider = m.body.r + u * x + n * y;
 }
 
+void lovaskorlat(motor& m) { riderlimit(m, unit_of_angle(m.body.angle)); }
+
 static void lovasmozgas(motor& m, vekt2 g, vekt2 u, vekt2 n, double dt) {
-  lovaskorlat(m);
+  riderlimit(m, u); // the body has not turned since u was taken
   const merevtest& t = m.body;
   vekt2 hr = t.r + n * Lovasnyugalom;
   vekt2 d = hr - m.rider;
@@ -201,7 +329,7 @@ static void lovasmozgas(motor& m, vekt2 g, vekt2 u, vekt2 n, double dt) {
 
 double motorlepes(world& w, motor& m, double t, double dt, int gaz, int fek, int volta, int voltb) {
   double alfa = m.body.angle;
-  vekt2 u(std::cos(alfa), std::sin(alfa));
+  vekt2 u = unit_of_angle(alfa);
   vekt2 n = forgat90(u);
 
   if (fek == 1 && m.brakeheld == 0) {
@@ -237,8 +365,8 @@ double motorlepes(world& w, motor& m, double t, double dt, int gaz, int fek, int
   // u holds the cosine and sine of the body's angle, which has not moved since:
   // the springs' down axis is the same values, not computed again.
   const vekt2 down(u.y, -u.x);
-  suspensionresult re = spring(m, m.front, u, n, Frontrest_x, Frontrest_y, tf, down);
-  suspensionresult rh = spring(m, m.rear, u, n, Rearrest_x, Rearrest_y, tr, down);
+  suspensionresult re, rh;
+  springs(m, u, n, tf, tr, down, re, rh);
   double impact = 0.0;
   for (double i : {re.impact, rh.impact})
     if (i > impact)

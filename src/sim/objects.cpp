@@ -1,6 +1,8 @@
 // Objects in play: the ride's object set-up, touches, and what food, killers and the exit do.
 #include "sim/objects.h"
 
+#include <cmath>
+
 #include "base/error.h"
 #include "level/topol.h"
 #include "sim/contact.h"
@@ -47,6 +49,23 @@ static void first_touches(world& w, const vekt2 p[3], const double r[3], int out
   out[0] = out[1] = out[2] = -1;
   int missing = 3;
   const bool noexit = w.twoplayers && w.flagtag;
+  // The box of the three circles grown by the object radius, and a little more than any
+  // rounding of the differences at these coordinates: an object centred outside it is
+  // farther than h along one axis from every circle, so no circle's test could pass.
+  double lox = p[0].x, hix = p[0].x, loy = p[0].y, hiy = p[0].y, rmax = r[0], mag = 0.0;
+  for (int c = 0; c < 3; c++) {
+    lox = p[c].x < lox ? p[c].x : lox;
+    hix = p[c].x > hix ? p[c].x : hix;
+    loy = p[c].y < loy ? p[c].y : loy;
+    hiy = p[c].y > hiy ? p[c].y : hiy;
+    rmax = r[c] > rmax ? r[c] : rmax;
+    mag += std::fabs(p[c].x) + std::fabs(p[c].y);
+  }
+  const double grow = OBJECTRADIUS + rmax + 1e-6 + 1e-12 * mag;
+  lox -= grow;
+  hix += grow;
+  loy -= grow;
+  hiy += grow;
   for (int i = 0; i < MAXKEREK && missing; i++) {
     const kerek* k = w.level->objects[i];
     if (!k)
@@ -54,6 +73,8 @@ static void first_touches(world& w, const vekt2 p[3], const double r[3], int out
     if (!k->aktiv)
       continue;
     if (k->tipus == KEREK_EXIT && noexit)
+      continue;
+    if (k->r.x < lox || k->r.x > hix || k->r.y < loy || k->r.y > hiy)
       continue;
     for (int c = 0; c < 3; c++) {
       if (out[c] >= 0)

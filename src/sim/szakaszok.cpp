@@ -47,6 +47,7 @@ void szakaszok::rendez(double maxtav) {
     return;
   }
   cell_ = GRIDCELL;
+  contactradius_ = maxtav;
   double minx = segments_[0].r.x, miny = segments_[0].r.y, maxx = minx, maxy = miny;
   for (int i = 0; i < count_; i++) {
     vekt2 pontok[2] = {segments_[i].r, segments_[i].r + segments_[i].v};
@@ -84,6 +85,8 @@ void szakaszok::rendez(double maxtav) {
     cells_[i] = {nullptr, nullptr};
   for (int i = 0; i < count_; i++)
     beindexelvonalat(&segments_[i], maxtav);
+  // Laid out now, so that searches of a sorted grid only read it.
+  compact();
 }
 
 void szakaszok::beindexelvonalat(segment* s, double maxtav) {
@@ -152,6 +155,7 @@ void szakaszok::add(int i, int j, segment* s) {
     lastblock_ = b;
     used_ = 0;
   }
+  compacted_ = false;
   node* c = &lastblock_->nodes[used_++];
   c->seg = s;
   c->next = nullptr;
@@ -168,47 +172,84 @@ void szakaszok::add(int i, int j, segment* s) {
   l.last = c;
 }
 
-void szakaszok::felsorolasreset(vekt2 p) {
-  cellcursor_ = nullptr;
-  if (!cells_) {
+void szakaszok::compact() {
+  const int cells = xdim_ * ydim_;
+  cellstart_.assign(cells + 1, 0);
+  boxleft_.clear();
+  boxbottom_.clear();
+  boxright_.clear();
+  boxtop_.clear();
+  boxseg_.clear();
+  for (int i = 0; i < cells; i++) {
+    cellstart_[i] = static_cast<int>(boxseg_.size());
+    for (const node* c = cells_[i].first; c; c = c->next) {
+      boxleft_.push_back(c->left);
+      boxbottom_.push_back(c->bottom);
+      boxright_.push_back(c->right);
+      boxtop_.push_back(c->top);
+      boxseg_.push_back(c->seg);
+    }
+  }
+  cellstart_[cells] = static_cast<int>(boxseg_.size());
+
+  qstart_.assign(4 * cells + 1, 0);
+  qleft_.clear();
+  qbottom_.clear();
+  qright_.clear();
+  qtop_.clear();
+  qseg_.clear();
+  // More than any rounding of a point's place in its quarter or of the search's margin.
+  const double margin = contactradius_ + 1e-6 + 1e-6 + 1e-12 * (std::fabs(origin_.x) + std::fabs(origin_.y) + xdim_ + ydim_);
+  for (int c = 0; c < cells; c++)
+    for (int q = 0; q < 4; q++) {
+      qstart_[4 * c + q] = static_cast<int>(qseg_.size());
+      const double x0 = origin_.x + ((c % xdim_) + 0.5 * (q & 1)) * GRIDCELL;
+      const double y0 = origin_.y + ((c / xdim_) + 0.5 * (q >> 1)) * GRIDCELL;
+      const double x1 = x0 + 0.5 * GRIDCELL, y1 = y0 + 0.5 * GRIDCELL;
+      for (int i = cellstart_[c]; i < cellstart_[c + 1]; i++) {
+        if (boxleft_[i] > x1 + margin || boxright_[i] < x0 - margin || boxbottom_[i] > y1 + margin ||
+            boxtop_[i] < y0 - margin)
+          continue;
+        qleft_.push_back(boxleft_[i]);
+        qbottom_.push_back(boxbottom_[i]);
+        qright_.push_back(boxright_[i]);
+        qtop_.push_back(boxtop_[i]);
+        qseg_.push_back(boxseg_[i]);
+      }
+    }
+  qstart_[4 * cells] = static_cast<int>(qseg_.size());
+  compacted_ = true;
+}
+
+void szakaszok::cellstop(bool nocells) {
+  if (nocells)
     belsohiba("felsorolasreset-ben !cellak!");
-    return;
-  }
-  double gx = (p.x - origin_.x) / cell_;
-  double gy = (p.y - origin_.y) / cell_;
-  // Far points are refused before the conversion, which could not hold them.
-  if (gx >= xdim_ + 1 || gy >= ydim_ + 1) {
+  else
     belsohiba("felsorolasreset-ben cx > xdim || cy > ydim!");
-    return;
-  }
-  int cx = gx > 0 ? static_cast<int>(gx) : 0;
-  int cy = gy > 0 ? static_cast<int>(gy) : 0;
-  if (cx == xdim_)
-    cx = xdim_ - 1;
-  if (cy == ydim_)
-    cy = ydim_ - 1;
-  cellcursor_ = cells_[cx + cy * xdim_].first;
+}
+
+void szakaszok::felsorolasreset(vekt2 p) {
+  cursor_ = cursorend_ = 0;
+  cellof(p, cursor_, cursorend_);
 }
 
 segment* szakaszok::felsorolaskovetkezo() {
-  if (!cellcursor_)
+  if (cursor_ >= cursorend_)
     return nullptr;
-  segment* s = cellcursor_->seg;
-  cellcursor_ = cellcursor_->next;
-  return s;
+  return boxseg_[cursor_++];
 }
 
 segment* szakaszok::felsorolaskovetkezo(vekt2 p, double r) {
   // The margin dwarfs any rounding of the contact test, so the result is the
   // same as testing every segment.
   const double m = r + 1e-6;
-  for (node* c = cellcursor_; c; c = c->next) {
-    if (p.x + m < c->left || p.x - m > c->right || p.y + m < c->bottom || p.y - m > c->top)
+  for (int i = cursor_; i < cursorend_; i++) {
+    if (p.x + m < boxleft_[i] || p.x - m > boxright_[i] || p.y + m < boxbottom_[i] || p.y - m > boxtop_[i])
       continue;
-    cellcursor_ = c->next;
-    return c->seg;
+    cursor_ = i + 1;
+    return boxseg_[i];
   }
-  cellcursor_ = nullptr;
+  cursor_ = cursorend_;
   return nullptr;
 }
 

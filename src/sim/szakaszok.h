@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "geom/vekt2.h"
 
@@ -42,6 +43,25 @@ class szakaszok {
   // The same, passing over segments whose bounding box lies farther than r from
   // p (a little more, so that none that could touch is ever passed over).
   segment* felsorolaskovetkezo(vekt2 p, double r);
+  // The segments of the cell that holds p (the cell felsorolasreset picks), in the same
+  // order: entries first to last (exclusive) of the box arrays below, for searches that
+  // test several boxes at once. Empty where felsorolasreset stops.
+  inline void cellof(vekt2 p, int& first, int& last);
+  const double* boxleft() const { return boxleft_.data(); }
+  const double* boxbottom() const { return boxbottom_.data(); }
+  const double* boxright() const { return boxright_.data(); }
+  const double* boxtop() const { return boxtop_.data(); }
+  segment* const* boxseg() const { return boxseg_.data(); }
+  // The segments that a circle of radius r about p may touch: entries first to last of
+  // the arrays, those of p's quarter of its cell whose box lies near that quarter when r
+  // is within the grid's contact radius, else the cell's. In the cell's order; each one
+  // the cell search would pass over by its box alone is all that is left out.
+  struct boxes {
+    const double *left, *bottom, *right, *top;
+    segment* const* seg;
+    int first = 0, last = 0;
+  };
+  inline boxes near(vekt2 p, double r);
   // Enumeration of all segments in storage order (the row): start, next.
   void sorreset();
   segment* sorkovetkezo();
@@ -72,6 +92,8 @@ class szakaszok {
     node* last; // last node
   };
   void add(int i, int j, segment* s); // appends s to cell (i, j)
+  void compact();                      // lays the cell lists out as arrays
+  void cellstop(bool nocells);         // the stops of a search outside the grid or before rendez
 
   std::unique_ptr<segment[]> segments_;  // the segments
   int capacity_ = Szakaszmaxszam;   // capacity
@@ -81,7 +103,19 @@ class szakaszok {
   int xdim_ = 1, ydim_ = 1;
   double cell_ = GRIDCELL;      // cell size
   vekt2 origin_;                      // origin
-  node* cellcursor_ = nullptr; // cell cursor
+  // The cell lists as arrays, cell after cell (the searches walk these; the lists
+  // are what indexing builds): entries cellstart_[c] to cellstart_[c + 1] are cell c's.
+  std::vector<double> boxleft_, boxbottom_, boxright_, boxtop_;
+  std::vector<segment*> boxseg_;
+  std::vector<int> cellstart_;
+  // The same for each quarter of each cell (4 c + left/right + 2 bottom/top), holding the
+  // entries whose box lies within contactradius_ (and a margin) of the quarter.
+  std::vector<double> qleft_, qbottom_, qright_, qtop_;
+  std::vector<segment*> qseg_;
+  std::vector<int> qstart_;
+  double contactradius_ = 0.0; // the contact radius of rendez; the quarters serve radii up to it
+  bool compacted_ = false; // the arrays hold every list
+  int cursor_ = 0, cursorend_ = 0; // the enumeration's place in the arrays
   block* blocks_ = nullptr;      // first block
   block* lastblock_ = nullptr; // last block
   int used_ = 0;              // nodes used in the last block
@@ -89,3 +123,61 @@ class szakaszok {
 
 // The segment grid of the current level (World's); present only while it is loaded for play.
 extern szakaszok*& Pgrid;
+
+inline void szakaszok::cellof(vekt2 p, int& first, int& last) {
+  first = last = 0;
+  if (!cells_ || !compacted_) [[unlikely]] {
+    if (!cells_) {
+      cellstop(true);
+      return;
+    }
+    compact();
+  }
+  // The cell is always GRIDCELL wide: a division by the constant one costs nothing.
+  const double gx = (p.x - origin_.x) / GRIDCELL;
+  const double gy = (p.y - origin_.y) / GRIDCELL;
+  // Far points are refused before the conversion, which could not hold them.
+  if (gx >= xdim_ + 1 || gy >= ydim_ + 1) [[unlikely]] {
+    cellstop(false);
+    return;
+  }
+  int cx = gx > 0 ? static_cast<int>(gx) : 0;
+  int cy = gy > 0 ? static_cast<int>(gy) : 0;
+  if (cx == xdim_)
+    cx = xdim_ - 1;
+  if (cy == ydim_)
+    cy = ydim_ - 1;
+  const int c = cx + cy * xdim_;
+  first = cellstart_[c];
+  last = cellstart_[c + 1];
+}
+
+inline szakaszok::boxes szakaszok::near(vekt2 p, double r) {
+  boxes b{boxleft_.data(), boxbottom_.data(), boxright_.data(), boxtop_.data(), boxseg_.data()};
+  if (!cells_ || !compacted_) [[unlikely]] {
+    cellof(p, b.first, b.last);
+    b = {boxleft_.data(), boxbottom_.data(), boxright_.data(), boxtop_.data(), boxseg_.data(), b.first, b.last};
+    return b;
+  }
+  const double gx = (p.x - origin_.x) / GRIDCELL;
+  const double gy = (p.y - origin_.y) / GRIDCELL;
+  if (gx >= xdim_ + 1 || gy >= ydim_ + 1) [[unlikely]] {
+    cellstop(false);
+    return b;
+  }
+  int cx = gx > 0 ? static_cast<int>(gx) : 0;
+  int cy = gy > 0 ? static_cast<int>(gy) : 0;
+  if (cx == xdim_)
+    cx = xdim_ - 1;
+  if (cy == ydim_)
+    cy = ydim_ - 1;
+  const int c = cx + cy * xdim_;
+  const double fx = gx - cx, fy = gy - cy;
+  if (r <= contactradius_ && fx >= 0 && fx < 1 && fy >= 0 && fy < 1) {
+    const int q = 4 * c + (fx >= 0.5 ? 1 : 0) + (fy >= 0.5 ? 2 : 0);
+    return {qleft_.data(), qbottom_.data(), qright_.data(), qtop_.data(), qseg_.data(), qstart_[q], qstart_[q + 1]};
+  }
+  b.first = cellstart_[c];
+  b.last = cellstart_[c + 1];
+  return b;
+}

@@ -1,6 +1,8 @@
 // Ground contact: circle tests, merging, push-out and settling, bumps, wedging, the head.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "sim/contact.h"
 #include "sim/esemeny.h"
 #include "sim/motor.h"
@@ -33,6 +35,12 @@ TEST(erintes, circle_against_one_segment) {
       {{0.5, 0.238}, 1, {0.5, 0}},   // inside the segment at exactly the radius: contact
       {{0.5, -0.238}, 1, {0.5, 0}},
       {{0.5, 0.2381}, 0, {}},
+      // One step of the last bit either side of the radius at both ends.
+      {{-std::nextafter(0.238, 0.0), 0}, 1, {0, 0}},
+      {{-std::nextafter(0.238, 1.0), 0}, 0, {}},
+      {{0, -std::nextafter(0.238, 0.0)}, 1, {0, 0}},
+      {{std::nextafter(1.238, 0.0), 0}, 1, {1, 0}},
+      {{std::nextafter(1.238, 2.0), 0}, 0, {}},
   };
   for (const eset& e : esetek) {
     vekt2 c(99, 99);

@@ -12,6 +12,7 @@
 #include "sim/contact.h"
 #include "sim/motor.h"
 #include "sim/szakaszok.h"
+#include "sim/world.h"
 #include "simfixture.h"
 #include "support/testsupport.h"
 
@@ -158,8 +159,9 @@ TEST(szakaszok, edge_limit) {
 }
 
 // The lookup that passes over far segments keeps every segment that touches the
-// circle, in the cell's order: the same contacts as testing the whole cell. Points
-// at exactly the radius from a corner (the contact test's own boundary) included.
+// circle, in the cell's order: the same contacts as testing the whole cell, and the
+// foot points (which test boxes two at a time) those of the whole cell. Points at
+// exactly the radius from a corner (the contact test's own boundary) included.
 TEST(szakaszok, near_lookup_keeps_every_touching_segment_in_order) {
   fixpalya p;
   p.poligonok.push_back({{0, 0}, {30, 3}, {31.5, 25}, {12, 24.2}, {10.5, 7}, {2, 20}, {-3, 12}});
@@ -176,18 +178,49 @@ TEST(szakaszok, near_lookup_keeps_every_touching_segment_in_order) {
         vekt2 c = Pgrid->segmentat(k)->r;
         pontok.emplace_back(c.x + r * std::cos(a), c.y + r * std::sin(a));
       }
+  world& tx = gameworld();
   int erintett = 0, atlepett = 0;
   for (vekt2 q : pontok)
     for (double r : {HEADRADIUS, WHEELRADIUS}) {
       std::vector<segment*> mind, kozeli;
+      std::vector<vekt2> pontjai;
       vekt2 c;
       int osszes = 0;
       Pgrid->felsorolasreset(q);
       while (segment* s = Pgrid->felsorolaskovetkezo()) {
         osszes++;
-        if (szakaszerintes_kor(q, r, s, c))
+        if (szakaszerintes_kor(q, r, s, c)) {
           mind.push_back(s);
+          pontjai.push_back(c);
+        }
       }
+      // The foot points of the whole cell taken one segment at a time: the first contact,
+      // merged with each next one closer than the merge distance, until one is farther.
+      int db = 0;
+      vekt2 c1, c2;
+      segment *s1 = nullptr, *s2 = nullptr;
+      for (std::size_t i = 0; i < mind.size() && db < 2; i++) {
+        if (i == 0) {
+          c1 = pontjai[0];
+          s1 = mind[0];
+          db = 1;
+        } else if (hossz(c1 - pontjai[i]) >= MERGEDISTANCE) {
+          c2 = pontjai[i];
+          s2 = mind[i];
+          db = 2;
+        } else {
+          c1 = (c1 + pontjai[i]) * 0.5;
+        }
+      }
+      vekt2 k1, k2;
+      segment *t1, *t2;
+      ASSERT_EQ(talppontok(tx, q, r, k1, k2, t1, t2), db) << q.x << "," << q.y << " r " << r;
+      EXPECT_EQ(t1, s1);
+      EXPECT_EQ(t2, s2);
+      if (db >= 1)
+        EXPECT_TRUE(k1.x == c1.x && k1.y == c1.y);
+      if (db == 2)
+        EXPECT_TRUE(k2.x == c2.x && k2.y == c2.y);
       Pgrid->felsorolasreset(q);
       int kapott = 0;
       while (segment* s = Pgrid->felsorolaskovetkezo(q, r)) {

@@ -1,6 +1,7 @@
 // Objects in play: touch distance, the order of killers, food and the exit, gravity food, the queue.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "base/error.h"
@@ -38,6 +39,38 @@ TEST(targyak, touch_is_strictly_inside_the_sum_of_radii) {
   EXPECT_EQ(kerekerintes(w, vekt2(2.4999, 5), 0.1), 0);
   // Inactive objects (the start, eaten food) are never touched.
   EXPECT_EQ(kerekerintes(w, vekt2(0, 1), 0.4), -1);
+}
+
+// The three circles together report what each one's own test reports, also one step
+// of the last bit either side of the sum of radii (the wheels' 0.8, the head's 0.638),
+// in every direction.
+TEST(targyak, three_circles_touch_as_each_alone_at_the_sum_of_radii) {
+  targyas tx({{2, 5, KEREK_KILLER}, {0, 1, KEREK_START}});
+  world& w = tx.w;
+  motor& m = w.bikes[0];
+  int esetek = 0, erintesek = 0;
+  for (double h : {0.8, 0.638, 0.8 + 1e-6, 0.8 + 2e-6, 0.3})
+    for (int lepes = -2; lepes <= 2; lepes++)
+      for (vekt2 irany : {vekt2(1, 0), vekt2(-1, 0), vekt2(0, 1), vekt2(0, -1)}) {
+        double t = h;
+        for (int i = 0; i < lepes; i++)
+          t = std::nextafter(t, 9.0);
+        for (int i = 0; i < -lepes; i++)
+          t = std::nextafter(t, 0.0);
+        const vekt2 p = vekt2(2, 5) + irany * t;
+        m.front.r = m.rear.r = m.head = p;
+        int vart = 0;
+        for (double r : {m.front.radius, m.rear.radius, HEADRADIUS})
+          vart += kerekerintes(w, p, r) == 0;
+        esemenytorles(w.events);
+        ASSERT_EQ(utkozesek(w, m), 2);
+        EXPECT_EQ(eventcount(w.events), vart) << "at " << t << " along " << irany.x << "," << irany.y;
+        esetek++;
+        erintesek += vart > 0;
+      }
+  EXPECT_EQ(esetek, 100);
+  EXPECT_GT(erintesek, 20);
+  EXPECT_LT(erintesek, 80);
 }
 
 TEST(targyak, killer_before_food_before_exit) {
