@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "base/error.h"
+#include "base/files.h"
 #include "base/frame.h"
 #include "config/settings.h"
 #include "gfx/abc8.h"
@@ -177,10 +178,7 @@ void write_note() {
     return;
   Notewritten = true;
   std::string name = unxored(NOTENAME), text = unxored(NOTETEXT);
-  if (std::FILE* f = std::fopen(name.c_str(), "wb")) {
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-  }
+  write_file_atomic(name.c_str(), text.data(), text.size());
 }
 
 void hidden_screen() {

@@ -1,9 +1,10 @@
-// Drives the page in headless Chromium over its DevTools protocol: intro, new player, a ride, and a second load.
-// usage: node --experimental-websocket pagetest.mjs CHROMIUM URL WORKDIR LEVELFILE [BROKENURL]
+// Drives the page in headless Chromium over its DevTools protocol: intro, new player, a ride, a second
+// load, a save with the page closed at once, the replay mode's ride, and a missing data package.
+// usage: node --experimental-websocket pagetest.mjs CHROMIUM URL WORKDIR LEVELFILE RIDEKEYS [BROKENURL]
 import { spawn } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 
-const [chromium, url, work, levelFile, brokenUrl] = process.argv.slice(2);
+const [chromium, url, work, levelFile, rideKeys, brokenUrl] = process.argv.slice(2);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const fail = (msg) => { console.error('FAIL: ' + msg); process.exitCode = 1; throw new Error(msg); };
 
@@ -21,27 +22,35 @@ const wsUrl = await new Promise((resolve, reject) => {
 });
 
 const port = new URL(wsUrl).port;
-const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
-const ws = new WebSocket(targets.find((t) => t.type === 'page').webSocketDebuggerUrl);
-await new Promise((r) => ws.addEventListener('open', r));
+const devtools = (path, method = 'GET') => fetch(`http://127.0.0.1:${port}${path}`, { method });
+let ws, target;
 let nextId = 1;
 const waiting = new Map();
-ws.addEventListener('message', (ev) => {
-  const m = JSON.parse(ev.data);
-  if (m.id && waiting.has(m.id)) { waiting.get(m.id)(m); waiting.delete(m.id); }
-});
+// Talks to one tab; a closed tab is left for a new one.
+const attach = async (t) => {
+  target = t;
+  ws = new WebSocket(t.webSocketDebuggerUrl);
+  await new Promise((r) => ws.addEventListener('open', r));
+  ws.addEventListener('message', (ev) => {
+    const m = JSON.parse(ev.data);
+    if (m.id && waiting.has(m.id)) { waiting.get(m.id)(m); waiting.delete(m.id); }
+  });
+  await send('Page.enable');
+  await send('Runtime.enable');
+};
 const send = (method, params = {}) => new Promise((resolve) => {
   const id = nextId++;
   waiting.set(id, resolve);
   ws.send(JSON.stringify({ id, method, params }));
 });
+await attach((await (await devtools('/json/list')).json()).find((t) => t.type === 'page'));
 const evaluate = async (expr) => {
   const r = await send('Runtime.evaluate', { expression: expr, awaitPromise: true, returnByValue: true });
   if (r.result.exceptionDetails) return undefined;
   return r.result.result.value;
 };
-const until = async (what, expr, ms = 30000) => {
-  for (const end = Date.now() + ms; Date.now() < end; await sleep(100))
+const until = async (what, expr, ms = 30000, every = 100) => {
+  for (const end = Date.now() + ms; Date.now() < end; await sleep(every))
     if (await evaluate(expr)) return;
   fail('timed out waiting for ' + what + '; the page says: ' + await evaluate("document.getElementById('status').textContent"));
 };
@@ -62,8 +71,6 @@ const canvasSum = () => evaluate(`(() => { const c = document.getElementById('sc
   for (let i = 0; i < d.length; i += 7) s = (s * 31 + d[i]) >>> 0; return s; })()`);
 
 try {
-  await send('Page.enable');
-  await send('Runtime.enable');
   const t0 = Date.now();
   await send('Page.navigate', { url });
   await until('the intro', 'Module.moflweb && Module.moflweb.frames > 2');
@@ -138,6 +145,31 @@ try {
   if (titleWhite < 100) fail(`the second load asked for a new player (${titleWhite} white pixels in the title row)`);
   if (!await exists('/game/lev/mine.lev')) fail('the uploaded level was lost on the second load');
   console.log('the second load found the player and the uploaded level');
+
+  // A save, and the tab closed as soon as the game has written it: the next load has it.
+  await press('Enter'); // Play
+  await sleep(1500);
+  await press('Enter'); // level 1
+  await sleep(2500);
+  await press('KeyI'); // a screenshot
+  await until('the screenshot', `(() => { try { return FS.stat('/game/snap00.pcx').size > 0; } catch (e) { return false; } })()`, 5000, 5);
+  const shotSize = await evaluate("FS.stat('/game/snap00.pcx').size");
+  ws.close();
+  await devtools('/json/close/' + target.id);
+  await attach(await (await devtools('/json/new?' + encodeURIComponent(url), 'PUT')).json());
+  await until('the intro in a new tab', 'Module.moflweb && Module.moflweb.frames > 2');
+  const kept = await evaluate(`(() => { try { return FS.stat('/game/snap00.pcx').size; } catch (e) { return -1; } })()`);
+  if (kept !== shotSize) fail(`the screenshot saved just before the tab was closed came back with ${kept} bytes, not ${shotSize}`);
+  console.log(`a save with the tab closed at once: kept (${kept} bytes)`);
+
+  // The replay mode: the keys of ride.keys on the headless backend's clock, to the frame to compare.
+  const lines = readFileSync(rideKeys, 'utf8').split('\n').map((l) => l.trim().split(/\s+/)).filter((w) => w[0] && w[0][0] !== '#');
+  const param = (name) => lines.find((w) => w[0] === name)[1];
+  const keys = lines.filter((w) => /^\d+$/.test(w[0])).map((w) => w[0] + w[1][0] + w[2]).join(',');
+  await send('Page.navigate', { url: `${url}?step=${param('step')}&shot=${param('shot')}&keys=${keys}` });
+  await until('the frame of the replayed ride', 'Module.moflweb && Module.moflweb.fixed && Module.moflweb.fixed.shotAt >= 0', 60000);
+  await canvasPng('replayride');
+  console.log(`replayed ride: the frame at ${await evaluate('Module.moflweb.fixed.shotAt')} ms of its clock`);
 
   if (brokenUrl) {
     // A page whose data package is missing says so instead of staying blank.

@@ -11,6 +11,7 @@
   }
 
   F.mount = function () {
+    if (W.fixed) return;
     try {
       if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('no IndexedDB');
       FS.mkdir(SAVE);
@@ -63,7 +64,8 @@
     F.base = walk(GAME, '', {});
   };
 
-  // Whatever changed since the last look goes to the store.
+  // Whatever changed since the last look goes to the store: a safety net for writes that
+  // did not come through the save routine, at the end and when the page is left.
   F.scan = function () {
     if (!F.ok) return;
     var now = walk(GAME, '', {}), changed = false;
@@ -79,6 +81,43 @@
     F.base = now;
     if (changed) F.flush();
   };
+
+  // One saved file straight into the store, in a transaction committed before the
+  // game goes on: a page closed right after the save still has it on the next load.
+  F.saved = function (path) {
+    if (!F.ok) return;
+    var abs;
+    try { abs = FS.lookupPath(path).path; } catch (e) { return; }
+    if (abs.indexOf(GAME + '/') !== 0) return;
+    var rel = abs.slice(GAME.length);
+    copy(GAME + rel, SAVE + rel);
+    var st = FS.stat(GAME + rel);
+    F.base[rel] = st.size + ':' + st.mtime.getTime();
+    var db = IDBFS.dbs[SAVE];
+    if (!db) { F.flush(); return; }
+    try {
+      var tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+      // The directories first: a load lays the entries out in path order.
+      var parts = rel.split('/').slice(1, -1), d = SAVE;
+      parts.forEach(function (p) {
+        d += '/' + p;
+        var ds = FS.stat(d);
+        store.put({ timestamp: ds.mtime, mode: ds.mode }, d);
+      });
+      var fs = FS.stat(SAVE + rel);
+      store.put({ timestamp: fs.mtime, mode: fs.mode, contents: FS.readFile(SAVE + rel) }, SAVE + rel);
+      F.pending++;
+      tx.oncomplete = function () { F.pending--; F.stored++; };
+      tx.onerror = function () { F.pending--; note('Saving to the browser failed: ' + (tx.error || 'unknown error')); };
+      tx.onabort = tx.onerror;
+      if (tx.commit) tx.commit();
+    } catch (e) {
+      note('Saving to the browser failed: ' + e);
+    }
+  };
+  F.pending = 0; // transactions of saved files not yet complete
+  F.stored = 0;  // and those complete, for the page's tests
 
   F.flush = function () {
     if (F.busy) { F.again = true; return; }
@@ -126,13 +165,15 @@
       try { FS.stat(path); } catch (e) { there = false; }
       if (there && !window.confirm(file.name + ' is already there. Replace it?')) return;
       FS.writeFile(path, data);
-      F.scan();
+      F.saved(path);
       W.messageBox('Message', file.name + ' is now in ' + dir.slice(1));
     };
     reader.readAsArrayBuffer(file);
   };
 
   F.listen = function () {
+    window.addEventListener('pagehide', F.scan);
+    document.addEventListener('visibilitychange', function () { if (document.hidden) F.scan(); });
     var sel = document.getElementById('files');
     var fill = function () {
       var keep = sel.value;

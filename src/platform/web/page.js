@@ -39,6 +39,21 @@
   };
   Module.moflweb = W;
 
+  // ?step=MS&shot=MS&keys=300d57,348u57,...: the replay mode, for comparing the page's
+  // frames with the headless backend's. The clock moves step ms a look at the input,
+  // the keys go down (d) and up (u) at the given times, and the first frame at or after
+  // shot stays on the canvas. The player's stored files stay out of it.
+  W.fixed = (function () {
+    var q = new URLSearchParams(window.location.search);
+    var step = parseInt(q.get('step') || '0', 10);
+    if (!(step > 0)) return null;
+    var keys = (q.get('keys') || '').split(',').filter(Boolean).map(function (k) {
+      var m = /^(\d+)([du])(\d+)$/.exec(k);
+      return m ? { at: +m[1], down: m[2] === 'd', key: +m[3] } : null;
+    }).filter(Boolean);
+    return { step: step, shot: parseInt(q.get('shot') || '0', 10) || 0, keys: keys, shotAt: -1 };
+  })();
+
   function $(id) { return document.getElementById(id); }
 
   W.say = function (text) {
