@@ -25,7 +25,8 @@ struct nowhere : platform {
   bool video_probe(std::string&) override { return true; }
   bool video_start(std::string&) override { return true; }
   void video_stop() override {}
-  void present(const std::uint8_t*, const std::uint8_t*, bool) override {}
+  const std::uint8_t* last = nullptr; // the display's own buffer, summed once at the end
+  void present(const std::uint8_t* pixels, const std::uint8_t*, bool) override { last = pixels; }
   bool next_event(platevent&, bool) override { return false; }
   void keystate(std::uint8_t out[KEYSTATESIZE]) override { std::fill(out, out + KEYSTATESIZE, 0); }
   void mouse_pos(int& x, int& y) override { x = y = 0; }
@@ -67,12 +68,24 @@ void dense(topol& t) {
     t.objects[2 + i] = new kerek(-10.0 + 1.5 * i, -0.5 - (i % 2), i % 3 == 0 ? KEREK_KILLER : KEREK_FOOD);
 }
 
+// Both builds must draw the same last frame, or they did not do the same work.
+std::uint32_t frame_sum(const std::uint8_t* p) {
+  std::uint32_t h = 2166136261u;
+  for (int i = 0; p && i < SCREENW * SCREENH; ++i)
+    h = (h ^ p[i]) * 16777619u;
+  return h;
+}
+
 // Milliseconds a frame over `frames` frames, the best of `runs` runs.
 double frame_ms(ridedata& d, int oneplayer, int frames, int runs) {
   double best = 1e30;
   for (int r = 0; r < runs; ++r) {
     ridestart(d, oneplayer, 0);
     Redrawcount = REDRAWFRAMES; // as every ride starts
+    // The food bobs from a random phase, and the two C libraries' rand() differ.
+    for (kerek* k : Ptop->objects)
+      if (k)
+        k->phaseangle = 0;
     viewinput be;
     double t = 0.0;
     auto start = std::chrono::steady_clock::now();
@@ -90,7 +103,8 @@ double frame_ms(ridedata& d, int oneplayer, int frames, int runs) {
 
 } // namespace
 
-// usage: frame_bench [FRAMES [RUNS]]; prints "one bike: MS" and "two bikes: MS", ms a frame.
+// usage: frame_bench [FRAMES [RUNS]]; prints "one bike: MS" and "two bikes: MS", ms a frame,
+// each with the sum of its last frame.
 int main(int argc, char** argv) {
   int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
   int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
@@ -109,8 +123,10 @@ int main(int argc, char** argv) {
   if (Plgr && Plgr->pal)
     Plgr->pal->set();
   static ridedata d;
-  std::printf("one bike: %.4f ms a frame\n", frame_ms(d, 1, frames, runs));
-  std::printf("two bikes: %.4f ms a frame\n", frame_ms(d, 0, frames, runs));
+  double one = frame_ms(d, 1, frames, runs);
+  std::printf("one bike: %.4f ms a frame (last frame %08x)\n", one, frame_sum(quiet.last));
+  double two = frame_ms(d, 0, frames, runs);
+  std::printf("two bikes: %.4f ms a frame (last frame %08x)\n", two, frame_sum(quiet.last));
   std::fflush(stdout);
   return 0;
 }

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # The game view's frame natively and in headless Chromium, one after the other on this machine,
 # and the browser's time as a multiple of the native one.
-# usage: bench/web/side_by_side.sh [FRAMES [RUNS]]
+# usage: [JOBS=N] bench/web/side_by_side.sh [FRAMES [RUNS]]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-frames=${1:-2000} runs=${2:-5}
+frames=${1:-2000} runs=${2:-5} jobs=${JOBS:-$(nproc)}
 export NODE_PATH=/usr/share/nodejs
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMOFL_TESTS=OFF >/dev/null
-ninja -C build-bench frame_bench >/dev/null
+ninja -C build-bench -j"$jobs" frame_bench >/dev/null
 # The page's data is not needed: only the bench is built here.
 cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/web-toolchain.cmake \
   -DMOFL_NATIVE_BUILD="$PWD/build" >/dev/null
-ninja -C build-web frame_bench >/dev/null
+ninja -C build-web -j"$jobs" frame_bench >/dev/null
 
 work=$(mktemp -d)
 server=
@@ -30,3 +30,6 @@ for what in "one bike" "two bikes"; do
   b=$(echo "$browser" | sed -n "s/^$what: \([0-9.]*\).*/\1/p")
   python3 -c "print(f'$what: the browser takes {$b / $n:.2f} times the native frame')"
 done
+# The same last frame on both sides, or the two did not compose the same picture.
+[ "$(echo "$native" | grep -o 'last frame [0-9a-f]*')" = "$(echo "$browser" | grep -o 'last frame [0-9a-f]*')" ] ||
+  { echo "the two builds drew different frames"; exit 1; }

@@ -15,10 +15,11 @@ ninja -C "$web" >"$build/web-build.log" 2>&1 || { tail -30 "$build/web-build.log
 
 work=$(mktemp -d)
 trap 'kill $server 2>/dev/null; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
-# The page, and beside it a copy whose data package is missing.
-mkdir -p "$work/site/broken"
+# The page, and beside it copies whose data package is missing or cut short, or whose program is missing.
+for d in nodata cut nowasm; do mkdir -p "$work/site/broken/$d" && cp "$web/page"/* "$work/site/broken/$d/"; done
+rm "$work/site/broken/nodata/mofl.data" "$work/site/broken/nowasm/mofl.wasm"
+truncate -s 500000 "$work/site/broken/cut/mofl.data"
 ln -s "$web/page" "$work/site/game"
-for f in "$web/page"/*; do [ "${f##*/}" = mofl.data ] || cp "$f" "$work/site/broken/"; done
 python3 "$src/tools/webserve.py" "$work/site" 0 -q >"$work/server.txt" &
 server=$!
 for _ in $(seq 50); do grep -q http "$work/server.txt" && break; sleep 0.1; done

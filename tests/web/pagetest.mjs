@@ -2,7 +2,7 @@
 // load, a save with the page closed at once, the replay mode's ride, and a missing data package.
 // usage: node --experimental-websocket pagetest.mjs CHROMIUM URL WORKDIR LEVELFILE RIDEKEYS [BROKENURL]
 import { spawn } from 'node:child_process';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 
 const [chromium, url, work, levelFile, rideKeys, brokenUrl] = process.argv.slice(2);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -62,6 +62,12 @@ const keyEvent = (type, code) => {
 };
 const press = async (code, hold = 60) => { await keyEvent('keyDown', code); await sleep(hold); await keyEvent('keyUp', code); };
 const typeText = async (text) => { for (const c of text) { await press('Key' + c.toUpperCase()); await sleep(120); } };
+const click = async (selector) => {
+  const at = await evaluate(`(() => { const r = document.querySelector('${selector}').getBoundingClientRect();
+    return [r.x + r.width / 2, r.y + r.height / 2]; })()`);
+  for (const type of ['mousePressed', 'mouseReleased'])
+    await send('Input.dispatchMouseEvent', { type, x: at[0], y: at[1], button: 'left', clickCount: 1 });
+};
 const canvasPng = async (name) => {
   const data = await evaluate("document.getElementById('screen').toDataURL('image/png')");
   writeFileSync(`${work}/${name}.png`, Buffer.from(data.split(',')[1], 'base64'));
@@ -78,9 +84,35 @@ try {
   await sleep(500);
   await canvasPng('intro');
 
+  if (await evaluate('!!Module.moflweb.sound.ctx')) fail('sound started before a key or click');
+
+  // The download button: a packaged level, byte for byte.
+  await send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: work + '/downloads' });
+  await evaluate("document.getElementById('files').value = 'lev/tutor1.lev'");
+  await click('#download');
+  const downloaded = work + '/downloads/tutor1.lev';
+  for (let i = 0; i < 50 && !(existsSync(downloaded) && readFileSync(downloaded).equals(readFileSync(levelFile))); ++i) await sleep(100);
+  if (!existsSync(downloaded) || !readFileSync(downloaded).equals(readFileSync(levelFile))) fail('the download did not give the level');
+
   await press('Space');
   await sleep(1500);
+  if (await evaluate('Module.moflweb.sound.ctx && Module.moflweb.sound.ctx.state') !== 'running') fail('the first key did not start the sound');
   await canvasPng('name');
+  // Full screen from the button, back, and on Alt+Enter; the canvas stays at a whole scale.
+  const fullscreen = () => evaluate('!!document.fullscreenElement');
+  await click('#fullscreen');
+  await until('full screen from the button', 'document.fullscreenElement', 3000);
+  await click('#fullscreen');
+  await until('the window from the button', '!document.fullscreenElement', 3000);
+  await send('Input.dispatchKeyEvent', { type: 'keyDown', code: 'Enter', key: 'Enter', windowsVirtualKeyCode: 13, modifiers: 1 });
+  await send('Input.dispatchKeyEvent', { type: 'keyUp', code: 'Enter', key: 'Enter', windowsVirtualKeyCode: 13, modifiers: 1 });
+  await until('full screen from Alt+Enter', 'document.fullscreenElement', 3000);
+  const scale = await evaluate("parseInt(document.getElementById('screen').style.width) / 640");
+  if (!Number.isInteger(scale) || scale < 1) fail('the full screen canvas is at scale ' + scale);
+  await send('Input.dispatchKeyEvent', { type: 'keyDown', code: 'Enter', key: 'Enter', windowsVirtualKeyCode: 13, modifiers: 1 });
+  await send('Input.dispatchKeyEvent', { type: 'keyUp', code: 'Enter', key: 'Enter', windowsVirtualKeyCode: 13, modifiers: 1 });
+  await until('the window from Alt+Enter', '!document.fullscreenElement', 3000);
+  if (await fullscreen()) fail('still full screen');
   await typeText('web');
   await press('Enter');
   await sleep(1500);
@@ -96,6 +128,7 @@ try {
   const gameTime = await evaluate('Module.moflweb.work');
   console.log(`ride: ${gameTime.frames} frames, ${(gameTime.ms / gameTime.frames).toFixed(2)} ms of game time per frame`);
   const rideLater = await canvasSum();
+  if (!(await evaluate('Module.moflweb.sound.played') > 11025)) fail('the ride played less than a second of sound');
   await keyEvent('keyUp', 'ArrowUp');
   await canvasPng('ride');
   if (rideStart === menu) fail('level 1 did not start');
@@ -172,11 +205,25 @@ try {
   console.log(`replayed ride: the frame at ${await evaluate('Module.moflweb.fixed.shotAt')} ms of its clock`);
 
   if (brokenUrl) {
-    // A page whose data package is missing says so instead of staying blank.
-    await send('Page.navigate', { url: brokenUrl });
-    await until('the missing package message', "document.getElementById('status').textContent.indexOf('could not start') >= 0", 15000);
-    console.log('missing package: ' + await evaluate("document.getElementById('status').textContent"));
+    // Pages whose data package is missing or cut short, or whose program is missing, say so
+    // instead of staying blank.
+    const status = "document.getElementById('status').textContent";
+    for (const [dir, says] of [['nodata', 'could not start'], ['cut', 'The game data package (mofl.data) is damaged'],
+      ['nowasm', 'the game program (mofl.wasm) could not be loaded']]) {
+      await send('Page.navigate', { url: brokenUrl + dir + '/' });
+      await until(`the message of the page in ${dir}/`, `${status}.indexOf(${JSON.stringify(says)}) >= 0 ||
+        document.getElementById('boxtext').textContent.indexOf(${JSON.stringify(says)}) >= 0`, 15000);
+      console.log(`${dir}/: ` + (await evaluate(status) || await evaluate("document.getElementById('boxtext').textContent")));
+    }
   }
+
+  // A browser that keeps nothing for the page: the game runs, and the page says its files are not kept.
+  await send('Page.addScriptToEvaluateOnNewDocument', { source: "Object.defineProperty(window, 'indexedDB', { value: undefined })" });
+  await send('Page.navigate', { url });
+  await until('the intro without a store', 'Module.moflweb && Module.moflweb.frames > 2');
+  const unkept = await evaluate("document.getElementById('persist').textContent");
+  if (!/keeps no files/.test(unkept)) fail('without a store the page says: ' + unkept);
+  console.log('without a store: ' + unkept);
 } finally {
   ws.close();
   browser.kill();

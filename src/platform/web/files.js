@@ -62,6 +62,7 @@
       Object.keys(saved).forEach(function (p) { copy(SAVE + p, GAME + p); });
     }
     F.base = walk(GAME, '', {});
+    if (F.fill) F.fill();
   };
 
   // Whatever changed since the last look goes to the store: a safety net for writes that
@@ -90,6 +91,7 @@
     try { abs = FS.lookupPath(path).path; } catch (e) { return; }
     if (abs.indexOf(GAME + '/') !== 0) return;
     var rel = abs.slice(GAME.length);
+    if (F.fill && /^\/(lev|rec)\//.test(rel)) F.fill();
     copy(GAME + rel, SAVE + rel);
     var st = FS.stat(GAME + rel);
     F.base[rel] = st.size + ':' + st.mtime.getTime();
@@ -175,21 +177,23 @@
     window.addEventListener('pagehide', F.scan);
     document.addEventListener('visibilitychange', function () { if (document.hidden) F.scan(); });
     var sel = document.getElementById('files');
-    var fill = function () {
-      var keep = sel.value;
+    // A choice that is gone falls to the first file, so the button always has one.
+    F.fill = function () {
+      var keep = sel.value, names = F.list().map(function (p) { return p.slice(1); });
       sel.innerHTML = '';
-      F.list().forEach(function (p) {
+      names.forEach(function (n) {
         var o = document.createElement('option');
-        o.value = o.textContent = p.slice(1);
+        o.value = o.textContent = n;
         sel.appendChild(o);
       });
-      sel.value = keep;
+      sel.value = names.indexOf(keep) >= 0 ? keep : (names[0] || '');
     };
-    sel.addEventListener('focus', fill);
-    sel.addEventListener('mousedown', fill);
+    sel.addEventListener('focus', F.fill);
+    sel.addEventListener('mousedown', F.fill);
     document.getElementById('download').addEventListener('click', function () {
-      if (!sel.value) fill();
+      if (!sel.value) F.fill();
       if (sel.value) F.download('/' + sel.value);
+      else W.messageBox('Message', 'There is no level or replay to download yet.');
     });
     var up = document.getElementById('upload');
     up.addEventListener('change', function () {
