@@ -99,20 +99,20 @@ try {
   if (await evaluate('Module.moflweb.sound.ctx && Module.moflweb.sound.ctx.state') !== 'running') fail('the first key did not start the sound');
   await canvasPng('name');
   // Full screen from the button, back, and on Alt+Enter; the canvas stays at a whole scale.
-  const fullscreen = () => evaluate('!!document.fullscreenElement');
+  const altEnter = async () => {
+    for (const type of ['keyDown', 'keyUp'])
+      await send('Input.dispatchKeyEvent', { type, code: 'Enter', key: 'Enter', windowsVirtualKeyCode: 13, modifiers: 1 });
+  };
   await click('#fullscreen');
-  await until('full screen from the button', 'document.fullscreenElement', 3000);
+  await until('full screen from the button', '!!document.fullscreenElement', 3000);
   await click('#fullscreen');
   await until('the window from the button', '!document.fullscreenElement', 3000);
-  await send('Input.dispatchKeyEvent', { type: 'keyDown', code: 'Enter', key: 'Enter', windowsVirtualKeyCode: 13, modifiers: 1 });
-  await send('Input.dispatchKeyEvent', { type: 'keyUp', code: 'Enter', key: 'Enter', windowsVirtualKeyCode: 13, modifiers: 1 });
-  await until('full screen from Alt+Enter', 'document.fullscreenElement', 3000);
+  await altEnter();
+  await until('full screen from Alt+Enter', '!!document.fullscreenElement', 3000);
   const scale = await evaluate("parseInt(document.getElementById('screen').style.width) / 640");
   if (!Number.isInteger(scale) || scale < 1) fail('the full screen canvas is at scale ' + scale);
-  await send('Input.dispatchKeyEvent', { type: 'keyDown', code: 'Enter', key: 'Enter', windowsVirtualKeyCode: 13, modifiers: 1 });
-  await send('Input.dispatchKeyEvent', { type: 'keyUp', code: 'Enter', key: 'Enter', windowsVirtualKeyCode: 13, modifiers: 1 });
+  await altEnter();
   await until('the window from Alt+Enter', '!document.fullscreenElement', 3000);
-  if (await fullscreen()) fail('still full screen');
   await typeText('web');
   await press('Enter');
   await sleep(1500);
