@@ -98,6 +98,16 @@ try {
   await sleep(1500);
   if (await evaluate('Module.moflweb.sound.ctx && Module.moflweb.sound.ctx.state') !== 'running') fail('the first key did not start the sound');
   await canvasPng('name');
+  // The mouse in screen pixels at scale 2: each canvas pixel is 2 x 2 page pixels.
+  await send('Emulation.setDeviceMetricsOverride', { width: 1400, height: 1000, deviceScaleFactor: 1, mobile: false });
+  await until('the canvas at scale 2', "document.getElementById('screen').style.width === '1280px'", 3000);
+  const box = await evaluate("(() => { const r = document.getElementById('screen').getBoundingClientRect(); return [r.x, r.y]; })()");
+  for (const [x, y] of [[0, 0], [639, 479], [100, 50]]) {
+    await send('Input.dispatchMouseEvent', { type: 'mouseMoved', x: box[0] + 2 * x + 1, y: box[1] + 2 * y + 1 });
+    const got = await evaluate('[Module.moflweb.mouseX, Module.moflweb.mouseY]');
+    if (got[0] !== x || got[1] !== y) fail(`the mouse at screen pixel ${x},${y} read as ${got}`);
+  }
+  await send('Emulation.clearDeviceMetricsOverride');
   // Full screen from the button, back, and on Alt+Enter; the canvas stays at a whole scale.
   const altEnter = async () => {
     for (const type of ['keyDown', 'keyUp'])
