@@ -150,8 +150,7 @@ try {
   await until('the player in the browser store', `(() => { try { return FS.readFile('/save/state.dat').length > 0; } catch (e) { return false; } })()`, 5000);
   await sleep(1000);
 
-  // Uploads: a file that is not a level is refused and stores nothing; a level is taken.
-  writeFileSync(`${work}/bad.lev`, 'not a level at all');
+  // Uploads: files that are not a level or replay are refused and store nothing; a level is taken.
   const upload = async (file) => {
     const doc = await send('DOM.getDocument');
     const input = await send('DOM.querySelector', { nodeId: doc.result.root.nodeId, selector: '#upload' });
@@ -162,9 +161,15 @@ try {
     return text;
   };
   const exists = (p) => evaluate(`(() => { try { FS.stat('${p}'); return true; } catch (e) { return false; } })()`);
-  const refused = await upload(`${work}/bad.lev`);
-  if (refused !== 'Corrupt level file!: bad.lev') fail('a damaged level was answered with: ' + refused);
-  if (await exists('/game/lev/bad.lev') || await exists('/save/lev/bad.lev')) fail('the refused level was stored');
+  for (const [name, says] of [['bad.lev', 'Corrupt level file!: bad.lev'],
+    ['cut.rec', 'Nem sikerult olvasni recorded file-bol!: cut.rec'],
+    ['notes.txt', 'Not a level or replay file name: notes.txt']]) {
+    writeFileSync(`${work}/${name}`, 'not a level at all');
+    const refused = await upload(`${work}/${name}`);
+    if (refused !== says) fail(`${name} was answered with: ${refused}`);
+    for (const p of ['/game/lev/', '/game/rec/', '/save/lev/', '/save/rec/', '/game/', '/save/'])
+      if (await exists(p + name)) fail(`the refused ${name} was stored in ${p}`);
+  }
   writeFileSync(`${work}/mine.lev`, readFileSync(levelFile));
   const taken = await upload(`${work}/mine.lev`);
   if (taken !== 'mine.lev is now in lev/') fail('a level was answered with: ' + taken);
