@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#ifdef MOFL_BENCH_YIELD
+#include <emscripten.h>
+#endif
+
 #include "../../tests/render/viewfix.h"
 #include "base/frame.h"
 #include "base/platform.h"
@@ -33,7 +37,11 @@ struct nowhere : platform {
   void set_mouse_pos(int, int) override {}
   void show_cursor(bool) override {}
   std::uint32_t ms() override { return 0; }
+#ifdef MOFL_BENCH_YIELD
+  void idle(int ms) override { emscripten_sleep(ms); } // never called while timed
+#else
   void idle(int) override {}
+#endif
   bool sound_open() override { return false; }
   void sound_queue(const std::int16_t*, int) override {}
   std::uint32_t sound_queued_bytes() override { return 0; }
