@@ -11,7 +11,7 @@ export NODE_PATH=/usr/share/nodejs
 web=$build/web
 cmake -S "$src" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$src/cmake/web-toolchain.cmake" \
   -DMOFL_NATIVE_BUILD="$build" >"$build/web-cmake.log" 2>&1 || { cat "$build/web-cmake.log"; exit 1; }
-ninja -C "$web" mofl webpage >"$build/web-build.log" 2>&1 || { tail -30 "$build/web-build.log"; exit 1; }
+ninja -C "$web" -j4 mofl webpage >"$build/web-build.log" 2>&1 || { tail -30 "$build/web-build.log"; exit 1; }
 
 work=$(mktemp -d)
 trap 'kill $server 2>/dev/null; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
