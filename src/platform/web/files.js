@@ -107,19 +107,14 @@
         var ds = FS.stat(d);
         store.put({ timestamp: ds.mtime, mode: ds.mode }, d);
       });
-      var fs = FS.stat(SAVE + rel);
-      store.put({ timestamp: fs.mtime, mode: fs.mode, contents: FS.readFile(SAVE + rel) }, SAVE + rel);
-      F.pending++;
-      tx.oncomplete = function () { F.pending--; F.stored++; };
-      tx.onerror = function () { F.pending--; note('Saving to the browser failed: ' + (tx.error || 'unknown error')); };
-      tx.onabort = tx.onerror;
+      var kept = FS.stat(SAVE + rel);
+      store.put({ timestamp: kept.mtime, mode: kept.mode, contents: FS.readFile(SAVE + rel) }, SAVE + rel);
+      tx.onabort = function () { note('Saving to the browser failed: ' + (tx.error || 'the store refused it')); };
       if (tx.commit) tx.commit();
     } catch (e) {
       note('Saving to the browser failed: ' + e);
     }
   };
-  F.pending = 0; // transactions of saved files not yet complete
-  F.stored = 0;  // and those complete, for the page's tests
 
   F.flush = function () {
     if (F.busy) { F.again = true; return; }
