@@ -84,6 +84,16 @@ int main() {
     web.message_box("Message", "The game data package is missing.");
     web.exit_program(1);
   }
+  // A package cut short still unpacks, into short files the game would call damaged.
+  int expected = EM_ASM_INT({ return Module.moflweb.packageSize || 0; });
+  int arrived = EM_ASM_INT({ return Module.moflweb.packageArrived(); });
+  if (expected > 0 && arrived != expected) {
+    std::string text = "The game data package (mofl.data) is damaged: " + std::to_string(arrived) + " of " +
+                       std::to_string(expected) + " bytes arrived. Load the page again to retry.";
+    EM_ASM({ Module.moflweb.endText = UTF8ToString($0); Module.moflweb.say(Module.moflweb.endText); }, text.c_str());
+    web.message_box("Message", text.c_str());
+    web.exit_program(1);
+  }
   EM_ASM({ Module.moflweb.files.restore(); });
   return mofl_start();
 }

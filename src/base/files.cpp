@@ -2,6 +2,7 @@
 #include "base/files.h"
 
 #include "base/datadir.h"
+#include "base/platform.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -322,5 +323,7 @@ bool write_file_atomic(const char* path, const void* data, std::size_t size, boo
     ::fsync(dfd);
     ::close(dfd);
   }
+  if (Platform)
+    Platform->file_saved(target.c_str());
   return true;
 }

@@ -81,6 +81,10 @@ public:
   // Path of the running program's own file (for the built-in settings block).
   virtual std::string self_path() = 0;
 
+  // A whole file the game has just written (path as given to the save). A backend that
+  // keeps the player's files elsewhere stores it now; the others ignore it.
+  virtual void file_saved(const char* path) {}
+
   // The first PADS game controllers plugged in, in the order they came; a slot without
   // one is not connected. A backend without controllers leaves them all unconnected.
   virtual void pads(padstate out[PADS]) {

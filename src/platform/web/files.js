@@ -11,6 +11,7 @@
   }
 
   F.mount = function () {
+    if (W.fixed) return;
     try {
       if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('no IndexedDB');
       FS.mkdir(SAVE);
@@ -61,9 +62,11 @@
       Object.keys(saved).forEach(function (p) { copy(SAVE + p, GAME + p); });
     }
     F.base = walk(GAME, '', {});
+    if (F.fill) F.fill();
   };
 
-  // Whatever changed since the last look goes to the store.
+  // Whatever changed since the last look goes to the store: a safety net for writes that
+  // did not come through the save routine, at the end and when the page is left.
   F.scan = function () {
     if (!F.ok) return;
     var now = walk(GAME, '', {}), changed = false;
@@ -78,6 +81,39 @@
     });
     F.base = now;
     if (changed) F.flush();
+  };
+
+  // One saved file straight into the store, in a transaction committed before the
+  // game goes on: a page closed right after the save still has it on the next load.
+  F.saved = function (path) {
+    if (!F.ok) return;
+    var abs;
+    try { abs = FS.lookupPath(path).path; } catch (e) { return; }
+    if (abs.indexOf(GAME + '/') !== 0) return;
+    var rel = abs.slice(GAME.length);
+    if (F.fill && /^\/(lev|rec)\//.test(rel)) F.fill();
+    copy(GAME + rel, SAVE + rel);
+    var st = FS.stat(GAME + rel);
+    F.base[rel] = st.size + ':' + st.mtime.getTime();
+    var db = IDBFS.dbs[SAVE];
+    if (!db) { F.flush(); return; }
+    try {
+      var tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+      // The directories first: a load lays the entries out in path order.
+      var parts = rel.split('/').slice(1, -1), d = SAVE;
+      parts.forEach(function (p) {
+        d += '/' + p;
+        var ds = FS.stat(d);
+        store.put({ timestamp: ds.mtime, mode: ds.mode }, d);
+      });
+      var kept = FS.stat(SAVE + rel);
+      store.put({ timestamp: kept.mtime, mode: kept.mode, contents: FS.readFile(SAVE + rel) }, SAVE + rel);
+      tx.onabort = function () { note('Saving to the browser failed: ' + (tx.error || 'the store refused it')); };
+      if (tx.commit) tx.commit();
+    } catch (e) {
+      note('Saving to the browser failed: ' + e);
+    }
   };
 
   F.flush = function () {
@@ -126,29 +162,33 @@
       try { FS.stat(path); } catch (e) { there = false; }
       if (there && !window.confirm(file.name + ' is already there. Replace it?')) return;
       FS.writeFile(path, data);
-      F.scan();
+      F.saved(path);
       W.messageBox('Message', file.name + ' is now in ' + dir.slice(1));
     };
     reader.readAsArrayBuffer(file);
   };
 
   F.listen = function () {
+    window.addEventListener('pagehide', F.scan);
+    document.addEventListener('visibilitychange', function () { if (document.hidden) F.scan(); });
     var sel = document.getElementById('files');
-    var fill = function () {
-      var keep = sel.value;
+    // A choice that is gone falls to the first file, so the button always has one.
+    F.fill = function () {
+      var keep = sel.value, names = F.list().map(function (p) { return p.slice(1); });
       sel.innerHTML = '';
-      F.list().forEach(function (p) {
+      names.forEach(function (n) {
         var o = document.createElement('option');
-        o.value = o.textContent = p.slice(1);
+        o.value = o.textContent = n;
         sel.appendChild(o);
       });
-      sel.value = keep;
+      sel.value = names.indexOf(keep) >= 0 ? keep : (names[0] || '');
     };
-    sel.addEventListener('focus', fill);
-    sel.addEventListener('mousedown', fill);
+    sel.addEventListener('focus', F.fill);
+    sel.addEventListener('mousedown', F.fill);
     document.getElementById('download').addEventListener('click', function () {
-      if (!sel.value) fill();
+      if (!sel.value) F.fill();
       if (sel.value) F.download('/' + sel.value);
+      else W.messageBox('Message', 'There is no level or replay to download yet.');
     });
     var up = document.getElementById('upload');
     up.addEventListener('change', function () {

@@ -39,6 +39,21 @@
   };
   Module.moflweb = W;
 
+  // ?step=MS&shot=MS&keys=300d57,348u57,...: the replay mode, for comparing the page's
+  // frames with the headless backend's. The clock moves step ms a look at the input,
+  // the keys go down (d) and up (u) at the given times, and the first frame at or after
+  // shot stays on the canvas. The player's stored files stay out of it.
+  W.fixed = (function () {
+    var q = new URLSearchParams(window.location.search);
+    var step = parseInt(q.get('step') || '0', 10);
+    if (!(step > 0)) return null;
+    var keys = (q.get('keys') || '').split(',').filter(Boolean).map(function (k) {
+      var m = /^(\d+)([du])(\d+)$/.exec(k);
+      return m ? { at: +m[1], down: m[2] === 'd', key: +m[3] } : null;
+    }).filter(Boolean);
+    return { step: step, shot: parseInt(q.get('shot') || '0', 10) || 0, keys: keys, shotAt: -1 };
+  })();
+
   function $(id) { return document.getElementById(id); }
 
   W.say = function (text) {
@@ -101,14 +116,14 @@
 
   W.ended = function (code) {
     W.endedWith = code;
-    W.say('The game has ended. Load the page again to play again.');
+    W.say(W.endText || 'The game has ended. Load the page again to play again.');
     var c = W.canvas();
     if (c) c.style.display = 'none';
   };
 
   // Sound: 11025 Hz samples played in the order queued; what is still queued
   // stands for the play position, as with the desktop's queue.
-  var S = { ctx: null, chunks: [], offset: 0, queued: 0, paused: true };
+  var S = { ctx: null, chunks: [], offset: 0, queued: 0, paused: true, played: 0 };
   W.sound = S;
   S.open = function () { return (window.AudioContext || window.webkitAudioContext) ? 1 : 0; };
   S.queue = function (samples) {
@@ -127,6 +142,7 @@
       n += take;
       S.offset += take;
       S.queued -= take;
+      S.played += take;
       if (S.offset === c.length) { S.chunks.shift(); S.offset = 0; }
     }
     out.fill(0, n);
@@ -208,12 +224,28 @@
     $('fullscreen').addEventListener('click', function () { W.toggleFullscreen(); });
   }
 
+  // The packager's loader tells the package's size here before it fetches it; the
+  // files it unpacks must add up to it, or the package arrived cut short.
+  Module.getPreloadedPackage = function (name, size) { W.packageSize = size; return null; };
+  W.packageArrived = function () {
+    var sum = 0;
+    var add = function (path) {
+      var st = FS.stat(path);
+      if (FS.isFile(st.mode)) { sum += st.size; return; }
+      FS.readdir(path).forEach(function (n) { if (n !== '.' && n !== '..') add(path + '/' + n); });
+    };
+    try { add('/game'); add('/mofl.set'); } catch (e) { return 0; }
+    return sum;
+  };
+
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () { listen(); W.files.listen(); W.files.mount(); });
   Module.print = function (t) { console.log(t); };
   Module.printErr = function (t) { console.warn(t); };
   Module.onAbort = function (what) {
-    W.say('The game stopped: ' + what + '. Load the page again to retry.');
+    var why = String(what);
+    if (/fetching of the wasm/.test(why)) why = 'the game program (mofl.wasm) could not be loaded';
+    W.say('The game stopped: ' + why.replace(/[.\s]+$/, '') + '. Load the page again to retry.');
   };
 })();
 // A data package that is missing or cut short fails inside the loader's own script.

@@ -3,11 +3,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/platform.h"
 
 class webplatform : public platform {
 public:
+  webplatform();
   bool video_probe(std::string& reason) override;
   bool video_start(std::string& reason) override;
   void video_stop() override;
@@ -26,10 +28,31 @@ public:
   void message_box(const char* title, const char* text) override;
   [[noreturn]] void exit_program(int code) override;
   std::string self_path() override;
+  void file_saved(const char* path) override;
 
 private:
+  // The page's replay mode (?step=&shot=&keys=): the clock and keys move as the
+  // headless backend's do, so a ride is the same state as a headless run of the keys.
+  struct scripted {
+    std::uint32_t at;
+    bool down;
+    int key;
+  };
+  struct replaymode {
+    bool on = false;
+    std::uint32_t now = 0, step = 0, shot = 0;
+    std::vector<scripted> script; // in time order
+    std::size_t next = 0;
+    std::uint8_t keys[KEYSTATESIZE] = {};
+    int mx = 0, my = 0;
+    bool paused = true;
+    double queued = 0; // sound bytes still waiting at queued_at
+    std::uint32_t queued_at = 0;
+  } fixed_;
+  void apply_due();
+  void settle_sound();
+
   std::uint32_t palette_[256] = {}; // palette index to canvas RGBA
   std::uint32_t rgba_[SCREENW * SCREENH] = {};
-  std::uint32_t last_scan_ = 0; // when the player's files were last looked at
   double resumed_ = 0;          // when the browser last gave the thread back
 };
