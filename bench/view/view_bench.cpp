@@ -1,14 +1,18 @@
-// Frames of the game view on a dense level (pictures, grass, objects; one and two bikes) against one
-// screen memcpy and against a vector library filling the same view with the same two textures.
+// Frames of the game view on the densest internal level (one and two bikes) against one screen
+// memcpy and against a vector library filling the same view of the same polygons with the same textures.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include "../../tests/render/viewfix.h"
+#include "base/error.h"
 #include "base/frame.h"
+#include "data/qopen.h"
 #include "play/load/loadlevel.h"
 #include "level/topol.h"
 #include "gfx/lgr/lgrfile.h"
@@ -29,53 +33,122 @@ namespace {
 headless* H = nullptr;
 ridedata* D = nullptr;
 
-// A long hilly floor with grass along it, trees and a row of objects.
-void suru(topol& t) {
-  const int n = 80;
-  delete t.polygons[0];
-  gyuru* g = new gyuru(n + 3);
-  for (int i = 0; i <= n; i++)
-    g->vertices[i] = vekt2(-30.0 + i, 2.0 - 0.8 * ((i * 7) % 5) * 0.25);
-  g->vertices[n + 1] = vekt2(50.0, -12.0);
-  g->vertices[n + 2] = vekt2(-30.0, -12.0);
-  t.polygons[0] = g;
-  gyuru* fu = new gyuru(4);
-  fu->fu = 1;
-  fu->vertices[0] = vekt2(-28.0, 1.2);
-  fu->vertices[1] = vekt2(48.0, 1.2);
-  fu->vertices[2] = vekt2(48.0, 3.0);
-  fu->vertices[3] = vekt2(-28.0, 3.0);
-  t.polygons[1] = fu;
-  for (int i = 0; i < 30; i++)
-    t.pictures[i] = new sp(-25.0 + 2.4 * i, -1.0 - (i % 3), "tree", "", "");
-  t.objects[0]->r = vekt2(45.0, 0.5);
-  t.objects[1]->r = vekt2(0.0, 0.5);
-  for (int i = 0; i < 12; i++)
-    t.objects[2 + i] = new kerek(-10.0 + 1.5 * i, -0.5 - (i % 2), i % 3 == 0 ? KEREK_KILLER : KEREK_FOOD);
+// Internal level 5: of the 55, its starting view crosses the most brush runs (4286 in
+// the lower brush against 700 to 4040 for the others: two hills with grass, a tree, a
+// bush and a sign in front of the sky), and its frame is among the slowest.
+// MOFL_VIEW_SURVEY=1 prints the table it was chosen from.
+constexpr int SURULEVEL = 5;
+
+int benchlevel() {
+  const char* e = std::getenv("MOFL_VIEW_LEVEL");
+  int n = e ? std::atoi(e) : SURULEVEL;
+  return n >= 1 && n <= INTERNALLEVELS ? n : SURULEVEL;
+}
+
+// The built game's archive and default graphics set, in a scratch directory.
+void kornyezet() {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / "moflbench-view";
+  fs::create_directories(dir);
+  fs::current_path(dir);
+  H = new headless();
+  H->keep_frames = false;
+  Platform = H;
+  aktiv = true;
+  viewfix::kornyezet(false);
+  fs::remove("lgr/DEFAULT.lgr");
+  fs::copy_file(fs::path(MOFL_GAMEDIR) / "mofl.res", "mofl.res", fs::copy_options::overwrite_existing);
+  fs::copy_file(fs::path(MOFL_GAMEDIR) / "lgr/default.lgr", "lgr/default.lgr",
+                fs::copy_options::overwrite_existing);
+  initqopen();
+  D = new ridedata();
+}
+
+bool szint(int n) {
+  char name[16];
+  std::snprintf(name, sizeof name, "QWQUU%03d.LEV", n);
+  if (Ptop)
+    releaselevel();
+  if (!floadlevel_p(name) || hibavolt)
+    return false;
+  if (Plgr && Plgr->pal)
+    Plgr->pal->set();
+  return true;
 }
 
 bool felkeszul(int egyjatekos) {
-  static bool kesz = false;
-  if (!kesz) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "moflbench-view";
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
-    H = new headless();
-    H->keep_frames = false;
-    Platform = H;
-    aktiv = true;
-    viewfix::kornyezet(true);
-    viewfix::szint_ir("suru.lev", suru);
-    if (!floadlevel_p("suru.lev"))
+  static int betoltve = 0;
+  if (!H)
+    kornyezet();
+  if (betoltve != benchlevel()) {
+    if (!szint(benchlevel()))
       return false;
-    if (Plgr && Plgr->pal)
-      Plgr->pal->set();
-    D = new ridedata();
-    kesz = true;
+    betoltve = benchlevel();
   }
   ridestart(*D, egyjatekos, 0);
   Redrawcount = REDRAWFRAMES; // as every ride starts
   return true;
+}
+
+// The runs of a brush that a view rectangle of it crosses.
+long runsinview(const ecset* e, vekt2 kamera, int w, int h) {
+  if (!e)
+    return 0;
+  const int xe1 = e->column(kamera.x), re = e->sor(kamera.y);
+  long n = 0;
+  for (int r = re; r < re + h && r < e->sorszam; r++) {
+    if (r < 0)
+      continue;
+    // The cursor knows where its run starts; the row's first run starts that much before.
+    const ecsetcursor& k = e->cursorA[r];
+    int x = k.x;
+    for (int i = e->rowindex[r]; i < k.index; i++)
+      x -= e->nagydarabtomb[i].hossz;
+    for (int i = 0; i < e->runcount(r); i++) {
+      const int l = e->run(r, i).hossz;
+      if (x + l - 1 >= xe1 && x <= xe1 + w - 1)
+        n++;
+      x += l;
+    }
+  }
+  return n;
+}
+
+vekt2 kamera_of(const viewinput& be) {
+  return vekt2(be.j[0].m->body.r.x - (Layout.m0 + Layout.m1 * be.j[0].lead), be.j[0].m->body.r.y - Layout.h0);
+}
+
+// For each internal level: the brush runs in its starting view and the time of its frame.
+void survey() {
+  std::printf("level  lower runs  upper runs  polygons  pictures  frame us\n");
+  for (int n = 1; n <= INTERNALLEVELS; n++) {
+    if (!H)
+      kornyezet();
+    if (!szint(n)) {
+      std::printf("%5d  does not load\n", n);
+      continue;
+    }
+    ridestart(*D, 1, 0);
+    Redrawcount = REDRAWFRAMES;
+    viewinput be;
+    rideview(be, *D, 0.0, "00:12:34");
+    for (int i = 0; i < REDRAWFRAMES + 1; i++)
+      drawview(be);
+    const vekt2 k = kamera_of(be);
+    int poly = 0, pics = 0;
+    for (const gyuru* g : Ptop->polygons)
+      poly += g != nullptr;
+    for (const sp* p : Ptop->pictures)
+      pics += p != nullptr;
+    const int frames = 300;
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; i++)
+      drawview(be);
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / frames;
+    std::printf("%5d  %10ld  %10ld  %8d  %8d  %8.1f\n", n, runsinview(Pecsetalso, k, Layout.W, Layout.H),
+                runsinview(Pecsetfelso, k, Layout.W, Layout.H), poly, pics, us);
+    rideabort(*D);
+  }
 }
 
 void kepkocka(benchmark::State& st, int egyjatekos) {
@@ -115,14 +188,15 @@ void BM_memcpy_kepernyo(benchmark::State& st) {
 }
 
 #ifdef MOFL_BENCH_CAIRO
-// A picture of the graphics set as a 32-bit surface through the level's palette.
-cairo_surface_t* felulet(const pic8* p, const std::uint8_t* rgb) {
-  cairo_surface_t* f = cairo_image_surface_create(CAIRO_FORMAT_RGB24, p->xsize, p->ysize);
+// The first w columns of a picture of the graphics set (one period of a texture) as a
+// 32-bit surface through the level's palette.
+cairo_surface_t* felulet(const pic8* p, int w, const std::uint8_t* rgb) {
+  cairo_surface_t* f = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, p->ysize);
   cairo_surface_flush(f);
   unsigned char* d = cairo_image_surface_get_data(f);
   const int stride = cairo_image_surface_get_stride(f);
   for (int y = 0; y < p->ysize; y++)
-    for (int x = 0; x < p->xsize; x++) {
+    for (int x = 0; x < w; x++) {
       const std::uint8_t* c = rgb + 3 * p->sor[y][x];
       reinterpret_cast<std::uint32_t*>(d + y * stride)[x] =
           (std::uint32_t)c[0] << 16 | (std::uint32_t)c[1] << 8 | c[2];
@@ -132,26 +206,26 @@ cairo_surface_t* felulet(const pic8* p, const std::uint8_t* rgb) {
 }
 
 // The peer's job, simpler than the frame's (no pictures, grass, objects, bike or
-// clock): the sky texture over the view, then the level's polygons (the same
-// view of them, at the frame's scale) filled with the ground texture, aliased.
+// clock): the ground texture over the view, then the level's polygons filled with the
+// sky texture, aliased, even-odd as the brushes alternate. Both are placed as the frame
+// places them: the screen's rows run upward from its bottom (row 0 of the screen picture
+// is the bottom line of the window), brush pixel centres are whole pixels from the
+// brush's own origin, the ground repeats in brush pixels and the sky scrolls at half
+// the camera's speed from the view's first row.
 void BM_cairo_ketminta(benchmark::State& st) {
   if (!felkeszul(1) || !Plgr || !Plgr->skypic || !Plgr->groundpic || !Pecsetalso) {
     st.SkipWithError("the bench level cannot be played");
     return;
   }
   const std::uint8_t* rgb = selectedrgb();
-  cairo_surface_t* eg = felulet(Plgr->skypic, rgb);
-  cairo_surface_t* fold = felulet(Plgr->groundpic, rgb);
+  cairo_surface_t* eg = felulet(Plgr->skypic, Plgr->skyperiod, rgb);
+  cairo_surface_t* fold = felulet(Plgr->groundpic, Plgr->groundperiod, rgb);
   cairo_pattern_t* egminta = cairo_pattern_create_for_surface(eg);
   cairo_pattern_t* foldminta = cairo_pattern_create_for_surface(fold);
   for (cairo_pattern_t* m : {egminta, foldminta}) {
     cairo_pattern_set_extend(m, CAIRO_EXTEND_REPEAT);
     cairo_pattern_set_filter(m, CAIRO_FILTER_NEAREST);
   }
-  cairo_surface_t* kep = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 640, 480);
-  cairo_t* cr = cairo_create(kep);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   // The camera as the frame places it (its layout is set by one frame first).
   viewinput be;
   rideview(be, *D, 0.0, "00:12:34");
@@ -160,18 +234,30 @@ void BM_cairo_ketminta(benchmark::State& st) {
     st.SkipWithError("no bike in the view");
     return;
   }
-  const double s = Pecsetalso->s;
-  const vekt2 kamera(be.j[0].m->body.r.x - (Layout.m0 + Layout.m1 * be.j[0].lead),
-                     be.j[0].m->body.r.y - Layout.h0);
+  const int W = Layout.W, H = Layout.H;
+  cairo_surface_t* kep = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H);
+  cairo_t* cr = cairo_create(kep);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  const ecset& e = *Pecsetalso;
+  const vekt2 kamera = kamera_of(be);
+  const int xe1 = e.column(kamera.x), re = e.sor(kamera.y);
+  cairo_matrix_t m;
+  cairo_matrix_init(&m, 1, 0, 0, -1, xe1, re + H);
+  cairo_pattern_set_matrix(foldminta, &m);
+  cairo_matrix_init(&m, 1, 0, 0, -1, (xe1 / 2) % Plgr->skyperiod, H);
+  cairo_pattern_set_matrix(egminta, &m);
   for (auto _ : st) {
-    cairo_set_source(cr, egminta);
+    cairo_set_source(cr, foldminta);
     cairo_paint(cr);
     cairo_new_path(cr);
     for (const gyuru* g : Ptop->polygons) {
       if (!g || g->fu)
         continue;
       for (int i = 0; i < g->pontszam; i++) {
-        const double x = (g->vertices[i].x - kamera.x) * s, y = (-g->vertices[i].y - kamera.y) * s;
+        // The simulation's y is the level's negated, as the brushes take it.
+        const double x = (g->vertices[i].x - e.origo.x) * e.s - xe1;
+        const double y = H - ((-g->vertices[i].y - e.origo.y) * e.s - re);
         if (i == 0)
           cairo_move_to(cr, x, y);
         else
@@ -179,10 +265,26 @@ void BM_cairo_ketminta(benchmark::State& st) {
       }
       cairo_close_path(cr);
     }
-    cairo_set_source(cr, foldminta);
+    cairo_set_source(cr, egminta);
     cairo_fill(cr);
     cairo_surface_flush(kep);
     benchmark::DoNotOptimize(cairo_image_surface_get_data(kep));
+  }
+  // How much of the peer's picture is the frame's terrain to the pixel (the lower brush
+  // drawn alone; its pictures and grass make up the rest).
+  {
+    pic8 terrain(W, H);
+    Pecsetalso->kitesz(false, &terrain, kamera, 0, 0, W - 1, H - 1);
+    const unsigned char* d = cairo_image_surface_get_data(kep);
+    const int stride = cairo_image_surface_get_stride(kep);
+    long same = 0;
+    for (int y = 0; y < H; y++)
+      for (int x = 0; x < W; x++) {
+        const std::uint8_t* c = rgb + 3 * terrain.sor[H - 1 - y][x];
+        same += reinterpret_cast<const std::uint32_t*>(d + y * stride)[x] ==
+                ((std::uint32_t)c[0] << 16 | (std::uint32_t)c[1] << 8 | c[2]);
+      }
+    st.counters["same_pixels"] = (double)same / (W * H);
   }
   if (const char* png = std::getenv("MOFL_CAIRO_PNG"))
     cairo_surface_write_to_png(kep, png);
@@ -204,4 +306,16 @@ BENCHMARK(BM_cairo_ketminta);
 BENCHMARK(BM_memcpy_kepernyo);
 BENCHMARK(BM_egymotor);
 BENCHMARK(BM_ketmotor);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  if (std::getenv("MOFL_VIEW_SURVEY")) {
+    survey();
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
