@@ -32,6 +32,7 @@ namespace {
 
 headless* H = nullptr;
 ridedata* D = nullptr;
+int Betoltve = 0; // the internal level loaded now
 
 // Internal level 5: of the 55, its starting view crosses the most brush runs (4286 in
 // the lower brush against 700 to 4040 for the others: two hills with grass, a tree, a
@@ -69,22 +70,20 @@ bool szint(int n) {
   std::snprintf(name, sizeof name, "QWQUU%03d.LEV", n);
   if (Ptop)
     releaselevel();
+  Betoltve = 0;
   if (!floadlevel_p(name) || hibavolt)
     return false;
+  Betoltve = n;
   if (Plgr && Plgr->pal)
     Plgr->pal->set();
   return true;
 }
 
 bool felkeszul(int egyjatekos) {
-  static int betoltve = 0;
   if (!H)
     kornyezet();
-  if (betoltve != benchlevel()) {
-    if (!szint(benchlevel()))
-      return false;
-    betoltve = benchlevel();
-  }
+  if (Betoltve != benchlevel() && !szint(benchlevel()))
+    return false;
   ridestart(*D, egyjatekos, 0);
   Redrawcount = REDRAWFRAMES; // as every ride starts
   return true;
@@ -177,6 +176,25 @@ void kepkocka(benchmark::State& st, int egyjatekos) {
 
 void BM_egymotor(benchmark::State& st) { kepkocka(st, 1); }
 void BM_ketmotor(benchmark::State& st) { kepkocka(st, 0); }
+
+// Building the three brushes of a level, as a load does (zoom 48), High or Low detail.
+// Internal levels 50 and 54 are the largest (181 x 26 and 185 x 24 units).
+void BM_ecsetek(benchmark::State& st) {
+  if (!H)
+    kornyezet();
+  const int n = (int)st.range(0);
+  const bool reszletes = st.range(1) != 0;
+  if (!szint(n)) {
+    st.SkipWithError("the level cannot be loaded");
+    return;
+  }
+  for (auto _ : st) {
+    betoltecseteket(48.0, reszletes);
+    benchmark::DoNotOptimize(Pecsetalso);
+  }
+  st.counters["runs"] = Pecsetalso ? Pecsetalso->nagydarabszam : 0;
+}
+BENCHMARK(BM_ecsetek)->ArgsProduct({{50, 54}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 void BM_memcpy_kepernyo(benchmark::State& st) {
   std::vector<unsigned char> a(640 * 480, 1), b(640 * 480);

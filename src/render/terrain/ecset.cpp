@@ -14,6 +14,7 @@
 ecset* Pecsetalso = nullptr;
 ecset* Pecsetfelso = nullptr;
 ecset* Pecsetview = nullptr;
+bool Brushhints = true;
 
 static const char* const NOMEM = "You do not have enough memory to load this level!";
 static const char* const NOMEM2 = "Try to set the graphich detail to low at the options.";
@@ -135,6 +136,7 @@ void ecset::addszakasz(vekt2 p, vekt2 d) {
 }
 
 void ecset::rendez(int row) {
+  hints[row] = {nullptr, 0};
   mdarab* first = sorok[row];
   int n = 0;
   for (mdarab* p = first->next; p; p = p->next)
@@ -197,7 +199,13 @@ void ecset::rendez(int row) {
   delete[] v;
 }
 
+void ecset::forgethints() {
+  for (rowhint& h : hints)
+    h = {nullptr, 0};
+}
+
 void ecset::tolength(int row) {
+  hints[row] = {nullptr, 0};
   for (mdarab* p = sorok[row]; p; p = p->next)
     p->hossz = p->next ? p->next->hossz - p->hossz : ROWEND;
   cursorA[row] = cursorB[row] = {0, 1};
@@ -318,6 +326,12 @@ void ecset::addbytesor(pxsource forras, int depth, int x1, int x2, int row, int 
   mdarab* p = sorok[row];
   mdarab* q = nullptr;
   int b = k.x;
+  const rowhint h = hints[row];
+  if (Brushhints && h.node && h.x + h.node->hossz - 1 < x1) {
+    q = h.node;
+    b = h.x + q->hossz;
+    p = q->next;
+  }
   while (p && b + p->hossz - 1 < x1) {
     b += p->hossz;
     q = p;
@@ -327,6 +341,8 @@ void ecset::addbytesor(pxsource forras, int depth, int x1, int x2, int row, int 
     belsohiba("addbytesor: no run");
     return;
   }
+  // The run before the first one touched keeps its place and its start.
+  hints[row] = q ? rowhint{q, b - q->hossz} : rowhint{nullptr, 0};
   bool joined = false;
   pxsource a = forras;
   int c = x1 < b ? b : x1;
@@ -376,6 +392,7 @@ void ecset::megszamol() {
     cursorA[r] = cursorB[r] = {rowindex[r], start};
     sorok[r] = rowends[r] = nullptr;
   }
+  forgethints();
   rowindex[sorszam] = i;
   nagydarabszam = i;
 }

@@ -109,15 +109,28 @@ public:
 
   mdarab* newnode();
   void tolength(int row); // positions to lengths
+  void forgethints();     // after runs are taken out of rows
 
 private:
   void init(vekt2 origo, double width, double height, double s, bool upper);
   mdarab* rowends[MAXECSETSOR] = {}; // last node of each row while first built
+  // Where the last addition to a row began its walk: a run of the row that ends before
+  // it and the column of that run's start. Pictures and grass go in mostly from left
+  // to right, so the next addition to the row can start there instead of at the row's
+  // first run; a run ahead of its cursor stays in the row whatever is added after it.
+  struct rowhint {
+    mdarab* node;
+    int x;
+  };
+  rowhint hints[MAXECSETSOR] = {};
   mdarab* beepitegymadarabnyit(int row, mdarab* p, mdarab* q, int b, int g, pxsource a, int c, int d,
                                int e, int fazis, bool& joined);
   void drawrow(ecsetcursor& k, int row, unsigned char* dst, int xe1, int xe2,
                  const unsigned char* skyrow, const unsigned char* groundrow);
 };
+
+// Off: every addition to a row walks it from its first run (the tests build both ways).
+extern bool Brushhints;
 
 // The brushes of the current level.
 extern ecset* Pecsetalso;  // the lower brush
