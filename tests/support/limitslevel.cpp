@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr double E = LIMITS_EXTENT;
 constexpr int COLS = 27, ROWS = 11; // the islands' grid above the floor band
 static_assert(COLS * ROWS == LIMITS_ISLANDS);
 constexpr int GRASSVERTICES = 10;
@@ -17,18 +16,20 @@ constexpr double BAND = 40;       // free height above the floor
 constexpr double MARGIN = 8;      // islands keep this far from the outer walls
 constexpr double ISLANDRADIUS = 1.5;
 
-double colx(const limitsplace& at, double c) { return at.x + MARGIN + c * (E - 2 * MARGIN) / (COLS - 1); }
-double rowy(const limitsplace& at, double r) { return at.y + MARGIN + r * (E - MARGIN - BAND - MARGIN) / (ROWS - 1); }
+double colx(const limitsplace& at, double c) { return at.x + MARGIN + c * (at.width - 2 * MARGIN) / (COLS - 1); }
+double rowy(const limitsplace& at, double r) {
+  return at.y + MARGIN + r * (at.height - MARGIN - BAND - MARGIN) / (ROWS - 1);
+}
 
 // The outer polygon: the floor from left to right in many vertices, then the walls.
 gyuru* outer(const limitsplace& at) {
   gyuru* g = new gyuru(MAXPONT);
   const int floor = MAXPONT - 3;
   for (int i = 0; i < floor; ++i)
-    g->vertices[i] = {at.x + E * i / (floor - 1), at.y + E};
-  g->vertices[floor] = {at.x + E, at.y};
+    g->vertices[i] = {at.x + at.width * i / (floor - 1), at.y + at.height};
+  g->vertices[floor] = {at.x + at.width, at.y};
   g->vertices[floor + 1] = {at.x, at.y};
-  g->vertices[floor + 2] = {at.x, at.y + E / 2};
+  g->vertices[floor + 2] = {at.x, at.y + at.height / 2};
   return g;
 }
 
@@ -45,7 +46,7 @@ gyuru* island(vekt2 c, int n, double phase) {
 // A grass strip on the floor: its widest edge lies in the ground, the others on the floor.
 gyuru* grass(const limitsplace& at, double x1, double x2) {
   gyuru* g = new gyuru(GRASSVERTICES);
-  const double floor = at.y + E;
+  const double floor = at.y + at.height;
   g->vertices[0] = {x1, floor + 1};
   g->vertices[1] = {x2, floor + 1};
   for (int i = 0; i < GRASSVERTICES - 2; ++i)
@@ -56,8 +57,13 @@ gyuru* grass(const limitsplace& at, double x1, double x2) {
 
 } // namespace
 
-vekt2 limits_start(const limitsplace& at) { return {at.x + E - 6, at.y + E - 0.8}; }
-double limits_floor(const limitsplace& at) { return at.y + E; }
+vekt2 limits_start(const limitsplace& at) { return {at.x + at.width - 6, at.y + at.height - 0.8}; }
+
+void limits_add_vertex(topol& t, int k) {
+  gyuru* g = t.polygons[1 + k];
+  g->beszur(0);
+  g->vertices[1] = (g->vertices[0] + g->vertices[2]) * 0.5;
+}
 
 std::unique_ptr<topol> limits_level(const limitsplace& at) {
   auto t = std::make_unique<topol>();
@@ -102,8 +108,8 @@ std::unique_ptr<topol> limits_level(const limitsplace& at) {
   static_assert(PCOLS * PROWS == MAXSPRITE);
   for (int i = 0; i < MAXSPRITE; ++i) {
     const kind& k = kinds[i % (sizeof kinds / sizeof kinds[0])];
-    double x = at.x + 4 + (E - 16) * (i % PCOLS) / (PCOLS - 1);
-    double y = at.y + 2 + (E - 8) * (i / PCOLS) / (PROWS - 1);
+    double x = at.x + 4 + (at.width - 16) * (i % PCOLS) / (PCOLS - 1);
+    double y = at.y + 2 + (at.height - 8) * (i / PCOLS) / (PROWS - 1);
     sp* p = new sp(x, y, k.picture, k.texture, k.mask);
     p->distance = 1 + (i * 37) % 999;
     p->clipping = i % 3;

@@ -20,9 +20,11 @@ constexpr char LIMITS_LGRNAME[] = "limitset";
 constexpr char LIMITS_LEVELNAME[] = "Every limit at once: 300 polygons, 52 objects, 5k!";
 static_assert(sizeof LIMITS_LEVELNAME == LEVELNAMESIZE);
 
-// Where the level lies: its upper-left corner (level y grows downwards).
+// Where the level lies: its upper-left corner (level y grows downwards), and its size
+// (the tests make it one step too large).
 struct limitsplace {
   double x = -LIMITS_EXTENT / 2, y = -LIMITS_EXTENT / 2;
+  double width = LIMITS_EXTENT, height = LIMITS_EXTENT;
 };
 
 // The level: MAXGYURU polygons (one of MAXPONT vertices, LIMITS_VERTICES in all),
@@ -33,6 +35,7 @@ struct limitsplace {
 // for a long ride; everything else lies above the floor's band of 40 units.
 std::unique_ptr<topol> limits_level(const limitsplace& at = {});
 
-// The start object's position and the floor's level y.
+// The start object's position.
 vekt2 limits_start(const limitsplace& at = {});
-double limits_floor(const limitsplace& at = {});
+// Adds a vertex to island k (0 .. LIMITS_ISLANDS - 1) of the level, halfway along its first edge.
+void limits_add_vertex(topol& t, int k);
