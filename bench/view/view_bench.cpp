@@ -27,6 +27,9 @@
 #ifdef MOFL_BENCH_CAIRO
 #include <cairo.h>
 #endif
+#ifdef MOFL_BENCH_LIMITS
+#include "support/limitslevel.h"
+#endif
 
 namespace {
 
@@ -195,6 +198,33 @@ void BM_ecsetek(benchmark::State& st) {
   st.counters["runs"] = Pecsetalso ? Pecsetalso->nagydarabszam : 0;
 }
 BENCHMARK(BM_ecsetek)->ArgsProduct({{50, 54}, {1, 0}})->Unit(benchmark::kMillisecond);
+
+#ifdef MOFL_BENCH_LIMITS
+// The same for the level at every limit of the format (its set is default.lgr's content
+// under the level's own set name).
+void BM_ecsetek_hatarok(benchmark::State& st) {
+  if (!H)
+    kornyezet();
+  std::filesystem::copy_file("lgr/default.lgr", std::string("lgr/") + LIMITS_LGRNAME + ".lgr",
+                             std::filesystem::copy_options::overwrite_existing);
+  if (Ptop)
+    releaselevel();
+  Betoltve = 0;
+  limits_level()->save("limits.lev");
+  if (!floadlevel_p("limits.lev") || hibavolt) {
+    st.SkipWithError("the limits level cannot be loaded");
+    return;
+  }
+  const bool reszletes = st.range(0) != 0;
+  for (auto _ : st) {
+    betoltecseteket(48.0, reszletes);
+    benchmark::DoNotOptimize(Pecsetalso);
+  }
+  st.counters["runs"] = Pecsetalso ? Pecsetalso->nagydarabszam : 0;
+  releaselevel();
+}
+BENCHMARK(BM_ecsetek_hatarok)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+#endif
 
 void BM_memcpy_kepernyo(benchmark::State& st) {
   std::vector<unsigned char> a(640 * 480, 1), b(640 * 480);

@@ -11,6 +11,7 @@
 #include "level/topol.h"
 #include "play/load/loadlevel.h"
 #include "render/terrain/ecset.h"
+#include "support/limitslevel.h"
 #include "support/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -89,5 +90,28 @@ INSTANTIATE_TEST_SUITE_P(Archive, LevelBrushes, testing::Range(1, INTERNALLEVELS
                            std::snprintf(b, sizeof b, "n%02d", i.param);
                            return std::string(b);
                          });
+
+} // namespace
+
+namespace {
+
+// The level at every limit of the format: over a million runs, rows reordered in memory.
+TEST(LimitsLevelBrushes, SameWithAndWithoutRowHints) {
+  fs::create_directory("lgr");
+  fs::create_directory("lev");
+  fs::copy_file(fs::path(MOFL_GAMEDIR) / "lgr/default.lgr", std::string("lgr/") + LIMITS_LGRNAME + ".lgr");
+  limits_level()->save("limits.lev");
+  ASSERT_EQ(floadlevel_p("limits.lev"), 1);
+  Brushhints = true;
+  betoltecseteket(48.0, true);
+  ASSERT_FALSE(hibavolt);
+  ASSERT_GT(Pecsetalso->nagydarabszam, 20 * ECSETBLOCK);
+  const std::vector<long long> hinted = all_three();
+  Brushhints = false;
+  betoltecseteket(48.0, true);
+  ASSERT_FALSE(hibavolt);
+  EXPECT_TRUE(hinted == all_three());
+  releaselevel();
+}
 
 } // namespace

@@ -550,6 +550,11 @@ void betoltecseteket(double zoom, bool reszletes) {
     if (hibavolt)
       return;
   }
+  // Below a few hundred thousand runs the rows fit the caches well enough as they are.
+  if (Brushhints && lo.nodecount() > 20L * ECSETBLOCK)
+    lo.rowordernodes();
+  if (hibavolt)
+    return;
   grass_edge(lo, l);
   if (hibavolt)
     return;

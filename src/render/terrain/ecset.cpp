@@ -76,6 +76,66 @@ mdarab* ecset::newnode() {
   return &current->nodes[used++];
 }
 
+long ecset::nodecount() const {
+  long total = 0;
+  for (const mdarabblokk* b = elsotomb; b; b = b->next)
+    total += b == current ? used : ECSETBLOCK;
+  return total;
+}
+
+void ecset::rowordernodes() {
+  // As many blocks as the pool has (the rows use no more nodes than it gave out), all
+  // taken first, so that running out of memory leaves the rows as they were.
+  const long total = nodecount();
+  ecsetpool fresh;
+  for (long n = 0; n < total || !fresh.elsotomb; n += ECSETBLOCK) {
+    mdarabblokk* b = new (std::nothrow) mdarabblokk;
+    if (!b) {
+      hiba(NOMEM, NOMEM2);
+      return;
+    }
+    b->next = nullptr;
+    if (fresh.current)
+      fresh.current->next = b;
+    else
+      fresh.elsotomb = b;
+    fresh.current = b;
+  }
+  mdarabblokk* blk = fresh.elsotomb;
+  int used_ = 0;
+  for (int r = 0; r < sorszam; ++r) {
+    mdarab* last = nullptr;
+    for (mdarab* p = sorok[r]; p; p = p->next) {
+      if (used_ >= ECSETBLOCK) {
+        blk = blk->next;
+        used_ = 0;
+      }
+      mdarab* n = &blk->nodes[used_++];
+      *n = *p;
+      n->next = nullptr;
+      if (last)
+        last->next = n;
+      else
+        sorok[r] = n;
+      last = n;
+    }
+    rowends[r] = last;
+  }
+  forgethints();
+  // New nodes go on after the copies; the blocks after them are given back.
+  deletemdarabok();
+  for (mdarabblokk* b = blk->next; b;) {
+    mdarabblokk* n = b->next;
+    delete b;
+    b = n;
+  }
+  blk->next = nullptr;
+  elsotomb = fresh.elsotomb;
+  current = blk;
+  used = used_;
+  fresh.elsotomb = fresh.current = nullptr;
+}
+
 void ecsetpool::deletemdarabok() {
   while (elsotomb) {
     mdarabblokk* n = elsotomb->next;

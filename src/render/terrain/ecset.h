@@ -110,6 +110,11 @@ public:
   mdarab* newnode();
   void tolength(int row); // positions to lengths
   void forgethints();     // after runs are taken out of rows
+  // Copies every row's runs into a new pool, row after row, so that the passes over
+  // all rows read memory in order instead of jumping between the blocks the runs were
+  // first taken from. Rows keep every run, in order.
+  void rowordernodes();
+  long nodecount() const; // nodes the pool has given out
 
 private:
   void init(vekt2 origo, double width, double height, double s, bool upper);
@@ -129,7 +134,8 @@ private:
                  const unsigned char* skyrow, const unsigned char* groundrow);
 };
 
-// Off: every addition to a row walks it from its first run (the tests build both ways).
+// Off: every addition to a row walks it from its first run, and a large brush's runs
+// stay where they were first made (the tests build both ways).
 extern bool Brushhints;
 
 // The brushes of the current level.
