@@ -21,7 +21,9 @@
 #include "play/ride/lejatszo.h"
 #include "gfx/paletta.h"
 #include "gfx/pic8.h"
+#include "render/drawbike.h"
 #include "render/terrain/ecset.h"
+#include "sim/motor.h"
 #include "sim/world.h"
 
 #ifdef MOFL_BENCH_CAIRO
@@ -120,9 +122,24 @@ vekt2 kamera_of(const viewinput& be) {
   return vekt2(be.j[0].m->body.r.x - (Layout.m0 + Layout.m1 * be.j[0].lead), be.j[0].m->body.r.y - Layout.h0);
 }
 
-// For each internal level: the brush runs in its starting view and the time of its frame.
+// A hash of the frame drawview shows now, to tell that a faster renderer draws the same.
+unsigned long long framehash(const viewinput& be) {
+  H->keep_frames = true;
+  H->frames.clear();
+  drawview(be);
+  unsigned long long h = 1469598103934665603ull;
+  if (!H->frames.empty())
+    for (std::uint8_t c : H->frames.back().pixels)
+      h = (h ^ c) * 1099511628211ull;
+  H->keep_frames = false;
+  H->frames.clear();
+  return h;
+}
+
+// For each internal level: the brush runs in its starting view, the time of its frame and
+// hashes of its frames with one bike and in split screen (at a few camera places).
 void survey() {
-  std::printf("level  lower runs  upper runs  polygons  pictures  frame us\n");
+  std::printf("level  lower runs  upper runs  polygons  pictures  frame us  frame hashes\n");
   for (int n = 1; n <= INTERNALLEVELS; n++) {
     if (!H)
       kornyezet();
@@ -147,8 +164,24 @@ void survey() {
     for (int i = 0; i < frames; i++)
       drawview(be);
     const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / frames;
-    std::printf("%5d  %10ld  %10ld  %8d  %8d  %8.1f\n", n, runsinview(Pecsetalso, k, Layout.W, Layout.H),
+    std::printf("%5d  %10ld  %10ld  %8d  %8d  %8.1f", n, runsinview(Pecsetalso, k, Layout.W, Layout.H),
                 runsinview(Pecsetfelso, k, Layout.W, Layout.H), poly, pics, us);
+    // The bike moved by hand along the level (and turned), so that the camera sees more of it.
+    motor& m = World.bikes[0];
+    const vekt2 start = m.body.r;
+    for (int i = 0; i < 6; i++) {
+      m.body.r = start + vekt2(7.3 * i, -0.37 * i);
+      m.body.angle = 0.4 * i;
+      std::printf(" %016llx", framehash(be));
+    }
+    m.body.r = start;
+    rideabort(*D);
+    ridestart(*D, 0, 0);
+    Redrawcount = REDRAWFRAMES;
+    rideview(be, *D, 0.0, "00:12:34");
+    for (int i = 0; i < REDRAWFRAMES + 1; i++)
+      drawview(be);
+    std::printf(" %016llx\n", framehash(be));
     rideabort(*D);
   }
 }
@@ -178,6 +211,34 @@ void kepkocka(benchmark::State& st, int egyjatekos) {
 }
 
 void BM_egymotor(benchmark::State& st) { kepkocka(st, 1); }
+
+// The frame's parts alone, on a picture of the view's size, to show where its time goes:
+// 0 the lower brush, 1 the upper brush, 2 the bike.
+void BM_reszek(benchmark::State& st) {
+  if (!felkeszul(1)) {
+    st.SkipWithError("the bench level cannot be played");
+    return;
+  }
+  viewinput be;
+  rideview(be, *D, 0.0, "00:12:34");
+  drawview(be);
+  const vekt2 k = kamera_of(be);
+  pic8 v(Layout.W, Layout.H);
+  const int mit = (int)st.range(0);
+  for (auto _ : st) {
+    if (mit == 0)
+      Pecsetalso->kitesz(false, &v, k, 0, 0, Layout.W - 1, Layout.H - 1);
+    else if (mit == 1)
+      Pecsetfelso->kitesz(false, &v, k, 0, 0, Layout.W - 1, Layout.H - 1);
+    else
+      drawbike(&v, k, zoom, *be.j[0].m, be.j[0].rajz, Plgr->bikes[0], Plgr->flag);
+    benchmark::DoNotOptimize(v.sor[0]);
+    benchmark::ClobberMemory();
+  }
+  st.SetLabel(mit == 0 ? "lower brush" : mit == 1 ? "upper brush" : "bike");
+  rideabort(*D);
+}
+BENCHMARK(BM_reszek)->DenseRange(0, 2);
 void BM_ketmotor(benchmark::State& st) { kepkocka(st, 0); }
 
 // Building the three brushes of a level, as a load does (zoom 48), High or Low detail.
