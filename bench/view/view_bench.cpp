@@ -298,7 +298,8 @@ void BM_memcpy_kepernyo(benchmark::State& st) {
 
 #ifdef MOFL_BENCH_CAIRO
 // The first w columns of a picture of the graphics set (one period of a texture) as a
-// 32-bit surface through the level's palette.
+// 32-bit surface through the level's palette, upside down: the screen's rows run upward,
+// and a pattern placed by a translation alone keeps the library on its fast paths.
 cairo_surface_t* felulet(const pic8* p, int w, const std::uint8_t* rgb) {
   cairo_surface_t* f = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, p->ysize);
   cairo_surface_flush(f);
@@ -306,7 +307,7 @@ cairo_surface_t* felulet(const pic8* p, int w, const std::uint8_t* rgb) {
   const int stride = cairo_image_surface_get_stride(f);
   for (int y = 0; y < p->ysize; y++)
     for (int x = 0; x < w; x++) {
-      const std::uint8_t* c = rgb + 3 * p->sor[y][x];
+      const std::uint8_t* c = rgb + 3 * p->sor[p->ysize - 1 - y][x];
       reinterpret_cast<std::uint32_t*>(d + y * stride)[x] =
           (std::uint32_t)c[0] << 16 | (std::uint32_t)c[1] << 8 | c[2];
     }
@@ -351,10 +352,14 @@ void BM_cairo_ketminta(benchmark::State& st) {
   const ecset& e = *Pecsetalso;
   const vekt2 kamera = kamera_of(be);
   const int xe1 = e.column(kamera.x), re = e.sor(kamera.y);
+  // Device row d shows picture row (r + H - 1 - d) mod the picture's height (r: the
+  // view's first brush row, 0 for the sky); on the upside-down surface that is row
+  // (d - r - H) mod the height.
+  auto felfele = [&](const pic8* p, int r) { return (double)(((-(r + H)) % p->ysize + p->ysize) % p->ysize); };
   cairo_matrix_t m;
-  cairo_matrix_init(&m, 1, 0, 0, -1, xe1, re + H);
+  cairo_matrix_init_translate(&m, xe1, felfele(Plgr->groundpic, re));
   cairo_pattern_set_matrix(foldminta, &m);
-  cairo_matrix_init(&m, 1, 0, 0, -1, (xe1 / 2) % Plgr->skyperiod, H);
+  cairo_matrix_init_translate(&m, (xe1 / 2) % Plgr->skyperiod, felfele(Plgr->skypic, 0));
   cairo_pattern_set_matrix(egminta, &m);
   for (auto _ : st) {
     cairo_set_source(cr, foldminta);
