@@ -26,7 +26,7 @@ std::vector<std::uint8_t> screen() {
 
 // The conversion the backend runs (the byte-table path where the processor has it),
 // and the scalar path beside it.
-static void konverzio(benchmark::State& st, void (*f)(const std::uint8_t*, int, int, const std::uint32_t*, void*, int)) {
+static void convert(benchmark::State& st, void (*f)(const std::uint8_t*, int, int, const std::uint32_t*, void*, int)) {
   std::vector<std::uint8_t> src = screen(), rgb(768);
   for (int i = 0; i < 768; i++)
     rgb[i] = (std::uint8_t)(i * 7);
@@ -40,10 +40,10 @@ static void konverzio(benchmark::State& st, void (*f)(const std::uint8_t*, int, 
   st.SetBytesProcessed((int64_t)st.iterations() * (int64_t)PIXELS * 4);
   st.SetLabel(f == palette_convert && palette_vector_available() ? "byte tables" : "scalar");
 }
-static void BM_present_konverzio(benchmark::State& st) { konverzio(st, palette_convert); }
+static void BM_present_konverzio(benchmark::State& st) { convert(st, palette_convert); }
 BENCHMARK(BM_present_konverzio);
-static void BM_present_skalar(benchmark::State& st) { konverzio(st, palette_convert_scalar); }
-BENCHMARK(BM_present_skalar);
+static void BM_present_scalar(benchmark::State& st) { convert(st, palette_convert_scalar); }
+BENCHMARK(BM_present_scalar);
 
 static void BM_memcpy_texture(benchmark::State& st) {
   std::vector<std::uint32_t> a(PIXELS, 7), b(PIXELS);

@@ -37,22 +37,22 @@ namespace {
 
 headless* H = nullptr;
 ridedata* D = nullptr;
-int Betoltve = 0; // the internal level loaded now
+int Loadedlevel = 0; // the internal level loaded now
 
 // Internal level 5: of the 55, its starting view crosses the most brush runs (4286 in
 // the lower brush against 700 to 4040 for the others: two hills with grass, a tree, a
 // bush and a sign in front of the sky), and its frame is among the slowest.
 // MOFL_VIEW_SURVEY=1 prints the table it was chosen from.
-constexpr int SURULEVEL = 5;
+constexpr int DENSELEVEL = 5;
 
 int benchlevel() {
   const char* e = std::getenv("MOFL_VIEW_LEVEL");
-  int n = e ? std::atoi(e) : SURULEVEL;
-  return n >= 1 && n <= INTERNALLEVELS ? n : SURULEVEL;
+  int n = e ? std::atoi(e) : DENSELEVEL;
+  return n >= 1 && n <= INTERNALLEVELS ? n : DENSELEVEL;
 }
 
 // The built game's archive and default graphics set, in a scratch directory.
-void kornyezet() {
+void gamedata_setup() {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / "moflbench-view";
   fs::create_directories(dir);
@@ -70,15 +70,15 @@ void kornyezet() {
   D = new ridedata();
 }
 
-bool szint(int n) {
+bool loadinternal(int n) {
   char name[16];
   std::snprintf(name, sizeof name, "QWQUU%03d.LEV", n);
   if (Ptop)
     releaselevel();
-  Betoltve = 0;
+  Loadedlevel = 0;
   if (!floadlevel_p(name) || hibavolt)
     return false;
-  Betoltve = n;
+  Loadedlevel = n;
   if (Plgr && Plgr->pal)
     Plgr->pal->set();
   return true;
@@ -86,8 +86,8 @@ bool szint(int n) {
 
 bool felkeszul(int egyjatekos) {
   if (!H)
-    kornyezet();
-  if (Betoltve != benchlevel() && !szint(benchlevel()))
+    gamedata_setup();
+  if (Loadedlevel != benchlevel() && !loadinternal(benchlevel()))
     return false;
   ridestart(*D, egyjatekos, 0);
   Redrawcount = REDRAWFRAMES; // as every ride starts
@@ -118,7 +118,7 @@ long runsinview(const ecset* e, vekt2 kamera, int w, int h) {
   return n;
 }
 
-vekt2 kamera_of(const viewinput& be) {
+vekt2 camera_of(const viewinput& be) {
   return vekt2(be.j[0].m->body.r.x - (Layout.m0 + Layout.m1 * be.j[0].lead), be.j[0].m->body.r.y - Layout.h0);
 }
 
@@ -142,8 +142,8 @@ void survey() {
   std::printf("level  lower runs  upper runs  polygons  pictures  frame us  frame hashes\n");
   for (int n = 1; n <= INTERNALLEVELS; n++) {
     if (!H)
-      kornyezet();
-    if (!szint(n)) {
+      gamedata_setup();
+    if (!loadinternal(n)) {
       std::printf("%5d  does not load\n", n);
       continue;
     }
@@ -153,7 +153,7 @@ void survey() {
     rideview(be, *D, 0.0, "00:12:34");
     for (int i = 0; i < REDRAWFRAMES + 1; i++)
       drawview(be);
-    const vekt2 k = kamera_of(be);
+    const vekt2 k = camera_of(be);
     int poly = 0, pics = 0;
     for (const gyuru* g : Ptop->polygons)
       poly += g != nullptr;
@@ -214,7 +214,7 @@ void BM_egymotor(benchmark::State& st) { kepkocka(st, 1); }
 
 // The frame's parts alone, on a picture of the view's size, to show where its time goes:
 // 0 the lower brush, 1 the upper brush, 2 the bike.
-void BM_reszek(benchmark::State& st) {
+void BM_frameparts(benchmark::State& st) {
   if (!felkeszul(1)) {
     st.SkipWithError("the bench level cannot be played");
     return;
@@ -222,69 +222,70 @@ void BM_reszek(benchmark::State& st) {
   viewinput be;
   rideview(be, *D, 0.0, "00:12:34");
   drawview(be);
-  const vekt2 k = kamera_of(be);
+  const vekt2 k = camera_of(be);
   pic8 v(Layout.W, Layout.H);
-  const int mit = (int)st.range(0);
+  const int what = (int)st.range(0);
   for (auto _ : st) {
-    if (mit == 0)
+    if (what == 0)
       Pecsetalso->kitesz(false, &v, k, 0, 0, Layout.W - 1, Layout.H - 1);
-    else if (mit == 1)
+    else if (what == 1)
       Pecsetfelso->kitesz(false, &v, k, 0, 0, Layout.W - 1, Layout.H - 1);
     else
       drawbike(&v, k, zoom, *be.j[0].m, be.j[0].rajz, Plgr->bikes[0], Plgr->flag);
     benchmark::DoNotOptimize(v.sor[0]);
     benchmark::ClobberMemory();
   }
-  st.SetLabel(mit == 0 ? "lower brush" : mit == 1 ? "upper brush" : "bike");
+  st.SetLabel(what == 0 ? "lower brush" : what == 1 ? "upper brush" : "bike");
   rideabort(*D);
 }
-BENCHMARK(BM_reszek)->DenseRange(0, 2);
+BENCHMARK(BM_frameparts)->DenseRange(0, 2);
 void BM_ketmotor(benchmark::State& st) { kepkocka(st, 0); }
 
 // Building the three brushes of a level, as a load does (zoom 48), High or Low detail.
 // Internal levels 50 and 54 are the largest (181 x 26 and 185 x 24 units).
-void BM_ecsetek(benchmark::State& st) {
+void BM_brushes(benchmark::State& st) {
   if (!H)
-    kornyezet();
+    gamedata_setup();
   const int n = (int)st.range(0);
-  const bool reszletes = st.range(1) != 0;
-  if (!szint(n)) {
+  const bool high = st.range(1) != 0;
+  if (!loadinternal(n)) {
     st.SkipWithError("the level cannot be loaded");
     return;
   }
   for (auto _ : st) {
-    betoltecseteket(48.0, reszletes);
+    betoltecseteket(48.0, high);
     benchmark::DoNotOptimize(Pecsetalso);
   }
   st.counters["runs"] = Pecsetalso ? Pecsetalso->nagydarabszam : 0;
+  Loadedlevel = 0; // its brushes may be Low detail now: a frame loads its level again
 }
-BENCHMARK(BM_ecsetek)->ArgsProduct({{50, 54}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_brushes)->ArgsProduct({{50, 54}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 #ifdef MOFL_BENCH_LIMITS
 // The same for the level at every limit of the format (its set is default.lgr's content
 // under the level's own set name).
-void BM_ecsetek_hatarok(benchmark::State& st) {
+void BM_brushes_limits(benchmark::State& st) {
   if (!H)
-    kornyezet();
+    gamedata_setup();
   std::filesystem::copy_file("lgr/default.lgr", std::string("lgr/") + LIMITS_LGRNAME + ".lgr",
                              std::filesystem::copy_options::overwrite_existing);
   if (Ptop)
     releaselevel();
-  Betoltve = 0;
+  Loadedlevel = 0;
   limits_level()->save("limits.lev");
   if (!floadlevel_p("limits.lev") || hibavolt) {
     st.SkipWithError("the limits level cannot be loaded");
     return;
   }
-  const bool reszletes = st.range(0) != 0;
+  const bool high = st.range(0) != 0;
   for (auto _ : st) {
-    betoltecseteket(48.0, reszletes);
+    betoltecseteket(48.0, high);
     benchmark::DoNotOptimize(Pecsetalso);
   }
   st.counters["runs"] = Pecsetalso ? Pecsetalso->nagydarabszam : 0;
   releaselevel();
 }
-BENCHMARK(BM_ecsetek_hatarok)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_brushes_limits)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 #endif
 
 void BM_memcpy_kepernyo(benchmark::State& st) {
@@ -350,16 +351,16 @@ void BM_cairo_ketminta(benchmark::State& st) {
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   const ecset& e = *Pecsetalso;
-  const vekt2 kamera = kamera_of(be);
+  const vekt2 kamera = camera_of(be);
   const int xe1 = e.column(kamera.x), re = e.sor(kamera.y);
   // Device row d shows picture row (r + H - 1 - d) mod the picture's height (r: the
   // view's first brush row, 0 for the sky); on the upside-down surface that is row
   // (d - r - H) mod the height.
-  auto felfele = [&](const pic8* p, int r) { return (double)(((-(r + H)) % p->ysize + p->ysize) % p->ysize); };
+  auto flippedrow = [&](const pic8* p, int r) { return (double)(((-(r + H)) % p->ysize + p->ysize) % p->ysize); };
   cairo_matrix_t m;
-  cairo_matrix_init_translate(&m, xe1, felfele(Plgr->groundpic, re));
+  cairo_matrix_init_translate(&m, xe1, flippedrow(Plgr->groundpic, re));
   cairo_pattern_set_matrix(foldminta, &m);
-  cairo_matrix_init_translate(&m, (xe1 / 2) % Plgr->skyperiod, felfele(Plgr->skypic, 0));
+  cairo_matrix_init_translate(&m, (xe1 / 2) % Plgr->skyperiod, flippedrow(Plgr->skypic, 0));
   cairo_pattern_set_matrix(egminta, &m);
   for (auto _ : st) {
     cairo_set_source(cr, foldminta);
