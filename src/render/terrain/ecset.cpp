@@ -552,11 +552,17 @@ void ecset::kitesz(bool kb, pic8* view, vekt2 o, int x1, int y1, int x2, int y2)
   int goff = xe1 % l->groundperiod;
   int soff = (xe1 / 2) % l->skyperiod;
   ecsetcursor* ks = kb ? cursorB : cursorA;
+  // The texture rows step with the view's rows: counted, not divided out at every row.
+  int grr = re % gk->ysize, srr = 0;
   for (int i = y1; i <= y2; ++i) {
     int row = re + i - y1;
-    const unsigned char* grow = gk->sor[row % gk->ysize] + goff;
-    const unsigned char* srow = sk->sor[(i - y1) % sk->ysize] + soff;
+    const unsigned char* grow = gk->sor[grr] + goff;
+    const unsigned char* srow = sk->sor[srr] + soff;
     drawrow(ks[row], row, view->sor[i] + x1, xe1, xe2, srow, grow);
+    if (++grr == gk->ysize)
+      grr = 0;
+    if (++srr == sk->ysize)
+      srr = 0;
   }
 }
 
