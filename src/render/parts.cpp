@@ -69,18 +69,40 @@ static inline bool savkoz(const edgeline& A, const edgeline& B, double y0, doubl
 }
 
 // to[i] = from[i] where from[i] is not the clear colour, for i < n; nothing past n is touched.
+// Laying a block over twice gives what laying it once gives, so the last block of a row
+// overlaps the one before it instead of falling back to single bytes.
 static inline void overlay(unsigned char* to, const unsigned char* from, int n, unsigned char clear) {
-  int i = 0;
 #if defined(__SSE2__)
   const __m128i c = _mm_set1_epi8((char)clear);
-  for (; i + 16 <= n; i += 16) {
+  auto lay = [&](__m128i f, __m128i t) {
+    const __m128i keep = _mm_cmpeq_epi8(f, c);
+    return _mm_or_si128(_mm_and_si128(keep, t), _mm_andnot_si128(keep, f));
+  };
+  auto lay16 = [&](int i) {
     const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
     const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
-    const __m128i keep = _mm_cmpeq_epi8(f, c);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(_mm_and_si128(keep, t), _mm_andnot_si128(keep, f)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), lay(f, t));
+  };
+  auto lay8 = [&](int i) {
+    const __m128i f = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + i));
+    const __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(to + i));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + i), lay(f, t));
+  };
+  if (n >= 16) {
+    int i = 0;
+    for (; i + 16 <= n; i += 16)
+      lay16(i);
+    if (i < n)
+      lay16(n - 16);
+    return;
+  }
+  if (n >= 8) {
+    lay8(0);
+    lay8(n - 8);
+    return;
   }
 #endif
-  for (; i < n; i++) {
+  for (int i = 0; i < n; i++) {
     const unsigned char f = from[i];
     const unsigned char m = (unsigned char)-(f != clear); // all ones where the picture shows
     to[i] = (unsigned char)((to[i] & ~m) | (f & m));
@@ -161,7 +183,10 @@ static void negyszog(const partdraw& p, const kiskep* k, vekt2 C[4]) {
       lb = W + 4.0;
     if (la > lb)
       continue;
-    int a = (int)std::ceil(la), b = (int)std::floor(lb);
+    // Ceiling and floor through the truncation (la and lb lie within [-4, W + 4]).
+    int a = (int)la, b = (int)lb;
+    a += a < la;
+    b -= b > lb;
     while ((a + 0.5) - rx < lo && a <= b)
       a++;
     while ((a - 0.5) - rx >= lo && a > -4)
