@@ -558,7 +558,10 @@ void ecset::kitesz(bool kb, pic8* view, vekt2 o, int x1, int y1, int x2, int y2)
     int row = re + i - y1;
     const unsigned char* grow = gk->sor[grr] + goff;
     const unsigned char* srow = sk->sor[srr] + soff;
-    drawrow(ks[row], row, view->sor[i] + x1, xe1, xe2, srow, grow);
+    // Most rows of the upper brush are one empty run: nothing to draw, no cursor to move.
+    const int lo = rowindex[row];
+    if (!(rowindex[row + 1] - lo == 1 && nagydarabtomb[lo].forras == PX_URES))
+      drawrow(ks[row], row, view->sor[i] + x1, xe1, xe2, srow, grow);
     if (++grr == gk->ysize)
       grr = 0;
     if (++srr == sk->ysize)
