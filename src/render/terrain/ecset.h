@@ -119,10 +119,10 @@ public:
 private:
   void init(vekt2 origo, double width, double height, double s, bool upper);
   mdarab* rowends[MAXECSETSOR] = {}; // last node of each row while first built
-  // Where the last addition to a row began its walk: a run of the row that ends before
-  // it and the column of that run's start. Pictures and grass go in mostly from left
-  // to right, so the next addition to the row can start there instead of at the row's
-  // first run; a run ahead of its cursor stays in the row whatever is added after it.
+  // Where the last addition to a row began: the run before the first one it touched
+  // (which keeps its place and its start whatever the addition does) and that run's
+  // start column. Pictures and grass go in mostly from left to right, so the next
+  // addition to the row walks on from there instead of from the row's first run.
   struct rowhint {
     mdarab* node;
     int x;
