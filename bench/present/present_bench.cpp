@@ -24,7 +24,9 @@ std::vector<std::uint8_t> screen() {
 }
 } // namespace
 
-static void BM_present_konverzio(benchmark::State& st) {
+// The conversion the backend runs (the byte-table path where the processor has it),
+// and the scalar path beside it.
+static void convert(benchmark::State& st, void (*f)(const std::uint8_t*, int, int, const std::uint32_t*, void*, int)) {
   std::vector<std::uint8_t> src = screen(), rgb(768);
   for (int i = 0; i < 768; i++)
     rgb[i] = (std::uint8_t)(i * 7);
@@ -32,12 +34,16 @@ static void BM_present_konverzio(benchmark::State& st) {
   palette_words(rgb.data(), words);
   std::vector<std::uint32_t> tex(PIXELS);
   for (auto _ : st) {
-    palette_convert(src.data(), SCREENW, SCREENH, words, tex.data(), SCREENW * 4);
+    f(src.data(), SCREENW, SCREENH, words, tex.data(), SCREENW * 4);
     benchmark::ClobberMemory();
   }
   st.SetBytesProcessed((int64_t)st.iterations() * (int64_t)PIXELS * 4);
+  st.SetLabel(f == palette_convert && palette_vector_available() ? "byte tables" : "scalar");
 }
+static void BM_present_konverzio(benchmark::State& st) { convert(st, palette_convert); }
 BENCHMARK(BM_present_konverzio);
+static void BM_present_scalar(benchmark::State& st) { convert(st, palette_convert_scalar); }
+BENCHMARK(BM_present_scalar);
 
 static void BM_memcpy_texture(benchmark::State& st) {
   std::vector<std::uint32_t> a(PIXELS, 7), b(PIXELS);

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "gfx/lgr/lgrfile.h"
 #include "gfx/pic8.h"
 
@@ -24,37 +28,85 @@ static inline long long kerekit(double x) {
 
 static vekt2 lapit(const partdraw& p, vekt2 a) { return a - p.e * ((a * p.e) * (1.0 - p.c)); }
 
-// x of the line through P and Q at height y, computed from the lower end point so
-// that a mirrored line gives the exact negative. False for a horizontal line.
-static bool egyenesx(vekt2 P, vekt2 Q, double y, double& x) {
-  if (P.y > Q.y) {
-    vekt2 c = P;
-    P = Q;
-    Q = c;
+// A line through P and Q, kept from its lower end point so that a mirrored line gives
+// the exact negative; x at a height is worked out as before for every row, with the
+// slope's division made once.
+struct edgeline {
+  vekt2 P;
+  double k = 0;
+  bool flat = true; // horizontal: no x at any height
+  edgeline(vekt2 a, vekt2 b) {
+    if (a.y > b.y) {
+      vekt2 c = a;
+      a = b;
+      b = c;
+    }
+    P = a;
+    flat = !(b.y > a.y);
+    if (!flat)
+      k = (b.x - a.x) / (b.y - a.y);
   }
-  if (!(Q.y > P.y))
-    return false;
-  x = P.x + (y - P.y) * ((Q.x - P.x) / (Q.y - P.y));
-  return true;
-}
+  double x(double y) const { return P.x + (y - P.y) * k; }
+};
 
 // The x range of a row between two parallel lines; false when the row misses it.
-static bool savkoz(vekt2 a0, vekt2 a1, vekt2 b0, vekt2 b1, double y, double& lo, double& hi) {
-  double xa, xb;
-  bool ha = egyenesx(a0, a1, y, xa), hb = egyenesx(b0, b1, y, xb);
-  if (ha && hb) {
+// y0 and y1 bound the rows between two horizontal lines.
+static inline bool savkoz(const edgeline& A, const edgeline& B, double y0, double y1, double y, double& lo,
+                          double& hi) {
+  if (!A.flat && !B.flat) {
+    const double xa = A.x(y), xb = B.x(y);
     lo = xa < xb ? xa : xb;
     hi = xa < xb ? xb : xa;
     return true;
   }
-  if (ha || hb)
+  if (!A.flat || !B.flat)
     return false; // not parallel: a collapsed part
-  double y0 = a0.y < b0.y ? a0.y : b0.y, y1 = a0.y < b0.y ? b0.y : a0.y;
   if (y < y0 || y > y1)
     return false;
   lo = -1e300;
   hi = 1e300;
   return true;
+}
+
+// to[i] = from[i] where from[i] is not the clear colour, for i < n; nothing past n is touched.
+// Laying a block over twice gives what laying it once gives, so the last block of a row
+// overlaps the one before it instead of falling back to single bytes.
+static inline void overlay(unsigned char* to, const unsigned char* from, int n, unsigned char clear) {
+#if defined(__SSE2__)
+  const __m128i c = _mm_set1_epi8((char)clear);
+  auto lay = [&](__m128i f, __m128i t) {
+    const __m128i keep = _mm_cmpeq_epi8(f, c);
+    return _mm_or_si128(_mm_and_si128(keep, t), _mm_andnot_si128(keep, f));
+  };
+  auto lay16 = [&](int i) {
+    const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), lay(f, t));
+  };
+  auto lay8 = [&](int i) {
+    const __m128i f = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + i));
+    const __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(to + i));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + i), lay(f, t));
+  };
+  if (n >= 16) {
+    int i = 0;
+    for (; i + 16 <= n; i += 16)
+      lay16(i);
+    if (i < n)
+      lay16(n - 16);
+    return;
+  }
+  if (n >= 8) {
+    lay8(0);
+    lay8(n - 8);
+    return;
+  }
+#endif
+  for (int i = 0; i < n; i++) {
+    const unsigned char f = from[i];
+    const unsigned char m = (unsigned char)-(f != clear); // all ones where the picture shows
+    to[i] = (unsigned char)((to[i] & ~m) | (f & m));
+  }
 }
 
 // The parallelogram with corners C[0] = O, C[1] = O + X, C[2] = O + Y, C[3] = O + X + Y
@@ -109,11 +161,16 @@ static void negyszog(const partdraw& p, const kiskep* k, vekt2 C[4]) {
   const long long Eh = kerekit(kt * (h - 1) * 32768.0);
   const unsigned char atl = k->transparent;
   const unsigned char* kep = k->kep;
+  constexpr int ROWMAX = 1024;
+  alignas(16) unsigned char sor[ROWMAX];
 
+  const edgeline e02(C[0], C[2]), e13(C[1], C[3]), e01(C[0], C[1]), e23(C[2], C[3]);
+  const double s0y = C[0].y < C[1].y ? C[0].y : C[1].y, s1y = C[0].y < C[1].y ? C[1].y : C[0].y;
+  const double t0y = C[0].y < C[2].y ? C[0].y : C[2].y, t1y = C[0].y < C[2].y ? C[2].y : C[0].y;
   for (int py = sorfelso; py >= soralso; py--) {
     const double yr = (py + 0.5) - ry;
     double slo, shi, tlo, thi;
-    if (!savkoz(C[0], C[2], C[1], C[3], yr, slo, shi) || !savkoz(C[0], C[1], C[2], C[3], yr, tlo, thi))
+    if (!savkoz(e02, e13, s0y, s1y, yr, slo, shi) || !savkoz(e01, e23, t0y, t1y, yr, tlo, thi))
       continue;
     const double lo = slo > tlo ? slo : tlo, hi = shi < thi ? shi : thi;
     if (lo > hi)
@@ -126,7 +183,10 @@ static void negyszog(const partdraw& p, const kiskep* k, vekt2 C[4]) {
       lb = W + 4.0;
     if (la > lb)
       continue;
-    int a = (int)std::ceil(la), b = (int)std::floor(lb);
+    // Ceiling and floor through the truncation (la and lb lie within [-4, W + 4]).
+    int a = (int)la, b = (int)lb;
+    a += a < la;
+    b -= b > lb;
     while ((a + 0.5) - rx < lo && a <= b)
       a++;
     while ((a - 0.5) - rx >= lo && a > -4)
@@ -159,13 +219,19 @@ static void negyszog(const partdraw& p, const kiskep* k, vekt2 C[4]) {
       // Both ends inside the picture: so is every pixel between them.
       std::int32_t a32 = (std::int32_t)A, b32 = (std::int32_t)B;
       const std::int32_t da32 = (std::int32_t)dA, db32 = (std::int32_t)dB;
-      // Every pixel written back, its old value where the picture is clear:
-      // a select instead of a branch that the picture's edges mispredict.
-      for (int px = a; px <= b; px++, a32 += da32, b32 += db32) {
-        const unsigned char c = kep[(b32 >> 16) * KISKEPSTRIDE + (a32 >> 16)];
-        const unsigned char d = cel[px];
-        cel[px] = c == atl ? d : c;
+      // The row's picture pixels first, then laid over the view sixteen at a time
+      // where they are not clear: no branch on the picture's edges, which mispredict.
+      const int n = b - a + 1;
+      if (n > ROWMAX) {
+        for (int px = a; px <= b; px++, a32 += da32, b32 += db32) {
+          const unsigned char c = kep[(b32 >> 16) * KISKEPSTRIDE + (a32 >> 16)];
+          cel[px] = c == atl ? cel[px] : c;
+        }
+        continue;
       }
+      for (int i = 0; i < n; i++, a32 += da32, b32 += db32)
+        sor[i] = kep[(b32 >> 16) * KISKEPSTRIDE + (a32 >> 16)];
+      overlay(cel + a, sor, n, atl);
       continue;
     }
     for (int px = a; px <= b; px++, A += dA, B += dB) {

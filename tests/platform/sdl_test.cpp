@@ -160,6 +160,30 @@ TEST(sdl, palette_conversion_writes_each_pixel_and_only_the_rows) {
   }
 }
 
+// The byte-table path gives the scalar path's bytes: every colour in every position of
+// a 64-pixel group (both halves of the table, bit 7 either way), row tails of every
+// length past the last group, a wider pitch left alone, and an alpha that varies.
+TEST(sdl, palette_conversion_paths_write_the_same_bytes) {
+  if (!palette_vector_available())
+    GTEST_SKIP() << "this processor has no 64-byte byte permutes";
+  std::uint32_t opaque[256], varied[256];
+  for (int i = 0; i < 256; ++i) {
+    opaque[i] = 0xff000000u | (std::uint32_t)(i * 2654435761u >> 8);
+    varied[i] = (std::uint32_t)(i * 2246822519u + 0x9e3779b9u);
+  }
+  for (const std::uint32_t* words : {opaque, varied})
+    for (int w : {1, 63, 64, 65, 127, 128, 200, 640}) {
+      const int h = 257 * 64 / w + 2, pitch = w * 4 + 20;
+      std::vector<std::uint8_t> src((std::size_t)w * h);
+      for (std::size_t i = 0; i < src.size(); ++i)
+        src[i] = (std::uint8_t)(i * 167 + i / 64);
+      std::vector<std::uint8_t> a((std::size_t)pitch * h, 0xee), b = a;
+      palette_convert_scalar(src.data(), w, h, words, a.data(), pitch);
+      palette_convert_vector(src.data(), w, h, words, b.data(), pitch);
+      ASSERT_EQ(a, b) << "width " << w << (words == opaque ? " opaque" : " varied alpha");
+    }
+}
+
 // Virtual controllers stand in for real ones: SDL lays their buttons and axes out in its own order.
 TEST(sdl, controllers_are_taken_in_the_order_they_are_plugged_in) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);

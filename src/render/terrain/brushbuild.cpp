@@ -407,6 +407,7 @@ ecset* make_upper(ecset& lo) {
 }
 
 void merge_equal(ecset& e) {
+  e.forgethints();
   for (int r = 0; r < e.sorszam; ++r)
     for (mdarab* p = e.sorok[r]; p && p->next;) {
       mdarab* n = p->next;
@@ -421,6 +422,7 @@ void merge_equal(ecset& e) {
 
 // Texture runs become addresses into the texture's tiled picture, cut at its right edge.
 void textures_to_addresses(ecset& e, const lgrfile& l) {
+  e.forgethints();
   for (int r = 0; r < e.sorszam; ++r) {
     int b = e.cursorA[r].x;
     for (mdarab* p = e.sorok[r]; p; b += p->hossz, p = p->next) {
@@ -548,6 +550,11 @@ void betoltecseteket(double zoom, bool reszletes) {
     if (hibavolt)
       return;
   }
+  // Below a few hundred thousand runs the rows fit the caches well enough as they are.
+  if (Brushhints && lo.nodecount() > 20L * ECSETBLOCK)
+    lo.rowordernodes();
+  if (hibavolt)
+    return;
   grass_edge(lo, l);
   if (hibavolt)
     return;

@@ -14,6 +14,7 @@
 ecset* Pecsetalso = nullptr;
 ecset* Pecsetfelso = nullptr;
 ecset* Pecsetview = nullptr;
+bool Brushhints = true;
 
 static const char* const NOMEM = "You do not have enough memory to load this level!";
 static const char* const NOMEM2 = "Try to set the graphich detail to low at the options.";
@@ -73,6 +74,66 @@ mdarab* ecset::newnode() {
     used = 0;
   }
   return &current->nodes[used++];
+}
+
+long ecset::nodecount() const {
+  long total = 0;
+  for (const mdarabblokk* b = elsotomb; b; b = b->next)
+    total += b == current ? used : ECSETBLOCK;
+  return total;
+}
+
+void ecset::rowordernodes() {
+  // As many blocks as the pool has (the rows use no more nodes than it gave out), all
+  // taken first, so that running out of memory leaves the rows as they were.
+  const long total = nodecount();
+  ecsetpool fresh;
+  for (long n = 0; n < total || !fresh.elsotomb; n += ECSETBLOCK) {
+    mdarabblokk* b = new (std::nothrow) mdarabblokk;
+    if (!b) {
+      hiba(NOMEM, NOMEM2);
+      return;
+    }
+    b->next = nullptr;
+    if (fresh.current)
+      fresh.current->next = b;
+    else
+      fresh.elsotomb = b;
+    fresh.current = b;
+  }
+  mdarabblokk* blk = fresh.elsotomb;
+  int used_ = 0;
+  for (int r = 0; r < sorszam; ++r) {
+    mdarab* last = nullptr;
+    for (mdarab* p = sorok[r]; p; p = p->next) {
+      if (used_ >= ECSETBLOCK) {
+        blk = blk->next;
+        used_ = 0;
+      }
+      mdarab* n = &blk->nodes[used_++];
+      *n = *p;
+      n->next = nullptr;
+      if (last)
+        last->next = n;
+      else
+        sorok[r] = n;
+      last = n;
+    }
+    rowends[r] = last;
+  }
+  forgethints();
+  // New nodes go on after the copies; the blocks after them are given back.
+  deletemdarabok();
+  for (mdarabblokk* b = blk->next; b;) {
+    mdarabblokk* n = b->next;
+    delete b;
+    b = n;
+  }
+  blk->next = nullptr;
+  elsotomb = fresh.elsotomb;
+  current = blk;
+  used = used_;
+  fresh.elsotomb = fresh.current = nullptr;
 }
 
 void ecsetpool::deletemdarabok() {
@@ -135,6 +196,7 @@ void ecset::addszakasz(vekt2 p, vekt2 d) {
 }
 
 void ecset::rendez(int row) {
+  hints[row] = {nullptr, 0};
   mdarab* first = sorok[row];
   int n = 0;
   for (mdarab* p = first->next; p; p = p->next)
@@ -197,7 +259,13 @@ void ecset::rendez(int row) {
   delete[] v;
 }
 
+void ecset::forgethints() {
+  for (rowhint& h : hints)
+    h = {nullptr, 0};
+}
+
 void ecset::tolength(int row) {
+  hints[row] = {nullptr, 0};
   for (mdarab* p = sorok[row]; p; p = p->next)
     p->hossz = p->next ? p->next->hossz - p->hossz : ROWEND;
   cursorA[row] = cursorB[row] = {0, 1};
@@ -318,6 +386,12 @@ void ecset::addbytesor(pxsource forras, int depth, int x1, int x2, int row, int 
   mdarab* p = sorok[row];
   mdarab* q = nullptr;
   int b = k.x;
+  const rowhint h = hints[row];
+  if (Brushhints && h.node && h.x + h.node->hossz - 1 < x1) {
+    q = h.node;
+    b = h.x + q->hossz;
+    p = q->next;
+  }
   while (p && b + p->hossz - 1 < x1) {
     b += p->hossz;
     q = p;
@@ -327,6 +401,8 @@ void ecset::addbytesor(pxsource forras, int depth, int x1, int x2, int row, int 
     belsohiba("addbytesor: no run");
     return;
   }
+  // The run before the first one touched keeps its place and its start.
+  hints[row] = q ? rowhint{q, b - q->hossz} : rowhint{nullptr, 0};
   bool joined = false;
   pxsource a = forras;
   int c = x1 < b ? b : x1;
@@ -376,6 +452,7 @@ void ecset::megszamol() {
     cursorA[r] = cursorB[r] = {rowindex[r], start};
     sorok[r] = rowends[r] = nullptr;
   }
+  forgethints();
   rowindex[sorszam] = i;
   nagydarabszam = i;
 }
@@ -475,11 +552,20 @@ void ecset::kitesz(bool kb, pic8* view, vekt2 o, int x1, int y1, int x2, int y2)
   int goff = xe1 % l->groundperiod;
   int soff = (xe1 / 2) % l->skyperiod;
   ecsetcursor* ks = kb ? cursorB : cursorA;
+  // The texture rows step with the view's rows: counted, not divided out at every row.
+  int grr = re % gk->ysize, srr = 0;
   for (int i = y1; i <= y2; ++i) {
     int row = re + i - y1;
-    const unsigned char* grow = gk->sor[row % gk->ysize] + goff;
-    const unsigned char* srow = sk->sor[(i - y1) % sk->ysize] + soff;
-    drawrow(ks[row], row, view->sor[i] + x1, xe1, xe2, srow, grow);
+    const unsigned char* grow = gk->sor[grr] + goff;
+    const unsigned char* srow = sk->sor[srr] + soff;
+    // Most rows of the upper brush are one empty run: nothing to draw, no cursor to move.
+    const int lo = rowindex[row];
+    if (!(rowindex[row + 1] - lo == 1 && nagydarabtomb[lo].forras == PX_URES))
+      drawrow(ks[row], row, view->sor[i] + x1, xe1, xe2, srow, grow);
+    if (++grr == gk->ysize)
+      grr = 0;
+    if (++srr == sk->ysize)
+      srr = 0;
   }
 }
 

@@ -109,15 +109,34 @@ public:
 
   mdarab* newnode();
   void tolength(int row); // positions to lengths
+  void forgethints();     // after runs are taken out of rows
+  // Copies every row's runs into a new pool, row after row, so that the passes over
+  // all rows read memory in order instead of jumping between the blocks the runs were
+  // first taken from. Rows keep every run, in order.
+  void rowordernodes();
+  long nodecount() const; // nodes the pool has given out
 
 private:
   void init(vekt2 origo, double width, double height, double s, bool upper);
   mdarab* rowends[MAXECSETSOR] = {}; // last node of each row while first built
+  // Where the last addition to a row began: the run before the first one it touched
+  // (which keeps its place and its start whatever the addition does) and that run's
+  // start column. Pictures and grass go in mostly from left to right, so the next
+  // addition to the row walks on from there instead of from the row's first run.
+  struct rowhint {
+    mdarab* node;
+    int x;
+  };
+  rowhint hints[MAXECSETSOR] = {};
   mdarab* beepitegymadarabnyit(int row, mdarab* p, mdarab* q, int b, int g, pxsource a, int c, int d,
                                int e, int fazis, bool& joined);
   void drawrow(ecsetcursor& k, int row, unsigned char* dst, int xe1, int xe2,
                  const unsigned char* skyrow, const unsigned char* groundrow);
 };
+
+// Off: every addition to a row walks it from its first run, and a large brush's runs
+// stay where they were first made (the tests build both ways).
+extern bool Brushhints;
 
 // The brushes of the current level.
 extern ecset* Pecsetalso;  // the lower brush
