@@ -161,7 +161,8 @@ TEST_F(LimitsLevel, LoadsRendersAndRidesAtBothDetailsAndFarOut) {
 }
 
 // File offsets in the saved limits level: the records before each count have fixed sizes.
-constexpr std::size_t POLYCOUNT = 130, FIRSTPONTSZAM = 138 + 4, LGRNAME = 94, LEVELNAME = 43;
+constexpr std::size_t POLYCOUNT = 130, FIRSTPONTSZAM = 138 + 4, LEVELNAME = 43, LGRNAME = 94, GROUNDNAME = 110,
+                      SKYNAME = 120;
 constexpr std::size_t OBJECTCOUNT = 138 + MAXGYURU * 8 + TOPOL_MAXVERTICES * 16;
 constexpr std::size_t PICTURECOUNT = OBJECTCOUNT + 8 + MAXKEREK * 28;
 
@@ -255,15 +256,26 @@ TEST_F(LimitsLevel, PastTheNamesAndVerticesTheGameCutsDropsOrRefuses) {
   EXPECT_EQ(Hooks->screens[0], "Level file has some topology errors!|Use the editor to fix them!");
   EXPECT_EQ(Ptop, nullptr);
 
-  // A 51st character of the name is cut; a picture name of 9 characters names no
-  // picture of the set, and play leaves that picture out.
+  // A 51st character of the name and a 10th of the texture names are cut; a picture name
+  // of 9 characters names no picture of the set, and play leaves that picture out.
   t = limits_level();
   image_t k = unflagged(*t);
   std::memset(&k[LEVELNAME], 'n', LEVELNAMESIZE);
+  std::memset(&k[GROUNDNAME], 'g', TEXTURENAMESIZE);
+  std::memset(&k[SKYNAME], 's', TEXTURENAMESIZE);
   std::memcpy(&k[PICTURECOUNT + 8], "rimstones", 9);
   ir("lev/names.lev", k);
+  {
+    topol read("names.lev");
+    EXPECT_EQ(std::string(read.foregroundname), std::string(TEXTURENAMESIZE - 1, 'g'));
+    EXPECT_EQ(std::string(read.backgroundname), std::string(TEXTURENAMESIZE - 1, 's'));
+  }
   ASSERT_EQ(floadlevel_p("names.lev"), 1);
   EXPECT_EQ(std::string(Ptop->levelname), std::string(LEVELNAMESIZE - 1, 'n'));
+  // The set has no such textures: play fills ground and sky with two of its own.
+  EXPECT_GE(Plgr->textureindex(Ptop->foregroundname), 0) << Ptop->foregroundname;
+  EXPECT_GE(Plgr->textureindex(Ptop->backgroundname), 0) << Ptop->backgroundname;
+  EXPECT_STRCASENE(Ptop->foregroundname, Ptop->backgroundname);
   int polygons, objects, pictures;
   count_parts(*Ptop, polygons, objects, pictures);
   EXPECT_EQ(pictures, MAXSPRITE - 1);
