@@ -13,6 +13,7 @@
 #include "leveleditor/edlist.h"
 #include "leveleditor/fileops.h"
 #include "state/state.h"
+#include "support/limitslevel.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -64,5 +65,36 @@ TEST_P(editor_files, lists_at_most_1000_and_says_so_from_the_1000th) {
 INSTANTIATE_TEST_SUITE_P(limits, editor_files,
                          testing::Values(filecount{999, false}, filecount{1000, true}, filecount{1001, true}),
                          [](const testing::TestParamInfo<filecount>& i) { return std::to_string(i.param.files); });
+
+// The level at every limit opens in the editor, goes through its Check Topology (whose
+// boxes the log does not see) and is saved again whole and without the error flag.
+TEST(limitslists, the_level_at_every_limit_is_opened_checked_and_saved_in_the_editor) {
+  editor_up();
+  std::filesystem::copy_file("lgr/default.lgr", std::string("lgr/") + LIMITS_LGRNAME + ".lgr");
+  limits_level()->save("limits.lev");
+  const std::int32_t before = topol("limits.lev").identifier;
+  // Drawing so many parts pumps the messages all along: each step waits for it.
+  const std::uint32_t drawn = 20000;
+  edscript s;
+  s.key(K_ENTER, drawn);                    // the only file
+  s.row(6).wait(drawn).key(K_ENTER, drawn); // Check Topology, its answer
+  s.row(4).wait(drawn);                     // Save
+  s.leave(false);
+  ASSERT_TRUE(run_editor()) << log_dump();
+  EXPECT_TRUE(editor_boxes().empty()) << log_dump(); // nothing dropped from the level, no save refused
+  EXPECT_EQ(strcasecmp(Pstate->editorfile, "limits.lev"), 0) << Pstate->editorfile;
+  topol back("limits.lev");
+  EXPECT_NE(back.identifier, before) << "saved again";
+  EXPECT_EQ(back.hibas, 0);
+  EXPECT_EQ(back.vertexcount(), LIMITS_VERTICES);
+  int pictures = 0, objects = 0;
+  for (const sp* p : back.pictures)
+    pictures += p != nullptr;
+  for (const kerek* k : back.objects)
+    objects += k != nullptr;
+  EXPECT_EQ(pictures, MAXSPRITE);
+  EXPECT_EQ(objects, MAXKEREK);
+  EXPECT_STREQ(back.levelname, LIMITS_LEVELNAME);
+}
 
 } // namespace
