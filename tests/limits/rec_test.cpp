@@ -127,47 +127,71 @@ TEST_F(LimitsRec, FullRecordingRecordsSavesLoadsAndPlays) {
   EXPECT_EQ(Preca->vege, 1);
 }
 
-TEST_F(LimitsRec, OneMoreFrameOrEventInAFileStops) {
-  // A file at both limits, made straight from a full recorder.
-  Preca->setlevelname("rec.lev");
-  Preca->betoltve = Darabszam;
-  Preca->hangbetoltve = Hangdarabszam;
+// Recorder r at both limits, each frame and event telling its index (k marks the recorder).
+void fill(recorder& r, float k) {
+  r.setlevelname("rec.lev");
+  r.betoltve = Darabszam;
+  r.hangbetoltve = Hangdarabszam;
   for (int i = 0; i < Darabszam; ++i)
-    Preca->bodyx[i] = Preca->bodyy[i] = float(i) / 100;
+    r.bodyx[i] = r.bodyy[i] = float(i) / 100 + k;
   for (int i = 0; i < Hangdarabszam; ++i)
-    Preca->events[i] = {i / 100.0, -1, EVENT_BUMP, 0, 0.5f};
+    r.events[i] = {i / 100.0 + k, -1, EVENT_BUMP, 0, 0.5f};
+}
+
+TEST_F(LimitsRec, OneMoreFrameOrEventInAFileStops) {
+  // Files at both limits, one rider and two, made straight from full recorders.
+  fill(*Preca, 0);
+  fill(*Precb, 1000);
   ketmotoros = 0;
-  saverec("full.rec", 4711, 0);
-  const image_t full = olvas("rec/full.rec");
-  ASSERT_EQ(full.size(), std::size_t(recsize(Darabszam, Hangdarabszam)));
+  saverec("one.rec", 4711, 0);
+  ketmotoros = 1;
+  saverec("two.rec", 4711, 0);
+  const image_t one = olvas("rec/one.rec"), two = olvas("rec/two.rec");
+  const std::size_t full = std::size_t(recsize(Darabszam, Hangdarabszam));
+  ASSERT_EQ(one.size(), full);
+  ASSERT_EQ(two.size(), 2 * full);
   const std::size_t eventcount = RECHEADER + std::size_t(RECFRAMESIZE) * Darabszam;
-  ASSERT_EQ(vesz<std::int32_t>(full, eventcount), Hangdarabszam);
+  ASSERT_EQ(vesz<std::int32_t>(one, eventcount), Hangdarabszam);
+  ASSERT_EQ(vesz<std::int32_t>(two, full + eventcount), Hangdarabszam);
 
   struct row {
     const char* what;
+    const image_t* file;
     std::size_t at;
     std::int32_t value;
     const char* stop; // null: it loads
   } rows[] = {
-      {"8981 frames, 3900 events", 0, Darabszam, nullptr},
-      {"8982 frames", 0, Darabszam + 1, "recorder load-ban betoltve > Darabszam!"},
-      {"3901 events", eventcount, Hangdarabszam + 1, "rec load-ban hangbetoltve > Hangdarabszam!"},
+      {"one rider, 8981 frames, 3900 events", &one, 0, Darabszam, nullptr},
+      {"8982 frames", &one, 0, Darabszam + 1, "recorder load-ban betoltve > Darabszam!"},
+      {"3901 events", &one, eventcount, Hangdarabszam + 1, "rec load-ban hangbetoltve > Hangdarabszam!"},
+      {"two riders at both limits", &two, full, Darabszam, nullptr},
+      {"8982 frames of the second rider", &two, full, Darabszam + 1, "recorder load-ban betoltve > Darabszam!"},
+      {"3901 events of the second rider", &two, full + eventcount, Hangdarabszam + 1,
+       "rec load-ban hangbetoltve > Hangdarabszam!"},
   };
   for (const row& c : rows) {
     SCOPED_TRACE(c.what);
     hibavolt = false;
-    image_t k = full;
+    image_t k = *c.file;
     tesz(k, c.at, c.value);
     ir("rec/r.rec", k);
     if (c.stop) {
       EXPECT_EQ(expect_named_stop([] { loadrec("r.rec", false); }), internal_stop(c.stop));
       continue;
     }
+    Preca->betoltve = Precb->betoltve = 0;
     EXPECT_EQ(loadrec("r.rec", false), 4711);
-    EXPECT_EQ(Preca->betoltve, Darabszam);
-    EXPECT_EQ(Preca->hangbetoltve, Hangdarabszam);
-    EXPECT_EQ(Preca->events[Hangdarabszam - 1].ido, (Hangdarabszam - 1) / 100.0);
-    EXPECT_EQ(Preca->bodyx[Darabszam - 1], float(Darabszam - 1) / 100);
+    const bool both = c.file == &two;
+    EXPECT_EQ(ketmotoros, both ? 1 : 0);
+    for (recorder* r : {Preca, Precb}) {
+      if (r == Precb && !both)
+        break;
+      const float k = r == Preca ? 0 : 1000;
+      EXPECT_EQ(r->betoltve, Darabszam);
+      EXPECT_EQ(r->hangbetoltve, Hangdarabszam);
+      EXPECT_EQ(r->events[Hangdarabszam - 1].ido, (Hangdarabszam - 1) / 100.0 + k);
+      EXPECT_EQ(r->bodyx[Darabszam - 1], float(Darabszam - 1) / 100 + k);
+    }
   }
 }
 
