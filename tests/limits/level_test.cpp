@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "../render/viewfix.h"
 #include "base/error.h"
@@ -122,6 +123,8 @@ TEST_F(LimitsLevel, LoadsRendersAndRidesAtBothDetailsAndFarOut) {
     limitsplace at;
     bool high;
   } passes[] = {{"High", centred, true}, {"Low", centred, false}, {"High, far out", far, true}};
+  std::vector<std::uint8_t> last[2];
+  vekt2 end[2];
   for (const pass& p : passes) {
     SCOPED_TRACE(p.what);
     auto t = limits_level(p.at);
@@ -157,7 +160,19 @@ TEST_F(LimitsLevel, LoadsRendersAndRidesAtBothDetailsAndFarOut) {
     ASSERT_FALSE(hl().frames.empty());
     std::set<std::uint8_t> colours(hl().frames.back().pixels.begin(), hl().frames.back().pixels.end());
     EXPECT_GT(colours.size(), 20u);
+    if (&p - passes < 2) {
+      last[&p - passes] = hl().frames.back().pixels;
+      end[&p - passes] = Bikea.body.r;
+    }
   }
+  // The same ride at both details ends in about the same place (to a pixel at zoom 48);
+  // what differs on the screen is what only High draws, the pictures.
+  ASSERT_NEAR(end[0].x, end[1].x, 0.02);
+  ASSERT_NEAR(end[0].y, end[1].y, 0.02);
+  int differ = 0;
+  for (std::size_t i = 0; i < last[0].size(); ++i)
+    differ += last[0][i] != last[1][i];
+  EXPECT_GT(differ, 640 * 480 / 50) << end[0].x - end[1].x << " " << end[0].y - end[1].y;
 }
 
 // File offsets in the saved limits level: the records before each count have fixed sizes.
