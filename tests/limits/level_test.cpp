@@ -115,9 +115,10 @@ TEST_F(LimitsLevel, HoldsEveryLimitAtOnce) {
 }
 
 TEST_F(LimitsLevel, LoadsRendersAndRidesAtBothDetailsAndFarOut) {
-  // Also far from the origin: ten million units out, the brushes' pixel columns still fit.
+  // Also far from the origin: a thousand million units out, where the brushes' origin in
+  // pixels is past the range of an int.
   limitsplace centred, far;
-  far.x = far.y = 1e7;
+  far.x = far.y = 1e9;
   struct pass {
     const char* what;
     limitsplace at;
