@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "../render/viewfix.h"
 #include "base/error.h"
@@ -114,14 +115,17 @@ TEST_F(LimitsLevel, HoldsEveryLimitAtOnce) {
 }
 
 TEST_F(LimitsLevel, LoadsRendersAndRidesAtBothDetailsAndFarOut) {
-  // Also far from the origin: ten million units out, the brushes' pixel columns still fit.
+  // Also far from the origin: a thousand million units out, where the brushes' origin in
+  // pixels is past the range of an int.
   limitsplace centred, far;
-  far.x = far.y = 1e7;
+  far.x = far.y = 1e9;
   struct pass {
     const char* what;
     limitsplace at;
     bool high;
   } passes[] = {{"High", centred, true}, {"Low", centred, false}, {"High, far out", far, true}};
+  std::vector<std::uint8_t> last[2];
+  vekt2 end[2];
   for (const pass& p : passes) {
     SCOPED_TRACE(p.what);
     auto t = limits_level(p.at);
@@ -157,11 +161,24 @@ TEST_F(LimitsLevel, LoadsRendersAndRidesAtBothDetailsAndFarOut) {
     ASSERT_FALSE(hl().frames.empty());
     std::set<std::uint8_t> colours(hl().frames.back().pixels.begin(), hl().frames.back().pixels.end());
     EXPECT_GT(colours.size(), 20u);
+    if (&p - passes < 2) {
+      last[&p - passes] = hl().frames.back().pixels;
+      end[&p - passes] = Bikea.body.r;
+    }
   }
+  // The same ride at both details ends in about the same place (to a pixel at zoom 48);
+  // what differs on the screen is what only High draws, the pictures.
+  ASSERT_NEAR(end[0].x, end[1].x, 0.02);
+  ASSERT_NEAR(end[0].y, end[1].y, 0.02);
+  int differ = 0;
+  for (std::size_t i = 0; i < last[0].size(); ++i)
+    differ += last[0][i] != last[1][i];
+  EXPECT_GT(differ, 640 * 480 / 50) << end[0].x - end[1].x << " " << end[0].y - end[1].y;
 }
 
 // File offsets in the saved limits level: the records before each count have fixed sizes.
-constexpr std::size_t POLYCOUNT = 130, FIRSTPONTSZAM = 138 + 4, LGRNAME = 94, LEVELNAME = 43;
+constexpr std::size_t POLYCOUNT = 130, FIRSTPONTSZAM = 138 + 4, LEVELNAME = 43, LGRNAME = 94, GROUNDNAME = 110,
+                      SKYNAME = 120;
 constexpr std::size_t OBJECTCOUNT = 138 + MAXGYURU * 8 + TOPOL_MAXVERTICES * 16;
 constexpr std::size_t PICTURECOUNT = OBJECTCOUNT + 8 + MAXKEREK * 28;
 
@@ -255,15 +272,26 @@ TEST_F(LimitsLevel, PastTheNamesAndVerticesTheGameCutsDropsOrRefuses) {
   EXPECT_EQ(Hooks->screens[0], "Level file has some topology errors!|Use the editor to fix them!");
   EXPECT_EQ(Ptop, nullptr);
 
-  // A 51st character of the name is cut; a picture name of 9 characters names no
-  // picture of the set, and play leaves that picture out.
+  // A 51st character of the name and a 10th of the texture names are cut; a picture name
+  // of 9 characters names no picture of the set, and play leaves that picture out.
   t = limits_level();
   image_t k = unflagged(*t);
   std::memset(&k[LEVELNAME], 'n', LEVELNAMESIZE);
+  std::memset(&k[GROUNDNAME], 'g', TEXTURENAMESIZE);
+  std::memset(&k[SKYNAME], 's', TEXTURENAMESIZE);
   std::memcpy(&k[PICTURECOUNT + 8], "rimstones", 9);
   ir("lev/names.lev", k);
+  {
+    topol read("names.lev");
+    EXPECT_EQ(std::string(read.foregroundname), std::string(TEXTURENAMESIZE - 1, 'g'));
+    EXPECT_EQ(std::string(read.backgroundname), std::string(TEXTURENAMESIZE - 1, 's'));
+  }
   ASSERT_EQ(floadlevel_p("names.lev"), 1);
   EXPECT_EQ(std::string(Ptop->levelname), std::string(LEVELNAMESIZE - 1, 'n'));
+  // The set has no such textures: play fills ground and sky with two of its own.
+  EXPECT_GE(Plgr->textureindex(Ptop->foregroundname), 0) << Ptop->foregroundname;
+  EXPECT_GE(Plgr->textureindex(Ptop->backgroundname), 0) << Ptop->backgroundname;
+  EXPECT_STRCASENE(Ptop->foregroundname, Ptop->backgroundname);
   int polygons, objects, pictures;
   count_parts(*Ptop, polygons, objects, pictures);
   EXPECT_EQ(pictures, MAXSPRITE - 1);

@@ -40,8 +40,10 @@ ecset::ecset(bool nav, double zoom) : navigator(nav) {
   double w, h, scale;
   if (!nav) {
     o = {minx - 10000 / zoom, miny - 1000 / zoom};
-    o.x = (pxtrunc(o.x * zoom) + 0.5) / zoom;
-    o.y = (pxtrunc(o.y * zoom) + 0.5) / zoom;
+    // The snap is a whole pixel of the world, however far out: not pxtrunc, whose guard
+    // would put a far level's origin at the guard's value.
+    o.x = (std::trunc(o.x * zoom) + 0.5) / zoom;
+    o.y = (std::trunc(o.y * zoom) + 0.5) / zoom;
     w = maxx_ + 10000 / zoom - o.x;
     h = maxy + 1000 / zoom - o.y;
     scale = zoom;
