@@ -112,6 +112,20 @@ def onset(left, first, moment, tmpl_from):
     return None
 
 
+def gaps(left, start):
+    """Stretches of exact silence of a millisecond or more after start: the
+    stream ran dry somewhere and the server played nothing."""
+    found, run = [], 0
+    for i in range(start, len(left)):
+        if left[i] == 0:
+            run += 1
+            continue
+        if run >= MS:
+            found.append((i - run, run))
+        run = 0
+    return found
+
+
 def main():
     window, presses, outdir = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     proc = subprocess.Popen(
@@ -139,6 +153,11 @@ def main():
     at = [int((m - t0) * RATE) for m, _ in moments]
     tmpl_from = at[0] - int(3.3 * RATE)
     with open(os.path.join(outdir, "presses.txt"), "w") as log:
+        dry = gaps(left, tmpl_from)
+        for at_, n in dry:
+            log.write("silent for %.1f ms at %.1f ms\n" % (n / MS, at_ / MS))
+        with open(os.path.join(outdir, "gaps.txt"), "w") as g:
+            g.write("%d\n" % len(dry))
         for k, (moment, spread) in enumerate(moments):
             heard = onset(left, at[0], at[k], tmpl_from)
             log.write("press at %.1f ms of the recording (xdotool took %.1f ms): %s\n"

@@ -84,7 +84,8 @@ for option in best compatibility; do
     [ "$heard" -eq "$presses" ] || echo "run $r of $option: $heard of $presses presses heard"
     echo "$option run $r: $(tr '\n' ' ' < "$run/latencies.txt")ms;" \
       "stream $(grep -o 'Buffer Latency: [0-9]* usec' "$run/sinkinput.txt" | head -1)," \
-      "$(grep -o 'Sink Latency: [0-9]* usec' "$run/sinkinput.txt" | head -1)"
+      "$(grep -o 'Sink Latency: [0-9]* usec' "$run/sinkinput.txt" | head -1);" \
+      "silent gaps: $(cat "$run/gaps.txt")"
     cat "$run/latencies.txt" >> "$all"
   done
   name=$([ "$option" = best ] && echo "Best Quality" || echo "Compatibility")

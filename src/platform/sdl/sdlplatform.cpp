@@ -15,6 +15,7 @@
 
 namespace {
 constexpr int SOUNDRATE = 11025;
+constexpr int DEVICESAMPLES = 256; // 23 ms, under a chunk of 550 samples
 } // namespace
 
 sdlplatform::sdlplatform() {
@@ -379,10 +380,15 @@ bool sdlplatform::sound_open() {
   want.freq = SOUNDRATE;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
-  want.samples = 512;
+  // The device's buffer is delay on top of the game's queue, so it stays under
+  // one chunk. SDL asks PulseAudio for a stream of this one buffer (adjusted
+  // latency), which bounds the server's part too unless PULSE_LATENCY_MSEC
+  // overrides it; 128 samples let a busy machine's server run dry.
+  want.samples = DEVICESAMPLES;
   want.callback = nullptr; // pushed with SDL_QueueAudio
   // No changes allowed: SDL converts to whatever the device wants.
   audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  audio_samples_ = have.samples;
   return audio_ != 0; // opened paused
 }
 
@@ -391,11 +397,19 @@ void sdlplatform::sound_queue(const std::int16_t* samples, int count) {
     SDL_QueueAudio(audio_, samples, (Uint32)count * 2);
 }
 
-std::uint32_t sdlplatform::sound_queued_bytes() { return audio_ ? SDL_GetQueuedAudioSize(audio_) : 0; }
+// SDL counts only its queue; a playing device also holds about one buffer that
+// SDL took from it and the server has yet to play, and that is waiting too.
+std::uint32_t sdlplatform::sound_queued_bytes() {
+  if (!audio_)
+    return 0;
+  return SDL_GetQueuedAudioSize(audio_) + (audio_playing_ ? (std::uint32_t)audio_samples_ * 2 : 0);
+}
 
 void sdlplatform::sound_pause(bool paused) {
-  if (audio_)
-    SDL_PauseAudioDevice(audio_, paused ? 1 : 0);
+  if (!audio_)
+    return;
+  SDL_PauseAudioDevice(audio_, paused ? 1 : 0);
+  audio_playing_ = !paused;
 }
 
 void sdlplatform::message_box(const char* title, const char* text) {

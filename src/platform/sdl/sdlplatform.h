@@ -42,6 +42,8 @@ public:
 
   // The window, for tests that play the window manager; null when none is open.
   SDL_Window* window() const { return window_; }
+  // Samples of the open sound device's own buffer, 0 when none is open.
+  int sound_device_samples() const { return audio_ ? audio_samples_ : 0; }
 
 private:
   void fit();
@@ -65,6 +67,8 @@ private:
   std::uint64_t due_ = 0;    // when the next frame may be shown
   bool enter_hidden_ = false; // Enter of Alt+Enter, hidden until released
   std::uint32_t audio_ = 0;   // the open device, 0 when none
+  int audio_samples_ = 0;     // its buffer as SDL granted it
+  bool audio_playing_ = false; // unpaused
   // Open game controllers in the order they were plugged in, with their instance ids.
   static constexpr int MAXPADS = 8;
   _SDL_GameController* pads_[MAXPADS] = {};
