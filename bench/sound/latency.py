@@ -10,7 +10,7 @@ import time
 from array import array
 
 RATE = 44100  # the sink's own rate: the recording is not resampled
-MS = RATE // 1000 + 0.1  # samples in a millisecond
+MS = RATE / 1000  # samples in a millisecond
 PERIOD = 27022 * 4  # the idle loop: 27022 samples of the game's 11025 a second
 SEARCH = int(300 * MS)  # samples of idle before a press that place it on the loop
 AFTER = 700  # ms after a press in which the change must show
@@ -32,7 +32,8 @@ def record(proc, arrivals, data):
 
 
 def xdo(*args):
-    subprocess.run(["xdotool", *args], check=True)
+    # xdotool complains about Xvfb's focus on every call; a failure still counts.
+    subprocess.run(["xdotool", *args], check=True, stderr=subprocess.DEVNULL)
 
 
 def press(window, hold):
@@ -56,6 +57,7 @@ def start_of_recording(arrivals):
 
 
 def left_channel(raw):
+    """The left channel of the s16le stereo recording; both carry the mono game."""
     s = array("h")
     s.frombytes(raw[: len(raw) // 4 * 4])
     if sys.byteorder != "little":
@@ -64,6 +66,7 @@ def left_channel(raw):
 
 
 def decimated(x, k):
+    """Means of k samples: a rough copy that is quick to search."""
     return [sum(x[i : i + k]) / k for i in range(0, len(x) - k + 1, k)]
 
 
@@ -152,6 +155,8 @@ def main():
     left = left_channel(raw)
     at = [int((m - t0) * RATE) for m, _ in moments]
     tmpl_from = at[0] - int(3.3 * RATE)
+    if tmpl_from < 0:
+        sys.exit("latency.py: the recording started too late to hold a turn of the idle loop")
     with open(os.path.join(outdir, "presses.txt"), "w") as log:
         dry = gaps(left, tmpl_from)
         for at_, n in dry:

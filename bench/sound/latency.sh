@@ -57,11 +57,9 @@ press Return 1 # level 1
 python3 "$here/latency.py" "$win" "$presses" "$1" > latencies.txt || { kill $pid; exit 1; }
 # While it rides the sound server has the program's stream: how deep it asked it to be.
 pactl list sink-inputs > sinkinput.txt
-press Escape 1
-press Escape
-press Escape
-press Escape
-press Return
+# Out of the ride and through the quit question; the window may be gone before the
+# last key, which xdotool reports, so only the program's own end is checked.
+{ press Escape 1; press Escape; press Escape; press Escape; press Return; } 2>/dev/null
 wait_stopped "the quit question"
 INNER
 chmod +x "$work/inside.sh"

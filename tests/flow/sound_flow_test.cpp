@@ -32,18 +32,18 @@ static std::string ride_with(bool toggle) {
   startresult r = start(s, nullptr, [] {
     std::ofstream out("sound.txt");
     out << "started " << Soundstarted << " playing " << Hangenabled << " depth " << sounddepth()
-        << " samples " << (hl().sound.size() > 0);
+        << " deep device " << hl().sound_deep << " samples " << (hl().sound.size() > 0);
   });
   EXPECT_EQ(r.code, 0) << dump(r);
   return slurp("sound.txt");
 }
 
 TEST(soundflow, a_new_players_ride_keeps_the_shallow_queue_of_best_quality) {
-  EXPECT_EQ(ride_with(false), "started 1 playing 1 depth 1100 samples 1");
+  EXPECT_EQ(ride_with(false), "started 1 playing 1 depth 1100 deep device 0 samples 1");
   EXPECT_EQ(playerstate("state.dat").soundcompatible, 0);
 }
 
 TEST(soundflow, compatibility_chosen_on_the_options_screen_deepens_the_rides_queue) {
-  EXPECT_EQ(ride_with(true), "started 1 playing 1 depth 3300 samples 1");
+  EXPECT_EQ(ride_with(true), "started 1 playing 1 depth 3300 deep device 1 samples 1");
   EXPECT_EQ(playerstate("state.dat").soundcompatible, 1);
 }

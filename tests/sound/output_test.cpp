@@ -34,6 +34,7 @@ static void fill_then_play(bool compatibility, unsigned chunks_before_play) {
   start_sound(compatibility);
   EXPECT_TRUE(Hangenabled);
   EXPECT_TRUE(hl().sound_paused);
+  EXPECT_EQ(hl().sound_deep, compatibility) << "the device's buffer follows the option";
   for (int i = 0; i < 20; ++i)
     AppMixIntoPrimaryBuffer();
   EXPECT_EQ(hl().sound.size(), 550u * chunks_before_play);

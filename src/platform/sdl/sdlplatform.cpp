@@ -15,7 +15,10 @@
 
 namespace {
 constexpr int SOUNDRATE = 11025;
-constexpr int DEVICESAMPLES = 256; // 23 ms, under a chunk of 550 samples
+// Device buffers, both under a chunk of 550 samples: 23 ms, and 46 ms for a
+// machine too busy to wake the sound thread that often.
+constexpr int DEVICESAMPLES = 256;
+constexpr int DEEPDEVICESAMPLES = 512;
 } // namespace
 
 sdlplatform::sdlplatform() {
@@ -384,7 +387,7 @@ bool sdlplatform::sound_open() {
   // one chunk. SDL asks PulseAudio for a stream of this one buffer (adjusted
   // latency), which bounds the server's part too unless PULSE_LATENCY_MSEC
   // overrides it; 128 samples let a busy machine's server run dry.
-  want.samples = DEVICESAMPLES;
+  want.samples = audio_deep_ ? DEEPDEVICESAMPLES : DEVICESAMPLES;
   want.callback = nullptr; // pushed with SDL_QueueAudio
   // No changes allowed: SDL converts to whatever the device wants.
   audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);

@@ -32,6 +32,7 @@ public:
   std::uint32_t ms() override;
   void idle(int ms) override;
   bool sound_open() override;
+  void sound_prefer_deep(bool deep) override { audio_deep_ = deep; }
   void sound_queue(const std::int16_t* samples, int count) override;
   std::uint32_t sound_queued_bytes() override;
   void sound_pause(bool paused) override;
@@ -69,6 +70,7 @@ private:
   std::uint32_t audio_ = 0;   // the open device, 0 when none
   int audio_samples_ = 0;     // its buffer as SDL granted it
   bool audio_playing_ = false; // unpaused
+  bool audio_deep_ = false;    // the deeper device buffer was asked for
   // Open game controllers in the order they were plugged in, with their instance ids.
   static constexpr int MAXPADS = 8;
   _SDL_GameController* pads_[MAXPADS] = {};

@@ -18,8 +18,9 @@ namespace {
 // The queued output stands for the play position. Best Quality writes a chunk
 // once the one before it has begun to play, so a chunk is heard one to two
 // chunks after it is mixed; Compatibility keeps two chunks more, to ride out a
-// slow machine's long frames at 100 ms more delay. The device's own buffer
-// (under a chunk, see the backend) and the sound server's come on top.
+// slow machine's long frames at 100 ms more delay, and asks for the deeper
+// device buffer. The device's own buffer (under a chunk, see the backend) and
+// the sound server's come on top.
 constexpr std::uint32_t MELYSEG_KOMPATIBILIS = 3 * CHUNKBYTES;
 constexpr std::uint32_t MELYSEG_MINOSEG = CHUNKBYTES;
 
@@ -60,6 +61,7 @@ void startmotor(bool kompatibilis) {
   Sound8bit = false;
   // Both optimisations reach the same output here; only the queue depth differs.
   // No device: the game stays silent and says nothing.
+  Platform->sound_prefer_deep(kompatibilis);
   if (!Platform->sound_open())
     return;
   Platform->sound_pause(true);
