@@ -165,8 +165,12 @@ def main():
             g.write("%d\n" % len(dry))
         for k, (moment, spread) in enumerate(moments):
             heard = onset(left, at[0], at[k], tmpl_from)
+            what = "no change found" if heard is None else "change at %.1f ms" % (heard / MS)
+            # A stream that ran dry around the press leaves the loop too, early.
+            if heard is not None and any(g < heard + STEADY and g + n > at[k] - SEARCH for g, n in dry):
+                what, heard = "silent gap in the way", None
             log.write("press at %.1f ms of the recording (xdotool took %.1f ms): %s\n"
-                      % (at[k] / MS, spread * 1000, "no change found" if heard is None else "change at %.1f ms" % (heard / MS)))
+                      % (at[k] / MS, spread * 1000, what))
             if heard is not None:
                 print("%.1f" % ((heard - at[k]) / MS))
 

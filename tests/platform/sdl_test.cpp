@@ -39,6 +39,7 @@ TEST(sdl, screen_events_mouse_sound_and_own_path) {
   std::uint32_t t = p->ms();
   EXPECT_GE(p->ms(), t);
 
+  p->sound_prefer_deep(true); // the larger of the two buffers
   if (p->sound_open()) {
     // The device's own buffer is delay on top of the game's queue: under one chunk.
     int device = static_cast<sdlplatform*>(p)->sound_device_samples();

@@ -15,9 +15,9 @@
 
 namespace {
 constexpr int SOUNDRATE = 11025;
-// Device buffers, both under a chunk of 550 samples: 23 ms, and 46 ms for a
+// Device buffers, both under a chunk of 550 samples: 11.6 ms, and 46 ms for a
 // machine too busy to wake the sound thread that often.
-constexpr int DEVICESAMPLES = 256;
+constexpr int DEVICESAMPLES = 128;
 constexpr int DEEPDEVICESAMPLES = 512;
 } // namespace
 
@@ -386,7 +386,7 @@ bool sdlplatform::sound_open() {
   // The device's buffer is delay on top of the game's queue, so it stays under
   // one chunk. SDL asks PulseAudio for a stream of this one buffer (adjusted
   // latency), which bounds the server's part too unless PULSE_LATENCY_MSEC
-  // overrides it; 128 samples let a busy machine's server run dry.
+  // overrides it.
   want.samples = audio_deep_ ? DEEPDEVICESAMPLES : DEVICESAMPLES;
   want.callback = nullptr; // pushed with SDL_QueueAudio
   // No changes allowed: SDL converts to whatever the device wants.
@@ -400,19 +400,14 @@ void sdlplatform::sound_queue(const std::int16_t* samples, int count) {
     SDL_QueueAudio(audio_, samples, (Uint32)count * 2);
 }
 
-// SDL counts only its queue; a playing device also holds about one buffer that
-// SDL took from it and the server has yet to play, and that is waiting too.
-std::uint32_t sdlplatform::sound_queued_bytes() {
-  if (!audio_)
-    return 0;
-  return SDL_GetQueuedAudioSize(audio_) + (audio_playing_ ? (std::uint32_t)audio_samples_ * 2 : 0);
-}
+// SDL's queue only: the device takes a whole buffer from it at a time, and a
+// feed that waited for the device's buffer to be counted as well came too late
+// for the next take on a busy machine, which then played silence.
+std::uint32_t sdlplatform::sound_queued_bytes() { return audio_ ? SDL_GetQueuedAudioSize(audio_) : 0; }
 
 void sdlplatform::sound_pause(bool paused) {
-  if (!audio_)
-    return;
-  SDL_PauseAudioDevice(audio_, paused ? 1 : 0);
-  audio_playing_ = !paused;
+  if (audio_)
+    SDL_PauseAudioDevice(audio_, paused ? 1 : 0);
 }
 
 void sdlplatform::message_box(const char* title, const char* text) {

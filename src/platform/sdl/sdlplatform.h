@@ -69,7 +69,6 @@ private:
   bool enter_hidden_ = false; // Enter of Alt+Enter, hidden until released
   std::uint32_t audio_ = 0;   // the open device, 0 when none
   int audio_samples_ = 0;     // its buffer as SDL granted it
-  bool audio_playing_ = false; // unpaused
   bool audio_deep_ = false;    // the deeper device buffer was asked for
   // Open game controllers in the order they were plugged in, with their instance ids.
   static constexpr int MAXPADS = 8;

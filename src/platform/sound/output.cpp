@@ -59,7 +59,8 @@ void soundstart(bool kompatibilis) {
 void startmotor(bool kompatibilis) {
   Kompatibilis = kompatibilis;
   Sound8bit = false;
-  // Both optimisations reach the same output here; only the queue depth differs.
+  // Both optimisations reach the same output here; the queue's depth and the
+  // device's buffer differ.
   // No device: the game stays silent and says nothing.
   Platform->sound_prefer_deep(kompatibilis);
   if (!Platform->sound_open())
