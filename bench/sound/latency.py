@@ -15,6 +15,7 @@ PERIOD = 27022 * 4  # the idle loop: 27022 samples of the game's 11025 a second
 SEARCH = int(300 * MS)  # samples of idle before a press that place it on the loop
 AFTER = 700  # ms after a press in which the change must show
 STEADY = 88  # samples over which the change must grow (2 ms)
+GUARD = int(100 * MS)  # samples after a change in which a gap still spoils it
 LOUD = 150  # a difference from the idle loop that is the motor's change
 
 
@@ -166,8 +167,9 @@ def main():
         for k, (moment, spread) in enumerate(moments):
             heard = onset(left, at[0], at[k], tmpl_from)
             what = "no change found" if heard is None else "change at %.1f ms" % (heard / MS)
-            # A stream that ran dry around the press leaves the loop too, early.
-            if heard is not None and any(g < heard + STEADY and g + n > at[k] - SEARCH for g, n in dry):
+            # A stream that ran dry leaves the loop too, and the server then drops
+            # what comes late: nothing near the press can be trusted.
+            if heard is not None and any(g < heard + GUARD and g + n > at[k] - 2 * SEARCH for g, n in dry):
                 what, heard = "silent gap in the way", None
             log.write("press at %.1f ms of the recording (xdotool took %.1f ms): %s\n"
                       % (at[k] / MS, spread * 1000, what))

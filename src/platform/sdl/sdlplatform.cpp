@@ -15,9 +15,9 @@
 
 namespace {
 constexpr int SOUNDRATE = 11025;
-// Device buffers, both under a chunk of 550 samples: 11.6 ms, and 46 ms for a
+// Device buffers, both under a chunk of 550 samples: 17.4 ms, and 46 ms for a
 // machine too busy to wake the sound thread that often.
-constexpr int DEVICESAMPLES = 128;
+constexpr int DEVICESAMPLES = 192;
 constexpr int DEEPDEVICESAMPLES = 512;
 } // namespace
 
