@@ -26,9 +26,13 @@ pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --log-target=
   -L "module-native-protocol-unix socket=$pulse/socket auth-anonymous=1" \
   -L "module-null-sink sink_name=latency" &
 pulsepid=$!
-# LATENCY_KEEP=DIR keeps the recordings and logs there to look at.
-trap 'kill $pulsepid 2>/dev/null; wait $pulsepid 2>/dev/null
-  [ -n "${LATENCY_KEEP:-}" ] && rm -rf "$LATENCY_KEEP" && cp -r "$work" "$LATENCY_KEEP"; rm -rf "$work"' EXIT
+# LATENCY_KEEP=DIR keeps the recordings and logs there to look at (a new directory:
+# one that exists is left alone).
+keep() {
+  [ -n "${LATENCY_KEEP:-}" ] || return 0
+  if [ -e "$LATENCY_KEEP" ]; then echo "LATENCY_KEEP: $LATENCY_KEEP exists, nothing kept"; else cp -r "$work" "$LATENCY_KEEP"; fi
+}
+trap 'kill $pulsepid 2>/dev/null; wait $pulsepid 2>/dev/null; keep; rm -rf "$work"' EXIT
 for _ in $(seq 1 50); do
   pactl info >/dev/null 2>&1 && break
   sleep 0.1
