@@ -10,7 +10,8 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libfltk1.3-de
   libgtest-dev libbenchmark-dev libfreetype-dev fonts-dejavu-core libpng-dev
   xvfb xauth x11-utils xdotool openbox libx11-dev imagemagick sox wamerican
   libbox2d-dev libcairo2-dev desktop-file-utils appstream
-  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg)
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
+  pulseaudio pulseaudio-utils python3)
 
 install_missing() {
   local missing=()

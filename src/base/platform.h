@@ -67,6 +67,9 @@ public:
   // Sound output: 11025 Hz, mono, signed 16-bit. sound_open returns false when
   // there is no device; the game then stays silent.
   virtual bool sound_open() = 0;
+  // Asked before sound_open: a device buffer deep enough for a machine that
+  // cannot keep a shallow one fed, at some more delay. Backends may ignore it.
+  virtual void sound_prefer_deep(bool deep) { (void)deep; }
   virtual void sound_queue(const std::int16_t* samples, int count) = 0;
   virtual std::uint32_t sound_queued_bytes() = 0;
   virtual void sound_pause(bool paused) = 0;

@@ -82,8 +82,10 @@ struct startresult {
 };
 
 // One run of the game in a child process, so that every start is the program's first.
-// inchild runs in the child before the game starts (hooks that log into Flowlog).
-inline startresult start(const script& s, const std::function<void()>& inchild = nullptr) {
+// inchild runs in the child before the game starts (hooks that log into Flowlog),
+// afterchild in the child once the game has ended (to look at what it left).
+inline startresult start(const script& s, const std::function<void()>& inchild = nullptr,
+                         const std::function<void()>& afterchild = nullptr) {
   std::fflush(nullptr);
   pid_t pid = ::fork();
   if (pid == 0) {
@@ -96,6 +98,8 @@ inline startresult start(const script& s, const std::function<void()>& inchild =
     if (inchild)
       inchild();
     int code = exit_code([] { mofl_start(); });
+    if (afterchild)
+      afterchild();
     {
       std::ofstream out("flow.log", std::ios::binary);
       for (const std::string& l : Flowlog)

@@ -39,7 +39,12 @@ TEST(sdl, screen_events_mouse_sound_and_own_path) {
   std::uint32_t t = p->ms();
   EXPECT_GE(p->ms(), t);
 
+  p->sound_prefer_deep(true); // the larger of the two buffers
   if (p->sound_open()) {
+    // The device's own buffer is delay on top of the game's queue: under one chunk.
+    int device = static_cast<sdlplatform*>(p)->sound_device_samples();
+    EXPECT_GT(device, 0);
+    EXPECT_LT(device, 550);
     std::vector<std::int16_t> s(1100, 0);
     p->sound_queue(s.data(), (int)s.size());
     EXPECT_LE(p->sound_queued_bytes(), 2200u);

@@ -34,6 +34,7 @@ static void fill_then_play(bool compatibility, unsigned chunks_before_play) {
   start_sound(compatibility);
   EXPECT_TRUE(Hangenabled);
   EXPECT_TRUE(hl().sound_paused);
+  EXPECT_EQ(hl().sound_deep, compatibility) << "the device's buffer follows the option";
   for (int i = 0; i < 20; ++i)
     AppMixIntoPrimaryBuffer();
   EXPECT_EQ(hl().sound.size(), 550u * chunks_before_play);
@@ -48,9 +49,50 @@ static void fill_then_play(bool compatibility, unsigned chunks_before_play) {
   EXPECT_EQ(sounddepth(), depth);
 }
 
-TEST(sound_output, best_quality_keeps_a_shallow_queue) { fill_then_play(false, 2); }
+TEST(sound_output, best_quality_keeps_a_shallow_queue) { fill_then_play(false, 1); }
 
-TEST(sound_output, compatibility_keeps_a_deeper_queue) { fill_then_play(true, 5); }
+TEST(sound_output, compatibility_keeps_a_deeper_queue) { fill_then_play(true, 3); }
+
+// From a throttle press to the moment the chunk that starts the rev-up begins to
+// play on the stand-in device, for presses at many places within a chunk: the
+// press waits for the next chunk (up to one), which waits behind the queue.
+static void press_then_hear(bool compatibility, int queue_chunks) {
+  const double chunk_ms = 550 * 1000.0 / SOUNDRATE; // 49.9
+  const double queue_ms = queue_chunks * chunk_ms;
+  motor_fixture();
+  start_sound(compatibility);
+  double least = 1e9, most = 0;
+  for (int press = 0; press < 12; ++press) {
+    motoron(0); // from the start section into the idle loop
+    motorinput(0, 1.0, false);
+    for (int ms = 0; ms < 900 + 9 * press; ++ms) {
+      hl().advance(1);
+      AppMixIntoPrimaryBuffer();
+    }
+    ASSERT_EQ(motorvoicestate(0).fazis, 1);
+    const std::uint32_t pressed = hl().now;
+    motorinput(0, 1.0, true);
+    const std::size_t written = hl().sound.size();
+    double heard = -1;
+    while (heard < 0) {
+      hl().advance(1);
+      const std::uint32_t ahead = hl().sound_queued_bytes();
+      AppMixIntoPrimaryBuffer();
+      if (hl().sound.size() > written)
+        heard = (double)(hl().now - pressed) + ahead / hl().sound_drain_per_ms;
+    }
+    EXPECT_GE(motorvoicestate(0).fazis, 2) << "the chunk after the press starts the rev-up";
+    least = std::min(least, heard);
+    most = std::max(most, heard);
+  }
+  EXPECT_GT(least, queue_ms - 1);
+  EXPECT_LE(most, queue_ms + chunk_ms + 1);
+  EXPECT_GT(most - least, chunk_ms * 0.75) << "the presses fell at many places of a chunk";
+}
+
+TEST(sound_output, best_quality_is_heard_one_to_two_chunks_after_a_press) { press_then_hear(false, 1); }
+
+TEST(sound_output, compatibility_is_heard_three_to_four_chunks_after_a_press) { press_then_hear(true, 3); }
 
 TEST(sound_output, the_pump_keeps_the_queue_fed_as_it_plays) {
   motor_fixture();
@@ -107,18 +149,26 @@ TEST(sound_output, no_device_means_silence_without_a_message) {
   EXPECT_FALSE(marker_exists("error.txt"));
 }
 
-TEST(sound_output, silence_tops_the_queue_up_after_a_ride) {
+static void silence_after_a_ride(bool compatibility, unsigned depth_chunks) {
   motor_fixture();
-  start_sound();
+  start_sound(compatibility);
   motoron(0);
   AppMixIntoPrimaryBuffer(); // one chunk of motor
   soundmute(true);
   soundsilence();
   soundsilence();
   EXPECT_GE(hl().sound_queued_bytes(), sounddepth());
-  EXPECT_EQ(hl().sound.size(), 2u * 550); // the queue was already one chunk deep
+  EXPECT_EQ(hl().sound.size(), depth_chunks * 550); // the queue was already one chunk deep
   EXPECT_TRUE(all_zero(hl().sound, 550));
   EXPECT_FALSE(all_zero(hl().sound));
+}
+
+TEST(sound_output, silence_tops_the_queue_up_after_a_ride) {
+  silence_after_a_ride(true, 3);
+}
+
+TEST(sound_output, silence_finds_best_qualitys_queue_already_full) {
+  silence_after_a_ride(false, 1);
 }
 
 TEST(sound_output, eight_bit_chunks_are_1100_samples_of_the_top_byte) {

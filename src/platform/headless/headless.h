@@ -71,6 +71,7 @@ public:
   std::vector<std::int16_t> sound;
   bool sound_device = true;
   bool sound_paused = true;
+  bool sound_deep = false; // the deeper device buffer was asked for
   std::vector<std::string> message_boxes;
   bool fail_video = false;
   bool fail_probe = false;
@@ -112,6 +113,7 @@ public:
     idled_ms += ms;
   }
   bool sound_open() override { return sound_device; }
+  void sound_prefer_deep(bool deep) override { sound_deep = deep; }
   void sound_queue(const std::int16_t* samples, int count) override;
   std::uint32_t sound_queued_bytes() override;
   void sound_pause(bool paused) override;

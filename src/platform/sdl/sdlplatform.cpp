@@ -16,6 +16,10 @@
 
 namespace {
 constexpr int SOUNDRATE = 11025;
+// Device buffers, both under a chunk of 550 samples: 17.4 ms, and 46 ms for a
+// machine too busy to wake the sound thread that often.
+constexpr int DEVICESAMPLES = 192;
+constexpr int DEEPDEVICESAMPLES = 512;
 } // namespace
 
 sdlplatform::sdlplatform() {
@@ -380,10 +384,15 @@ bool sdlplatform::sound_open() {
   want.freq = SOUNDRATE;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
-  want.samples = 512;
+  // The device's buffer is delay on top of the game's queue, so it stays under
+  // one chunk. SDL asks PulseAudio for a stream of this one buffer (adjusted
+  // latency), which bounds the server's part too unless PULSE_LATENCY_MSEC
+  // overrides it.
+  want.samples = audio_deep_ ? DEEPDEVICESAMPLES : DEVICESAMPLES;
   want.callback = nullptr; // pushed with SDL_QueueAudio
   // No changes allowed: SDL converts to whatever the device wants.
   audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  audio_samples_ = have.samples;
   return audio_ != 0; // opened paused
 }
 
@@ -392,6 +401,9 @@ void sdlplatform::sound_queue(const std::int16_t* samples, int count) {
     SDL_QueueAudio(audio_, samples, (Uint32)count * 2);
 }
 
+// SDL's queue only: the device takes a whole buffer from it at a time, and a
+// feed that waited for the device's buffer to be counted as well came too late
+// for the next take on a busy machine, which then played silence.
 std::uint32_t sdlplatform::sound_queued_bytes() { return audio_ ? SDL_GetQueuedAudioSize(audio_) : 0; }
 
 void sdlplatform::sound_pause(bool paused) {

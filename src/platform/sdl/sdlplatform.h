@@ -32,6 +32,7 @@ public:
   std::uint32_t ms() override;
   void idle(int ms) override;
   bool sound_open() override;
+  void sound_prefer_deep(bool deep) override { audio_deep_ = deep; }
   void sound_queue(const std::int16_t* samples, int count) override;
   std::uint32_t sound_queued_bytes() override;
   void sound_pause(bool paused) override;
@@ -42,6 +43,8 @@ public:
 
   // The window, for tests that play the window manager; null when none is open.
   SDL_Window* window() const { return window_; }
+  // Samples of the open sound device's own buffer, 0 when none is open.
+  int sound_device_samples() const { return audio_ ? audio_samples_ : 0; }
 
 private:
   void fit();
@@ -65,6 +68,8 @@ private:
   std::uint64_t due_ = 0;    // when the next frame may be shown
   bool enter_hidden_ = false; // Enter of Alt+Enter, hidden until released
   std::uint32_t audio_ = 0;   // the open device, 0 when none
+  int audio_samples_ = 0;     // its buffer as SDL granted it
+  bool audio_deep_ = false;    // the deeper device buffer was asked for
   // Open game controllers in the order they were plugged in, with their instance ids.
   static constexpr int MAXPADS = 8;
   _SDL_GameController* pads_[MAXPADS] = {};

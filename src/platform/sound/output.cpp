@@ -15,10 +15,14 @@ void mixer_reset(); // mixer.cpp: drops the samples and voices
 
 namespace {
 
-// The queued output stands for the play position: a deeper queue survives a
-// slow machine's long frames, a shallower one answers the ride sooner.
-constexpr std::uint32_t MELYSEG_KOMPATIBILIS = 5 * CHUNKBYTES;
-constexpr std::uint32_t MELYSEG_MINOSEG = 2 * CHUNKBYTES;
+// The queued output stands for the play position. Best Quality writes a chunk
+// once the one before it has begun to play, so a chunk is heard one to two
+// chunks after it is mixed; Compatibility keeps two chunks more, to ride out a
+// slow machine's long frames at 100 ms more delay, and asks for the deeper
+// device buffer. The device's own buffer (under a chunk, see the backend) and
+// the sound server's come on top.
+constexpr std::uint32_t MELYSEG_KOMPATIBILIS = 3 * CHUNKBYTES;
+constexpr std::uint32_t MELYSEG_MINOSEG = CHUNKBYTES;
 
 bool Kompatibilis = false;
 bool Elsotaplalas = true; // the output is still paused, waiting for its first chunks
@@ -55,8 +59,10 @@ void soundstart(bool kompatibilis) {
 void startmotor(bool kompatibilis) {
   Kompatibilis = kompatibilis;
   Sound8bit = false;
-  // Both optimisations reach the same output here; only the queue depth differs.
+  // Both optimisations reach the same output here; the queue's depth and the
+  // device's buffer differ.
   // No device: the game stays silent and says nothing.
+  Platform->sound_prefer_deep(kompatibilis);
   if (!Platform->sound_open())
     return;
   Platform->sound_pause(true);
