@@ -133,6 +133,25 @@ TEST(replayflow, replay_after_a_ride_shows_the_recorded_poses_pass_after_pass) {
   EXPECT_GT(lines, 3 * a.betoltve) << "about 100 drawn frames a second against 13 recorded";
 }
 
+// A ride given up at once records a moment: its passes are almost all the end wait, and a
+// short Escape there must still end the replay.
+TEST(replayflow, escape_leaves_the_replay_of_a_ride_given_up_at_once) {
+  gamedir();
+  one_player();
+  script s;
+  s.key(K_SPACE, 0).key(K_ENTER, 2000).key(K_ENTER).key(K_ENTER).key(K_ESC, 60); // level 1, given up
+  s.key(K_DOWN).key(K_DOWN).key(K_ENTER);                                          // "Replay"
+  s.key(K_ESC, 3000);
+  s.key(K_ESC).key(K_ESC).key(K_ESC).key(K_ENTER);
+  startresult r = start(s);
+  ASSERT_EQ(r.code, 0) << dump(r);
+  std::vector<std::string> v = after(r.screens, "Level 1: ");
+  ASSERT_GE(v.size(), 2u) << dump(r);
+  EXPECT_NE(v[0].find("You Failed to Finish!"), std::string::npos) << v[0];
+  EXPECT_NE(v[1].find("|Replay|Save play|Best times|Save video|@2"), std::string::npos) << "back after the replay: " << v[1];
+  EXPECT_EQ(v.back(), "Do you want to quit?|Yes|No|@0") << dump(r);
+}
+
 TEST(replayflow, the_replay_menu_plays_a_file_tells_its_time_and_refuses_what_does_not_fit) {
   gamedir();
   one_player();
