@@ -133,6 +133,52 @@ TEST(replayflow, replay_after_a_ride_shows_the_recorded_poses_pass_after_pass) {
   EXPECT_GT(lines, 3 * a.betoltve) << "about 100 drawn frames a second against 13 recorded";
 }
 
+// A ride given up at once records a moment: its passes are almost all the end wait, and a
+// short Escape there must still end the replay.
+TEST(replayflow, escape_leaves_the_replay_of_a_ride_given_up_at_once) {
+  gamedir();
+  one_player();
+  script s;
+  s.key(K_SPACE, 0).key(K_ENTER, 2000).key(K_ENTER).key(K_ENTER).key(K_ESC, 60); // level 1, given up
+  s.key(K_DOWN).key(K_DOWN).key(K_ENTER);                                          // "Replay"
+  s.key(K_ESC, 3000);
+  s.key(K_ESC).key(K_ESC).key(K_ESC).key(K_ENTER);
+  startresult r = start(s);
+  ASSERT_EQ(r.code, 0) << dump(r);
+  std::vector<std::string> v = after(r.screens, "Level 1: ");
+  ASSERT_GE(v.size(), 2u) << dump(r);
+  EXPECT_NE(v[0].find("You Failed to Finish!"), std::string::npos) << v[0];
+  EXPECT_NE(v[1].find("|Replay|Save play|Best times|Save video|@2"), std::string::npos) << "back after the replay: " << v[1];
+  EXPECT_EQ(v.back(), "Do you want to quit?|Yes|No|@0") << dump(r);
+}
+
+// The skip count's "Press a key" taken with an Escape held on while the next level loads:
+// that ride runs until a new Escape, and its saved play holds all of it.
+TEST(replayflow, an_escape_held_from_the_skip_screen_does_not_give_up_the_next_ride) {
+  gamedir();
+  one_player();
+  script s;
+  s.key(K_SPACE, 0).key(K_ENTER, 2000).key(K_ENTER).key(K_ENTER).key(K_ESC, 2000); // level 1, given up
+  s.key(K_DOWN).key(K_ENTER);                                                      // "Skip level"
+  s.t += 1500;
+  s.keys.push_back({s.t, headless::scripted::keydown, K_ESC});
+  s.keys.push_back({s.t + 800, headless::scripted::keyup, K_ESC});
+  s.key(K_ESC, 3000);                                                              // level 2, given up
+  s.key(K_DOWN).key(K_DOWN).key(K_DOWN).key(K_ENTER).text("held").key(K_ENTER, 300); // "Save play"
+  s.key(K_ESC).key(K_ESC).key(K_ESC).key(K_ENTER);
+  startresult r = start(s);
+  ASSERT_EQ(r.code, 0) << dump(r);
+  std::vector<std::string> v = after(r.screens, "Number of skips allowed: 5");
+  ASSERT_GE(v.size(), 4u) << dump(r);
+  EXPECT_EQ(v[1], "Loading");
+  EXPECT_EQ(v[2].find("Level 2: "), 0u) << v[2];
+  EXPECT_EQ(v[3], "Please enter the filename:|_");
+  make_recorders();
+  loadrec("held.rec", false);
+  // From the held Escape's release to the new one: well over two seconds of riding.
+  EXPECT_GT(Preca->betoltve, (int)(2.0 * 0.4368 * FRAMERATE)) << "frames of the ride of level 2";
+}
+
 TEST(replayflow, the_replay_menu_plays_a_file_tells_its_time_and_refuses_what_does_not_fit) {
   gamedir();
   one_player();

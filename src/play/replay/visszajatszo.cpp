@@ -66,6 +66,18 @@ bool fits(const recorder& r, int n) {
   return true;
 }
 
+// The end's sounds die away as in varakozas, but Escape held meanwhile ends the replay
+// too: a ride of a moment is little else than this wait, pass after pass.
+bool endwait_escape() {
+  const std::uint32_t start = Platform->ms();
+  bool escape = false;
+  do {
+    uzenetek(0);
+    escape = escape || mk_getstate(SC_ESC) != 0;
+  } while ((std::uint32_t)(Platform->ms() - start) < (std::uint32_t)REPLAYENDWAIT);
+  return escape;
+}
+
 } // namespace
 
 void replayoranullaz() {
@@ -290,7 +302,8 @@ int visszajatszo(const char* szintnev, int ismetles) {
   motoroff(0);
   motoroff(1);
   friction(0);
-  varakozas(REPLAYENDWAIT);
+  if (endwait_escape())
+    escape = true;
   soundmute(true);
   soundsilence();
   if (w.level)

@@ -180,6 +180,9 @@ int lejatszo(const char* szintnev) {
   int elozo[3] = {gomb(o.bigger), gomb(o.smaller), gomb(o.kepernyokep)};
   long kepkocka = 0;
   double t = 0.0;
+  // An Escape still held from the screen before (the skip count's "Press a key") gives up
+  // nothing: only one pressed after it was let go does.
+  bool staleescape = mk_getstate(SC_ESC) != 0;
 
   for (;;) {
     double cel = oraallas() * TIMEUNIT;
@@ -225,7 +228,9 @@ int lejatszo(const char* szintnev) {
       askscreenshot();
     std::memcpy(elozo, most, sizeof elozo);
 
-    if (mk_getstate(SC_ESC)) {
+    if (!mk_getstate(SC_ESC))
+      staleescape = false;
+    else if (!staleescape) {
       motorokki();
       soundmute(true);
       soundsilence();
