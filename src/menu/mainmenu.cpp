@@ -309,7 +309,7 @@ void loadingmenu() {
 void aboutmenu() {
   szoveglista l;
   l.addcentred("Motoflux 1.11a to 1.11h beta Patch", 320, 80);
-  l.addcentred("Motoflux, made by the Motoflux developers", 320, 144);
+  l.addcentred("Made by the Motoflux developers", 320, 144);
   l.addcentred("https://motoflux.example/", 320, 400);
   frames_until(l, [](int c) { return c == KEY_ESC || c == KEY_ENTER; });
 }

@@ -166,7 +166,7 @@ TEST(flow, rows_of_later_screens_say_so_and_a_window_close_saves_and_stops) {
   std::vector<std::string> want = {
       std::string(MAINMENU) + "|@0",
       std::string(MAINMENU) + "|@2",
-      "Motoflux 1.11a to 1.11h beta Patch|Motoflux, made by the Motoflux developers|https://motoflux.example/",
+      "Motoflux 1.11a to 1.11h beta Patch|Made by the Motoflux developers|https://motoflux.example/",
       std::string(MAINMENU) + "|@6",
   };
   EXPECT_EQ(r.screens, want) << dump(r);
