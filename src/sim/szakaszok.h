@@ -94,6 +94,8 @@ class szakaszok {
   void add(int i, int j, segment* s); // appends s to cell (i, j)
   void compact();                      // lays the cell lists out as arrays
   void cellstop(bool nocells);         // the stops of a search outside the grid or before rendez
+  // The cell of p and its grid coordinates; -1 after the stop for a point outside the grid.
+  inline int cellindex(vekt2 p, double& gx, double& gy, int& cx, int& cy);
 
   std::unique_ptr<segment[]> segments_;  // the segments
   int capacity_ = Szakaszmaxszam;   // capacity
@@ -124,6 +126,24 @@ class szakaszok {
 // The segment grid of the current level (World's); present only while it is loaded for play.
 extern szakaszok*& Pgrid;
 
+inline int szakaszok::cellindex(vekt2 p, double& gx, double& gy, int& cx, int& cy) {
+  // The cell is always GRIDCELL wide: a division by the constant one costs nothing.
+  gx = (p.x - origin_.x) / GRIDCELL;
+  gy = (p.y - origin_.y) / GRIDCELL;
+  // Far points are refused before the conversion, which could not hold them.
+  if (gx >= xdim_ + 1 || gy >= ydim_ + 1) [[unlikely]] {
+    cellstop(false);
+    return -1;
+  }
+  cx = gx > 0 ? static_cast<int>(gx) : 0;
+  cy = gy > 0 ? static_cast<int>(gy) : 0;
+  if (cx == xdim_)
+    cx = xdim_ - 1;
+  if (cy == ydim_)
+    cy = ydim_ - 1;
+  return cx + cy * xdim_;
+}
+
 inline void szakaszok::cellof(vekt2 p, int& first, int& last) {
   first = last = 0;
   if (!cells_ || !compacted_) [[unlikely]] {
@@ -133,21 +153,11 @@ inline void szakaszok::cellof(vekt2 p, int& first, int& last) {
     }
     compact();
   }
-  // The cell is always GRIDCELL wide: a division by the constant one costs nothing.
-  const double gx = (p.x - origin_.x) / GRIDCELL;
-  const double gy = (p.y - origin_.y) / GRIDCELL;
-  // Far points are refused before the conversion, which could not hold them.
-  if (gx >= xdim_ + 1 || gy >= ydim_ + 1) [[unlikely]] {
-    cellstop(false);
+  double gx, gy;
+  int cx, cy;
+  const int c = cellindex(p, gx, gy, cx, cy);
+  if (c < 0) [[unlikely]]
     return;
-  }
-  int cx = gx > 0 ? static_cast<int>(gx) : 0;
-  int cy = gy > 0 ? static_cast<int>(gy) : 0;
-  if (cx == xdim_)
-    cx = xdim_ - 1;
-  if (cy == ydim_)
-    cy = ydim_ - 1;
-  const int c = cx + cy * xdim_;
   first = cellstart_[c];
   last = cellstart_[c + 1];
 }
@@ -159,19 +169,11 @@ inline szakaszok::boxes szakaszok::near(vekt2 p, double r) {
     b = {boxleft_.data(), boxbottom_.data(), boxright_.data(), boxtop_.data(), boxseg_.data(), b.first, b.last};
     return b;
   }
-  const double gx = (p.x - origin_.x) / GRIDCELL;
-  const double gy = (p.y - origin_.y) / GRIDCELL;
-  if (gx >= xdim_ + 1 || gy >= ydim_ + 1) [[unlikely]] {
-    cellstop(false);
+  double gx, gy;
+  int cx, cy;
+  const int c = cellindex(p, gx, gy, cx, cy);
+  if (c < 0) [[unlikely]]
     return b;
-  }
-  int cx = gx > 0 ? static_cast<int>(gx) : 0;
-  int cy = gy > 0 ? static_cast<int>(gy) : 0;
-  if (cx == xdim_)
-    cx = xdim_ - 1;
-  if (cy == ydim_)
-    cy = ydim_ - 1;
-  const int c = cx + cy * xdim_;
   const double fx = gx - cx, fy = gy - cy;
   if (r <= contactradius_ && fx >= 0 && fx < 1 && fy >= 0 && fy < 1) {
     const int q = 4 * c + (fx >= 0.5 ? 1 : 0) + (fy >= 0.5 ? 2 : 0);
