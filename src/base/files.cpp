@@ -62,24 +62,41 @@ static memfile* memory_find(const char* path) {
   return nullptr;
 }
 
+static bool write_fd(int fd, const std::vector<unsigned char>& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n <= 0)
+      return false;
+    done += (std::size_t)n;
+  }
+  return ::lseek(fd, 0, SEEK_SET) == 0;
+}
+
 // A real descriptor, so that the readers' own checks (fstat, seeks) see a regular file;
 // each open has a position of its own, as two opens of one file on the disk have.
 static int memory_open(memfile& m) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
   if (m.fd < 0) {
     m.fd = ::memfd_create("moflmem", MFD_CLOEXEC);
+    if (m.fd >= 0 && !write_fd(m.fd, m.data))
+      memory_drop(m);
     if (m.fd < 0)
       return -1;
-    std::size_t done = 0;
-    while (done < m.data.size()) {
-      ssize_t n = ::write(m.fd, m.data.data() + done, m.data.size() - done);
-      if (n <= 0) {
-        memory_drop(m);
-        return -1;
-      }
-      done += (std::size_t)n;
-    }
   }
   return ::open(("/proc/self/fd/" + std::to_string(m.fd)).c_str(), O_RDONLY | O_CLOEXEC);
+#else
+  // Elsewhere an unnamed temporary file for each open.
+  std::FILE* t = std::tmpfile();
+  int fd = t ? ::dup(::fileno(t)) : -1;
+  if (t)
+    std::fclose(t);
+  if (fd >= 0 && !write_fd(fd, m.data)) {
+    ::close(fd);
+    fd = -1;
+  }
+  return fd;
+#endif
 }
 
 static std::FILE* memory_fopen(memfile& m) {
