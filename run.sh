@@ -3,6 +3,7 @@
 #   ./run.sh play   install what is missing, build, start the game in its game directory
 #   ./run.sh test   install what is missing, build the sanitizer configuration, run every test
 #   ./run.sh web    install what is missing, build the game for the browser, serve it on 127.0.0.1 [PORT]
+#   ./run.sh fuzz   install clang and its libFuzzer runtime, run every fuzz target SECONDS [JOBS]
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -30,6 +31,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 # Only the browser build needs these; the test command stays without them.
 webpackages=(emscripten node-acorn)
+# The libFuzzer runtime is only recommended by clang, and recommendations are not installed.
+fuzzpackages=(clang libclang-rt-14-dev)
 
 case "${1:-}" in
 play)
@@ -57,8 +60,14 @@ web)
   ninja -C build-web
   exec python3 tools/webserve.py build-web/page "${2:-0}"
   ;;
+fuzz)
+  packages+=("${fuzzpackages[@]}")
+  install_missing
+  shift
+  exec fuzz/run-all.sh "$@"
+  ;;
 *)
-  echo "usage: $0 play|test|web [PORT]" >&2
+  echo "usage: $0 play|test|web [PORT]|fuzz SECONDS [JOBS]" >&2
   exit 2
   ;;
 esac

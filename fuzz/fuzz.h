@@ -29,17 +29,24 @@ struct fuzztarget {
 // The one target linked into this binary.
 extern const fuzztarget Fuzztarget;
 
-// A fresh backend, fresh module state and an emptied scratch tree; the working
-// directory is its game folder (lev/, lgr/, rec/), ../files/ the loose data.
+// A fresh backend, fresh module state, no files in memory and none written by the last
+// input; the working directory is the scratch tree's game folder (lev/, lgr/, rec/),
+// ../files/ the loose data. The tree is made once, in memory where the machine allows.
 void fuzz_fresh();
+// Frees what only the input needed (its files in memory): libFuzzer scans for leaks after
+// every input that ends with more allocations than frees, which is slow and, for memory
+// that the next input frees, wrong.
+void fuzz_after();
 // Removes the scratch tree.
 void fuzz_cleanup();
 // Runs one input after fuzz_fresh. An error stop is a clean rejection: false.
 bool fuzz_one(const fuzztarget& t, const std::uint8_t* data, std::size_t size);
 
-// Helpers for the targets, relative to the working directory.
+// Helpers for the targets, relative to the working directory. put_file serves the bytes
+// from memory to the game's file layer; readers that open files themselves get a real one.
 void put_file(const std::string& path, const std::uint8_t* data, std::size_t size);
-bytes get_file(const std::string& path); // empty when missing
+void put_disk_file(const std::string& path, const std::uint8_t* data, std::size_t size);
+bytes get_file(const std::string& path); // from the disk; empty when missing
 // Switches the archive to the loose files of ../files/.
 void archive_dirmode();
 // Seeds taken from the built game data when it is there (path absolute or "" to skip).
@@ -50,3 +57,10 @@ std::string built_game_dir();  // the game directory, or ""
 bool have_default_lgr();
 // The graphics tests' small complete set as a file image; false where it is not built in.
 bool small_lgr(bytes& out);
+
+// Shared by the targets of one kind of file.
+class recorder;
+void rec_play(recorder* r);                // played back at odd times, as the replay does
+void rec_seeds(std::vector<bytes>& out);   // one- and two-rider files made by saverec
+bytes state_scrambled(const std::uint8_t* data, std::size_t size);
+void state_seeds(std::vector<bytes>& out); // plain records of a fresh and a busy state

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "base/error.h"
+#include "base/files.h"
 #include "base/frame.h"
 #include "data/qopen.h"
 #include "fuzz.h"
@@ -25,33 +26,39 @@ namespace fs = std::filesystem;
 static std::unique_ptr<headless> Backend;
 static fs::path Base;
 
-static void remove_all_but(const fs::path& dir, const fs::path& keep) {
+// Memory-backed where the machine has it: the error stops and the saves that the readers
+// make still write (and sync) real files, and there that costs next to nothing.
+static fs::path scratch_root() {
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dir, ec)) {
-    if (e.path() == keep)
-      continue;
-    if (e.is_directory(ec) && keep.parent_path() == e.path())
-      remove_all_but(e.path(), keep);
-    else
-      fs::remove_all(e.path(), ec);
-  }
+  if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0)
+    return "/dev/shm";
+  return fs::temp_directory_path();
+}
+
+// What the last input wrote goes; the kept graphics set stays.
+static void remove_written(const fs::path& dir, const fs::path& keep) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec))
+    if (e.path() != keep && !e.is_directory(ec))
+      fs::remove(e.path(), ec);
 }
 
 void fuzz_fresh() {
+  fs::path game = Base / "game";
   if (Base.empty()) {
-    Base = fs::temp_directory_path() / ("moflfuzz-" + std::to_string(::getpid()));
+    Base = scratch_root() / ("moflfuzz-" + std::to_string(::getpid()));
+    game = Base / "game";
     fs::remove_all(Base);
+    for (const char* d : {"lev", "lgr", "rec"})
+      fs::create_directories(game / d);
+    fs::create_directories(Base / "files");
     std::atexit(fuzz_cleanup); // libFuzzer ends its runs with exit
   }
-  fs::path game = Base / "game";
-  fs::current_path(fs::temp_directory_path());
-  // The default graphics set survives: making it again for every input costs more than the input.
-  remove_all_but(game, game / "lgr" / "default.lgr");
-  fs::remove_all(Base / "files");
-  for (const char* d : {"lev", "lgr", "rec"})
-    fs::create_directories(game / d);
-  fs::create_directories(Base / "files");
   fs::current_path(game);
+  memory_files_clear();
+  // The default graphics set survives: making it again for every input costs more than the input.
+  for (const fs::path& d : {game, game / "lev", game / "lgr", game / "rec", Base / "files"})
+    remove_written(d, game / "lgr" / "default.lgr");
 
   bool hibavolt_before = hibavolt;
   Backend = std::make_unique<headless>();
@@ -82,6 +89,8 @@ void fuzz_fresh() {
   desclist_reset();
 }
 
+void fuzz_after() { memory_files_clear(); }
+
 void fuzz_cleanup() {
   std::error_code ec;
   fs::current_path(fs::temp_directory_path(), ec);
@@ -98,7 +107,9 @@ bool fuzz_one(const fuzztarget& t, const std::uint8_t* data, std::size_t size) {
   return !hibavolt;
 }
 
-void put_file(const std::string& path, const std::uint8_t* data, std::size_t size) {
+void put_file(const std::string& path, const std::uint8_t* data, std::size_t size) { memory_file(path, data, size); }
+
+void put_disk_file(const std::string& path, const std::uint8_t* data, std::size_t size) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write((const char*)data, (std::streamsize)size);
 }

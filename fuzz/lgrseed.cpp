@@ -28,6 +28,6 @@ bool have_default_lgr() {
     b = get_file(built_game_dir() + "/lgr/default.lgr");
   if (b.empty() && !small_lgr(b))
     return false;
-  put_file("lgr/default.lgr", b.data(), b.size());
+  put_disk_file("lgr/default.lgr", b.data(), b.size());
   return true;
 }

@@ -9,6 +9,7 @@ extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, st
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz_fresh();
   fuzz_one(Fuzztarget, data, size);
+  fuzz_after();
   return 0;
 }
 

@@ -20,7 +20,7 @@ struct okui : userquestions {
 };
 
 void run(const std::uint8_t* data, std::size_t size) {
-  put_file("mofl", data, size);
+  put_disk_file("mofl", data, size);
   programimage im;
   std::uint16_t digest = size >= BLOCKTAIL ? image_digest(data, size) : 0;
   if (load_image("mofl", size, digest, im) != loadresult::ok)
@@ -50,7 +50,7 @@ void seeds(std::vector<bytes>& out) {
   bytes prog(400);
   for (std::size_t i = 0; i < prog.size(); ++i)
     prog[i] = (std::uint8_t)(i * 17);
-  put_file("mofl", prog.data(), prog.size());
+  put_disk_file("mofl", prog.data(), prog.size());
   settings_append_delivered("mofl");
   out.push_back(get_file("mofl"));
 }

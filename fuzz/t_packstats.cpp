@@ -7,7 +7,7 @@
 #include "state/stats.h"
 
 static void run(const std::uint8_t* data, std::size_t size) {
-  put_file("lev/PACK1.lev", data, size);
+  put_disk_file("lev/PACK1.lev", data, size);
   writepackstats("pack.txt", "lev/PACK*.lev");
 }
 

@@ -7,7 +7,7 @@
 #include "fuzz.h"
 
 static void run(const std::uint8_t* data, std::size_t size) {
-  put_file("mofl", data, size);
+  put_disk_file("mofl", data, size);
   settings_from_file("mofl");
   // Rows in use become paths and chooser texts: they must be what the reader promised.
   for (int i = 0; i < packcount(); ++i)
@@ -29,7 +29,7 @@ static void seeds(std::vector<bytes>& out) {
   bytes prog(300);
   for (std::size_t i = 0; i < prog.size(); ++i)
     prog[i] = (std::uint8_t)(i * 31);
-  put_file("mofl", prog.data(), prog.size());
+  put_disk_file("mofl", prog.data(), prog.size());
   settings_append_delivered("mofl");
   bytes b = get_file("mofl");
   out.push_back(b);

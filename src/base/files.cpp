@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,98 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+
+static void split(const char* path, std::string& dir, std::string& base);
+
+struct memfile {
+  std::string dir, base;
+  std::vector<unsigned char> data;
+  int fd = -1; // made at the first open, reopened for each next one
+};
+static std::vector<memfile> Memfiles;
+
+static void memory_drop(memfile& m) {
+  if (m.fd >= 0)
+    ::close(m.fd);
+  m.fd = -1;
+}
+
+void memory_file(const std::string& path, const void* data, std::size_t size) {
+  memfile m;
+  split(path.c_str(), m.dir, m.base);
+  const unsigned char* p = static_cast<const unsigned char*>(data);
+  m.data.assign(p, p + size);
+  for (memfile& o : Memfiles)
+    if (o.dir == m.dir && strcasecmp(o.base.c_str(), m.base.c_str()) == 0) {
+      memory_drop(o);
+      o = std::move(m);
+      return;
+    }
+  Memfiles.push_back(std::move(m));
+}
+
+void memory_files_clear() {
+  for (memfile& m : Memfiles)
+    memory_drop(m);
+  Memfiles.clear();
+}
+
+// As a name on the disk is matched: the directory as given, the name in any case.
+static memfile* memory_find(const char* path) {
+  if (Memfiles.empty() || !path)
+    return nullptr;
+  std::string dir, base;
+  split(path, dir, base);
+  for (memfile& m : Memfiles)
+    if (m.dir == dir && strcasecmp(m.base.c_str(), base.c_str()) == 0)
+      return &m;
+  return nullptr;
+}
+
+static bool write_fd(int fd, const std::vector<unsigned char>& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n <= 0)
+      return false;
+    done += (std::size_t)n;
+  }
+  return ::lseek(fd, 0, SEEK_SET) == 0;
+}
+
+// A real descriptor, so that the readers' own checks (fstat, seeks) see a regular file;
+// each open has a position of its own, as two opens of one file on the disk have.
+static int memory_open(memfile& m) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  if (m.fd < 0) {
+    m.fd = ::memfd_create("moflmem", MFD_CLOEXEC);
+    if (m.fd >= 0 && !write_fd(m.fd, m.data))
+      memory_drop(m);
+    if (m.fd < 0)
+      return -1;
+  }
+  return ::open(("/proc/self/fd/" + std::to_string(m.fd)).c_str(), O_RDONLY | O_CLOEXEC);
+#else
+  // Elsewhere an unnamed temporary file for each open.
+  std::FILE* t = std::tmpfile();
+  int fd = t ? ::dup(::fileno(t)) : -1;
+  if (t)
+    std::fclose(t);
+  if (fd >= 0 && !write_fd(fd, m.data)) {
+    ::close(fd);
+    fd = -1;
+  }
+  return fd;
+#endif
+}
+
+static std::FILE* memory_fopen(memfile& m) {
+  int fd = memory_open(m);
+  std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+  if (!f && fd >= 0)
+    ::close(fd);
+  return f;
+}
 
 static bool is_file(const std::string& p) {
   struct stat st;
@@ -31,7 +124,7 @@ static void split(const char* path, std::string& dir, std::string& base) {
   }
 }
 
-std::string resolve_ci(const char* path) {
+static std::string resolve_disk(const char* path) {
   if (!path || !*path)
     return "";
   if (is_file(path))
@@ -52,15 +145,23 @@ std::string resolve_ci(const char* path) {
   return found;
 }
 
+std::string resolve_ci(const char* path) {
+  if (const memfile* m = memory_find(path))
+    return m->dir + m->base;
+  return resolve_disk(path);
+}
+
 std::FILE* fopen_ci(const char* path, const char* mode) {
   // A file that is being created keeps the name it was given.
   if (mode && (mode[0] == 'w' || mode[0] == 'a')) {
-    std::string r = resolve_ci(path);
+    std::string r = resolve_disk(path);
     return std::fopen(r.empty() ? path : r.c_str(), mode);
   }
   // Only a read may fall back to the installed data: an update must never reach it.
   bool update = mode && std::strchr(mode, '+');
-  std::string r = update ? resolve_ci(path) : read_path(path);
+  std::string r = update ? resolve_disk(path) : read_path(path);
+  if (memfile* m = update ? nullptr : memory_find(r.c_str()))
+    return memory_fopen(*m);
   return r.empty() ? nullptr : std::fopen(r.c_str(), mode);
 }
 
@@ -89,8 +190,9 @@ std::FILE* open_regular(const char* path, std::size_t maxsize, std::string& why)
     }
     p = r;
   }
+  memfile* m = memory_find(p.c_str());
   // Non-blocking, so that a pipe with no writer is refused rather than waited on.
-  int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = m ? memory_open(*m) : ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     why = std::strerror(errno);
     return nullptr;
@@ -158,11 +260,15 @@ static bool match(const char* p, const char* s) {
 }
 
 static void list_into(const std::string& dir, const char* pattern, std::vector<std::string>& out) {
+  std::string prefix = dir.empty() ? "" : dir + "/";
+  for (const memfile& m : Memfiles)
+    if (m.dir == prefix && m.base[0] != '.' && match(pattern, m.base.c_str()))
+      out.push_back(m.base);
+  // Files in memory hide the disk's as the player's hide the installed ones.
+  std::size_t own = out.size();
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
   if (!d)
     return;
-  std::string prefix = dir.empty() ? "" : dir + "/";
-  std::size_t own = out.size();
   while (dirent* e = ::readdir(d)) {
     if (e->d_name[0] == '.' || !match(pattern, e->d_name) || !is_file(prefix + e->d_name))
       continue;

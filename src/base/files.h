@@ -22,6 +22,12 @@ std::FILE* open_regular(const char* path, std::size_t maxsize, std::string& why)
 // The whole of such a file; more than maxsize bytes (a file still growing) is refused too.
 bool read_whole_file(const char* path, std::size_t maxsize, std::vector<unsigned char>& out, std::string& why);
 
+// Files served from memory ahead of the disk, for tests that feed many inputs to the
+// readers: fopen_ci, resolve_ci, open_regular, read_whole_file and list_dir see them as
+// regular files (each open a descriptor of its own); writes still go to the disk.
+void memory_file(const std::string& path, const void* data, std::size_t size);
+void memory_files_clear();
+
 // A name read from inside a file may only name something in its own directory.
 bool plain_name(const char* name);
 
