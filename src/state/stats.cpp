@@ -172,7 +172,8 @@ struct fileguard {
 // The name and the single-player table of a pack level; false when the file is
 // not a level with a readable best-times trailer.
 bool read_pack_level(const std::string& path, std::string& name, topten& single) {
-  fileguard g{std::fopen(path.c_str(), "rb")};
+  // Read as every level is, so an installed level that the listing shows is found too.
+  fileguard g{fopen_ci(path.c_str(), "rb")};
   if (!g.f)
     return false;
   char magic[5];

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "base/datadir.h"
 #include "base/files.h"
 #include "base/error.h"
 #include "config/settings.h"
@@ -208,6 +209,20 @@ TEST(stats, a_pack_text_skips_what_it_cannot_read_and_numbers_on) {
                                   "--:--:--:-- Anna\r\n"
                                   "--:--:--:-- Bob\r\n" +
                                   PACKANON + "--:--:--:--\r\n");
+}
+
+TEST(stats, a_pack_text_reads_the_installed_levels_it_lists) {
+  // An installed game lists its own levels beside the player's; both must be read.
+  levfile("INS1.lev", "Installed", {{6000, "Anna"}});
+  levfile("INS2.lev", "Mine", {{7000, "Bob"}});
+  fs::create_directories("inst/lev");
+  fs::rename("lev/INS1.lev", "inst/lev/INS1.lev");
+  set_shared_datadir(scratch_dir() + "/inst");
+  ASSERT_EQ(packfiles("lev/INS*.lev").size(), 2u);
+  ASSERT_TRUE(writepackstats("ins.txt", "lev/INS*.lev"));
+  const std::string t = slurp("ins.txt");
+  EXPECT_NE(t.find("Level 1, Installed:\r\n    01:00:00    Anna\r\n"), std::string::npos) << t;
+  EXPECT_NE(t.find("Level 2, Mine:\r\n    01:10:00    Bob\r\n"), std::string::npos) << t;
 }
 
 TEST(stats, ten_times_of_one_rider_get_their_average) {
