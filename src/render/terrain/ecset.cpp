@@ -426,12 +426,15 @@ void ecset::addbytesor(pxsource forras, int depth, int x1, int x2, int row, int 
   }
 }
 
-void ecset::megszamol() {
+void ecset::megszamol(bool counted) {
   long total = 0;
   for (int r = 0; r < sorszam; ++r) {
     int n = 0;
-    for (mdarab* p = sorok[r]; p; p = p->next)
-      ++n;
+    if (counted)
+      n = rowindex[r];
+    else
+      for (mdarab* p = sorok[r]; p; p = p->next)
+        ++n;
     if (n == 0) {
       belsohiba("megszamol: empty row");
       return;

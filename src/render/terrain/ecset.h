@@ -85,9 +85,10 @@ public:
   void addszakasz(vekt2 p, vekt2 d);  // add a polygon edge
   void rendez(int row);  // sort the runs of a row
   void addbytesor(pxsource forras, int depth, int x1, int x2, int row, int fazis);  // add a row of pixels from one source
-  void foldmutatocsere();  // swap ground and sky where polygons nest (ground pointer swap)
-  void mergeruns();       // merge equal neighbours, textures to addresses
-  void megszamol();      // compaction
+  void foldmutatocsere(int row);  // swap ground and sky where polygons nest (ground pointer swap)
+  void mergeruns();       // merge equal neighbours, textures to addresses, compaction
+  // Compaction; counted: rowindex already holds every row's run count.
+  void megszamol(bool counted = false);
   // Reads compacted runs of a row: (start x, length, source) for each run.
   int runcount(int row) const;
   nagydarab run(int row, int i) const;
