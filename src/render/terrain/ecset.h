@@ -58,6 +58,11 @@ struct ecsetpool {
   int used = 0;
   ~ecsetpool() { deletemdarabok(); }
   void deletemdarabok();
+  mdarabblokk* newblock(); // an empty block (next unset), or null when memory runs out
+  // Blocks are cut from slabs of 2 MB, freed together: a large brush's slabs are asked
+  // for as huge pages, so that filling them does not fault on every 4 KB page.
+  void* slabs = nullptr;
+  int slabfree = 0; // blocks not yet cut from the newest slab
 };
 
 class ecset : public ecsetpool {  // brush: terrain pre-rendered as rows of runs
@@ -107,6 +112,7 @@ public:
   ecsetcursor cursorB[MAXECSETSOR] = {};
   nagydarab* nagydarabtomb = nullptr;
   int nagydarabszam = 0;
+  bool hugeruns = false; // nagydarabtomb asked for as huge pages
 
   mdarab* newnode();
   void tolength(int row); // positions to lengths
