@@ -170,8 +170,9 @@ mdarabblokk* ecsetpool::newblock() {
     void* m = ::operator new(SLABBYTES, SLABALIGN, std::nothrow);
     if (!m)
       return nullptr;
-    // Not the first: a small brush would pay for clearing a whole huge page.
-    if (slabs)
+    // From the third on: a smaller brush would pay for clearing whole huge pages it
+    // does not fill.
+    if (slabs && static_cast<slabhead*>(slabs)->next)
       hugepages(m, SLABBYTES);
     slabhead* h = static_cast<slabhead*>(m);
     h->next = static_cast<slabhead*>(slabs);
