@@ -573,8 +573,8 @@ void betoltecseteket(double zoom, bool reszletes) {
   if (hibavolt || !Pecsetfelso)
     return;
   ecset& u = *Pecsetfelso;
-  // Every pass after the pictures, row by row: a row's grass edge reads only the row
-  // below it, which no pass has touched yet, and the rest reads and writes the row itself.
+  // Every pass after the pictures, row by row: a row's grass edge reads only the next
+  // row, which no pass has touched yet, and the rest reads and writes the row itself.
   int depth = 223;
   for (int r = 0; r < lo.sorszam; ++r) {
     if (r >= 10 && r <= lo.sorszam - 11)
