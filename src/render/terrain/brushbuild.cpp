@@ -329,61 +329,75 @@ void lower_depths(ecset& e) {
 }
 
 // Where the grass fill meets something in front of the bike above it, the fill is put
-// in front as well, so the grass edge does not show a seam.
-void grass_edge(ecset& e, const lgrfile& l) {
-  int depth = 223;
+// in front as well, so the grass edge does not show a seam. Row r + 1 is read as it was
+// before any later pass touched it; depth alternates from stretch to stretch, row to row.
+void grass_edge_row(ecset& e, const lgrfile& l, int r, int& depth) {
   struct stretch {
     int x1, x2;
     pxsource src;
   };
   static stretch found[4096];
-  for (int r = 10; r <= e.sorszam - 11; ++r) {
-    int nf = 0;
-    mdarab* up = e.sorok[r + 1];
-    int ub = e.cursorA[r + 1].x;
-    int b = e.cursorA[r].x;
-    for (mdarab* p = e.sorok[r]; p; b += p->hossz, p = p->next) {
-      if (p->forras < PX_TEXTURE || p->forras >= PX_ADDRESS || p->depth <= BIKEDEPTH)
-        continue;
-      int ti = (int)(p->forras - PX_TEXTURE);
-      if (ti >= l.texturecount || !l.textures[ti].fu)
-        continue;
-      int g = b + p->hossz - 1;
-      int s = -1;
-      for (int x = b; x <= g + 1; ++x) {
-        bool hit = false;
-        if (x <= g) {
-          while (up && ub + up->hossz - 1 < x) {
-            ub += up->hossz;
-            up = up->next;
-          }
-          hit = up && up->forras >= PX_TEXTURE && up->forras != p->forras && up->depth <= BIKEDEPTH;
-          // Jump over a whole neighbouring run at once where nothing changes.
-          if (up && !hit && s < 0) {
-            int ue = ub + up->hossz - 1;
-            x = (ue < g ? ue : g);
-            continue;
-          }
+  int nf = 0;
+  mdarab* up = e.sorok[r + 1];
+  int ub = e.cursorA[r + 1].x;
+  int b = e.cursorA[r].x;
+  for (mdarab* p = e.sorok[r]; p; b += p->hossz, p = p->next) {
+    if (p->forras < PX_TEXTURE || p->forras >= PX_ADDRESS || p->depth <= BIKEDEPTH)
+      continue;
+    int ti = (int)(p->forras - PX_TEXTURE);
+    if (ti >= l.texturecount || !l.textures[ti].fu)
+      continue;
+    int g = b + p->hossz - 1;
+    int s = -1;
+    for (int x = b; x <= g + 1; ++x) {
+      bool hit = false;
+      if (x <= g) {
+        while (up && ub + up->hossz - 1 < x) {
+          ub += up->hossz;
+          up = up->next;
         }
-        if (hit && s < 0)
-          s = x;
-        if (!hit && s >= 0) {
-          if (nf < 4096)
-            found[nf++] = {s, x - 1, p->forras};
-          s = -1;
+        hit = up && up->forras >= PX_TEXTURE && up->forras != p->forras && up->depth <= BIKEDEPTH;
+        // Jump over a whole neighbouring run at once where nothing changes.
+        if (up && !hit && s < 0) {
+          int ue = ub + up->hossz - 1;
+          x = (ue < g ? ue : g);
+          continue;
         }
       }
+      if (hit && s < 0)
+        s = x;
+      if (!hit && s >= 0) {
+        if (nf < 4096)
+          found[nf++] = {s, x - 1, p->forras};
+        s = -1;
+      }
     }
-    for (int i = 0; i < nf; ++i) {
-      e.addbytesor(found[i].src, depth, found[i].x1, found[i].x2, r, FAZIS_MINDENRE);
-      if (hibavolt)
-        return;
-      depth = depth == 223 ? 224 : 223;
-    }
+  }
+  for (int i = 0; i < nf; ++i) {
+    e.addbytesor(found[i].src, depth, found[i].x1, found[i].x2, r, FAZIS_MINDENRE);
+    if (hibavolt)
+      return;
+    depth = depth == 223 ? 224 : 223;
   }
 }
 
-ecset* make_upper(ecset& lo) {
+// What lies in front of the bike moves from row r of the lower brush to the upper one.
+void upper_row(ecset& lo, ecset& u, int r) {
+  int b = lo.cursorA[r].x;
+  if (b > 100) {
+    belsohiba("felso: row start");
+    return;
+  }
+  for (mdarab* p = lo.sorok[r]; p; b += p->hossz, p = p->next)
+    if (p->depth < BIKEDEPTH && p->forras >= PX_TEXTURE) {
+      u.addbytesor(p->forras, p->depth, b, b + p->hossz - 1, r, FAZIS_LYUKRA);
+      if (hibavolt)
+        return;
+      p->forras = PX_URES;
+    }
+}
+
+ecset* new_upper(const ecset& lo) {
   ecset* u = new (std::nothrow) ecset(lo.origo, lo.width, lo.height, lo.s, false, true);
   if (!u) {
     belsohiba("felso ecset memory");
@@ -391,76 +405,76 @@ ecset* make_upper(ecset& lo) {
   }
   u->zoomv = lo.zoomv;
   u->navscale = lo.navscale;
-  for (int r = 0; r < lo.sorszam; ++r) {
-    int b = lo.cursorA[r].x;
-    if (b > 100) {
-      belsohiba("felso: row start");
-      return u;
-    }
-    for (mdarab* p = lo.sorok[r]; p; b += p->hossz, p = p->next)
-      if (p->depth < BIKEDEPTH && p->forras >= PX_TEXTURE) {
-        u->addbytesor(p->forras, p->depth, b, b + p->hossz - 1, r, FAZIS_LYUKRA);
-        if (hibavolt)
-          return u;
-        p->forras = PX_URES;
-      }
-  }
   return u;
 }
 
-void merge_equal(ecset& e) {
-  e.forgethints();
-  for (int r = 0; r < e.sorszam; ++r)
-    for (mdarab* p = e.sorok[r]; p && p->next;) {
-      mdarab* n = p->next;
-      if (p->forras < PX_ADDRESS && p->forras == n->forras && p->hossz < ROWEND) {
-        p->hossz = n->hossz >= ROWEND ? ROWEND : p->hossz + n->hossz;
-        p->next = n->next;
-      } else {
-        p = n;
-      }
-    }
-}
-
-// Texture runs become addresses into the texture's tiled picture, cut at its right edge.
-void textures_to_addresses(ecset& e, const lgrfile& l) {
-  e.forgethints();
-  for (int r = 0; r < e.sorszam; ++r) {
-    int b = e.cursorA[r].x;
-    for (mdarab* p = e.sorok[r]; p; b += p->hossz, p = p->next) {
-      if (p->forras < PX_TEXTURE || p->forras >= PX_ADDRESS)
-        continue;
-      int ti = (int)(p->forras - PX_TEXTURE);
-      if (ti >= l.texturecount) {
-        belsohiba("ecset: texture number");
-        return;
-      }
-      const lgrtexture& t = l.textures[ti];
-      pic8* k = t.kep;
-      const unsigned char* rowp = k->sor[r % k->ysize];
-      int col = b % t.period;
-      int room = k->xsize - col;
-      if (p->hossz > room) {
-        mdarab* n = e.newnode();
-        if (!n)
-          return;
-        *n = {p->next, p->hossz - room, p->depth, p->forras};
-        p->next = n;
-        p->hossz = room;
-      }
-      p->forras = addr(rowp + col, "Memory address is less than 2048 (723)!");
-      if (hibavolt)
-        return;
+void merge_equal(ecset& e, int r) {
+  for (mdarab* p = e.sorok[r]; p && p->next;) {
+    mdarab* n = p->next;
+    if (p->forras < PX_ADDRESS && p->forras == n->forras && p->hossz < ROWEND) {
+      p->hossz = n->hossz >= ROWEND ? ROWEND : p->hossz + n->hossz;
+      p->next = n->next;
+    } else {
+      p = n;
     }
   }
 }
 
-void finish(ecset& e, const lgrfile& l) {
-  merge_equal(e);
-  textures_to_addresses(e, l);
+// Texture runs become addresses into the texture's tiled picture, cut at its right edge.
+void textures_to_addresses(ecset& e, const lgrfile& l, int r) {
+  int b = e.cursorA[r].x;
+  for (mdarab* p = e.sorok[r]; p; b += p->hossz, p = p->next) {
+    if (p->forras < PX_TEXTURE || p->forras >= PX_ADDRESS)
+      continue;
+    int ti = (int)(p->forras - PX_TEXTURE);
+    if (ti >= l.texturecount) {
+      belsohiba("ecset: texture number");
+      return;
+    }
+    const lgrtexture& t = l.textures[ti];
+    pic8* k = t.kep;
+    const unsigned char* rowp = k->sor[r % k->ysize];
+    int col = b % t.period;
+    int room = k->xsize - col;
+    if (p->hossz > room) {
+      mdarab* n = e.newnode();
+      if (!n)
+        return;
+      *n = {p->next, p->hossz - room, p->depth, p->forras};
+      p->next = n;
+      p->hossz = room;
+    }
+    p->forras = addr(rowp + col, "Memory address is less than 2048 (723)!");
+    if (hibavolt)
+      return;
+  }
+}
+
+// The last passes over a row, done while its runs are still in the caches; the row's
+// run count is left in rowindex for the compaction.
+void finish_row(ecset& e, const lgrfile& l, int r) {
+  merge_equal(e, r);
+  textures_to_addresses(e, l, r);
   if (hibavolt)
     return;
-  e.megszamol();
+  int n = 0;
+  for (mdarab* p = e.sorok[r]; p; p = p->next)
+    ++n;
+  if (n == 0) {
+    belsohiba("megszamol: empty row");
+    return;
+  }
+  e.rowindex[r] = n;
+}
+
+void finish(ecset& e, const lgrfile& l) {
+  e.forgethints();
+  for (int r = 0; r < e.sorszam; ++r) {
+    finish_row(e, l, r);
+    if (hibavolt)
+      return;
+  }
+  e.megszamol(true);
   e.deletemdarabok();
 }
 
@@ -489,19 +503,17 @@ void nav_markers(ecset& e, const lgrfile& l, const topol& t) {
 
 } // namespace
 
-void ecset::foldmutatocsere() {
+void ecset::foldmutatocsere(int r) {
   const lgrfile* l = Plgr;
   pic8* g = l->groundpic;
-  for (int r = 0; r < sorszam; ++r) {
-    int b = cursorA[r].x;
-    const unsigned char* rowp = g->sor[r % g->ysize];
-    for (mdarab* p = sorok[r]; p; b += p->hossz, p = p->next)
-      if (p->forras == PX_GROUND && p->hossz < 640) {
-        p->forras = addr(rowp + b % l->groundperiod, "Memory address is less than 2048 (723)!");
-        if (hibavolt)
-          return;
-      }
-  }
+  int b = cursorA[r].x;
+  const unsigned char* rowp = g->sor[r % g->ysize];
+  for (mdarab* p = sorok[r]; p; b += p->hossz, p = p->next)
+    if (p->forras == PX_GROUND && p->hossz < 640) {
+      p->forras = addr(rowp + b % l->groundperiod, "Memory address is less than 2048 (723)!");
+      if (hibavolt)
+        return;
+    }
 }
 
 void ecset::mergeruns() { finish(*this, *Plgr); }
@@ -557,19 +569,33 @@ void betoltecseteket(double zoom, bool reszletes) {
     lo.rowordernodes();
   if (hibavolt)
     return;
-  grass_edge(lo, l);
-  if (hibavolt)
-    return;
-  Pecsetfelso = make_upper(lo);
+  Pecsetfelso = new_upper(lo);
   if (hibavolt || !Pecsetfelso)
     return;
-  lo.foldmutatocsere();
+  ecset& u = *Pecsetfelso;
+  // Every pass after the pictures, row by row: a row's grass edge reads only the next
+  // row, which no pass has touched yet, and the rest reads and writes the row itself.
+  int depth = 223;
+  for (int r = 0; r < lo.sorszam; ++r) {
+    if (r >= 10 && r <= lo.sorszam - 11)
+      grass_edge_row(lo, l, r, depth);
+    if (!hibavolt)
+      upper_row(lo, u, r);
+    if (!hibavolt)
+      lo.foldmutatocsere(r);
+    if (!hibavolt)
+      finish_row(lo, l, r);
+    if (!hibavolt)
+      finish_row(u, l, r);
+    if (hibavolt)
+      return;
+  }
+  lo.megszamol(true);
+  lo.deletemdarabok();
   if (hibavolt)
     return;
-  finish(lo, l);
-  if (hibavolt)
-    return;
-  finish(*Pecsetfelso, l);
+  u.megszamol(true);
+  u.deletemdarabok();
   if (hibavolt)
     return;
 

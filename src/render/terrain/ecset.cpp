@@ -2,9 +2,13 @@
 #include "render/terrain/ecset.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <new>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
 
 #include "base/error.h"
 #include "gfx/lgr/lgrfile.h"
@@ -15,6 +19,30 @@ ecset* Pecsetalso = nullptr;
 ecset* Pecsetfelso = nullptr;
 ecset* Pecsetview = nullptr;
 bool Brushhints = true;
+
+namespace {
+struct slabhead {
+  slabhead* next;
+};
+#if defined(MADV_HUGEPAGE)
+constexpr bool HUGEPAGES = true;
+constexpr std::size_t SLABBYTES = std::size_t(2) << 20;
+#else
+constexpr bool HUGEPAGES = false;
+constexpr std::size_t SLABBYTES = sizeof(slabhead) + sizeof(mdarabblokk);
+#endif
+constexpr std::align_val_t SLABALIGN{HUGEPAGES ? SLABBYTES : alignof(std::max_align_t)};
+constexpr int SLABBLOCKS = (int)((SLABBYTES - sizeof(slabhead)) / sizeof(mdarabblokk));
+// Where huge pages are asked for: not a platform call where there are none.
+void hugepages(void* m, std::size_t bytes) {
+#if defined(MADV_HUGEPAGE)
+  madvise(m, bytes, MADV_HUGEPAGE);
+#else
+  (void)m;
+  (void)bytes;
+#endif
+}
+} // namespace
 
 static const char* const NOMEM = "You do not have enough memory to load this level!";
 static const char* const NOMEM2 = "Try to set the graphich detail to low at the options.";
@@ -35,7 +63,7 @@ void ecset::init(vekt2 o, double w, double h, double scale, bool upper) {
     sorszam = 0;
     return;
   }
-  elsotomb = current = new (std::nothrow) mdarabblokk;
+  elsotomb = current = newblock();
   if (!elsotomb) {
     belsohiba("ecset: elsotomb");
     return;
@@ -58,12 +86,15 @@ void ecset::init(vekt2 o, double w, double h, double scale, bool upper) {
 ecset::~ecset() {
   if (elsotomb || !nagydarabtomb)
     belsohiba("ecset destructor");
-  delete[] nagydarabtomb;
+  if (hugeruns)
+    ::operator delete(nagydarabtomb, SLABALIGN);
+  else
+    delete[] nagydarabtomb;
 }
 
 mdarab* ecset::newnode() {
   if (used >= ECSETBLOCK) {
-    mdarabblokk* b = new (std::nothrow) mdarabblokk;
+    mdarabblokk* b = newblock();
     if (!b) {
       hiba(NOMEM, NOMEM2);
       return nullptr;
@@ -89,7 +120,7 @@ void ecset::rowordernodes() {
   const long total = nodecount();
   ecsetpool fresh;
   for (long n = 0; n < total || !fresh.elsotomb; n += ECSETBLOCK) {
-    mdarabblokk* b = new (std::nothrow) mdarabblokk;
+    mdarabblokk* b = fresh.newblock();
     if (!b) {
       hiba(NOMEM, NOMEM2);
       return;
@@ -122,27 +153,47 @@ void ecset::rowordernodes() {
     rowends[r] = last;
   }
   forgethints();
-  // New nodes go on after the copies; the blocks after them are given back.
+  // New nodes go on after the copies; the blocks after them stay in their slabs unused.
   deletemdarabok();
-  for (mdarabblokk* b = blk->next; b;) {
-    mdarabblokk* n = b->next;
-    delete b;
-    b = n;
-  }
   blk->next = nullptr;
   elsotomb = fresh.elsotomb;
   current = blk;
   used = used_;
+  slabs = fresh.slabs;
+  slabfree = fresh.slabfree;
   fresh.elsotomb = fresh.current = nullptr;
+  fresh.slabs = nullptr;
+}
+
+mdarabblokk* ecsetpool::newblock() {
+  if (slabfree == 0) {
+    void* m = ::operator new(SLABBYTES, SLABALIGN, std::nothrow);
+    if (!m)
+      return nullptr;
+    // From the third on: a smaller brush would pay for clearing whole huge pages it
+    // does not fill.
+    if (slabs && static_cast<slabhead*>(slabs)->next)
+      hugepages(m, SLABBYTES);
+    slabhead* h = static_cast<slabhead*>(m);
+    h->next = static_cast<slabhead*>(slabs);
+    slabs = h;
+    slabfree = SLABBLOCKS;
+  }
+  unsigned char* first = static_cast<unsigned char*>(slabs) + sizeof(slabhead);
+  void* at = first + sizeof(mdarabblokk) * (std::size_t)(SLABBLOCKS - slabfree);
+  --slabfree;
+  return new (at) mdarabblokk;
 }
 
 void ecsetpool::deletemdarabok() {
-  while (elsotomb) {
-    mdarabblokk* n = elsotomb->next;
-    delete elsotomb;
-    elsotomb = n;
+  for (slabhead* h = static_cast<slabhead*>(slabs); h;) {
+    slabhead* n = h->next;
+    ::operator delete(h, SLABALIGN);
+    h = n;
   }
-  current = nullptr;
+  slabs = nullptr;
+  slabfree = 0;
+  elsotomb = current = nullptr;
   used = 0;
 }
 
@@ -426,19 +477,31 @@ void ecset::addbytesor(pxsource forras, int depth, int x1, int x2, int row, int 
   }
 }
 
-void ecset::megszamol() {
+void ecset::megszamol(bool counted) {
   long total = 0;
   for (int r = 0; r < sorszam; ++r) {
     int n = 0;
-    for (mdarab* p = sorok[r]; p; p = p->next)
-      ++n;
+    if (counted)
+      n = rowindex[r];
+    else
+      for (mdarab* p = sorok[r]; p; p = p->next)
+        ++n;
     if (n == 0) {
       belsohiba("megszamol: empty row");
       return;
     }
     total += n;
   }
-  nagydarabtomb = new (std::nothrow) nagydarab[total + 10];
+  const std::size_t bytes = sizeof(nagydarab) * (std::size_t)(total + 10);
+  if (HUGEPAGES && bytes >= 4 * SLABBYTES) {
+    void* m = ::operator new(bytes, SLABALIGN, std::nothrow);
+    if (m)
+      hugepages(m, bytes);
+    nagydarabtomb = static_cast<nagydarab*>(m);
+    hugeruns = true;
+  } else {
+    nagydarabtomb = new (std::nothrow) nagydarab[total + 10];
+  }
   if (!nagydarabtomb) {
     hiba(NOMEM, NOMEM2);
     return;

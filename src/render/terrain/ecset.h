@@ -58,6 +58,11 @@ struct ecsetpool {
   int used = 0;
   ~ecsetpool() { deletemdarabok(); }
   void deletemdarabok();
+  mdarabblokk* newblock(); // an empty block (next unset), or null when memory runs out
+  // Blocks are cut from slabs of 2 MB, freed together: a large brush's slabs are asked
+  // for as huge pages, so that filling them does not fault on every 4 KB page.
+  void* slabs = nullptr;
+  int slabfree = 0; // blocks not yet cut from the newest slab
 };
 
 class ecset : public ecsetpool {  // brush: terrain pre-rendered as rows of runs
@@ -85,9 +90,10 @@ public:
   void addszakasz(vekt2 p, vekt2 d);  // add a polygon edge
   void rendez(int row);  // sort the runs of a row
   void addbytesor(pxsource forras, int depth, int x1, int x2, int row, int fazis);  // add a row of pixels from one source
-  void foldmutatocsere();  // swap ground and sky where polygons nest (ground pointer swap)
-  void mergeruns();       // merge equal neighbours, textures to addresses
-  void megszamol();      // compaction
+  void foldmutatocsere(int row);  // swap ground and sky where polygons nest (ground pointer swap)
+  void mergeruns();       // merge equal neighbours, textures to addresses, compaction
+  // Compaction; counted: rowindex already holds every row's run count.
+  void megszamol(bool counted = false);
   // Reads compacted runs of a row: (start x, length, source) for each run.
   int runcount(int row) const;
   nagydarab run(int row, int i) const;
@@ -106,6 +112,7 @@ public:
   ecsetcursor cursorB[MAXECSETSOR] = {};
   nagydarab* nagydarabtomb = nullptr;
   int nagydarabszam = 0;
+  bool hugeruns = false; // nagydarabtomb asked for as huge pages
 
   mdarab* newnode();
   void tolength(int row); // positions to lengths
