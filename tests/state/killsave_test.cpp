@@ -58,6 +58,8 @@ TEST(killsave, state_dat_stays_readable_whenever_its_saver_is_killed) {
     playerstate s;
     s.addplayer("Anna");
     stamp(s, 0);
+    // A kill before the saver's first save finds this file, which must follow the same rule.
+    s.sound = 0;
     s.save();
   }
   std::mt19937 rnd(20261221);
