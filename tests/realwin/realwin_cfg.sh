@@ -35,7 +35,7 @@ xdotool type --delay 60 "*o*"
 xdotool key Tab
 xdotool type --delay 60 "rw.txt"
 sleep 0.3
-import -window "$packwin" "$shots/cfg_pack.png"
+timeout 10 import -window "$packwin" "$shots/cfg_pack.png"
 xdotool key Return # OK
 poll 20 eval '! xdotool search --onlyvisible --name "^Add a LEV pack$" >/dev/null' || fail "the pack dialog stayed open"
 added() { crop "$1" "$row11" "$work/r.png" && [ "$($convert "$work/r.png" -format %k info:)" -gt 1 ]; }

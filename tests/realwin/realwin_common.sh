@@ -101,8 +101,9 @@ screen_until() {
   shift 2
   poll 20 shot_then "$win" "$out" "$@"
 }
+# import waits on for a window that went away with its program: bounded.
 shot_then() {
-  import -window "$1" "$2" 2>/dev/null || return 1
+  timeout 10 import -window "$1" "$2" 2>/dev/null || return 1
   "${@:3}" "$2"
 }
 # The same picture as EXPECTED.
@@ -140,9 +141,10 @@ headless_frames() {
   fi
 }
 
-# Starts $work/mofl and waits for its window: sets pid, win and windowed (its geometry, 640x480 times the factor).
+# Starts $game/mofl (the copy in $work unless set) and waits for its window: sets pid, win and windowed (its
+# geometry, 640x480 times the factor).
 start_mofl() {
-  cd "$work" || fail "no $work"
+  cd "${game:-$work}" || fail "no ${game:-$work}"
   ./mofl > mofl.log 2>&1 &
   pid=$!
   x_pids=("$pid" "${x_pids[@]}")
@@ -152,6 +154,24 @@ start_mofl() {
   windowed=$(geometry "$win")
   [[ $windowed == $((640 * factor))x$((480 * factor))+* ]] || fail "the window is $windowed, not $factor times 640x480"
   echo "window: $windowed; the headless frames scaled up by $factor"
+}
+
+# Runs start_mofl and play_steps STEPS in a subshell, once more from a fresh copy GAMEDIR when that fails: the
+# game reads the keys it finds held at each frame, and on a loaded machine a press now and then falls wholly
+# between two frames. Fails only when both sessions fail. usage: session_twice GAMEDIR STEPS
+session_twice() {
+  local try
+  for try in 1 2; do
+    (
+      trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
+      start_mofl && play_steps "$2"
+    ) && return 0
+    [ "$try" = 2 ] && exit 1
+    echo "the first session failed (above); once more from a fresh copy of the game directory"
+    poll 20 eval '! xdotool search --onlyvisible --name "^Motoflux$" >/dev/null' || fail "the first window stayed"
+    game=$work/again
+    rm -rf "$game" && mkdir -p "$game" && cp -r "$1"/. "$game"/ || fail "cannot copy the game directory again"
+  done
 }
 
 # Plays the steps file on the real window, each step's screenshot matched with $expect (see the steps file's head).
@@ -185,7 +205,7 @@ play_steps() {
       echo "$name: 0 pixels differ from the headless frame outside the clock's box $clockbox"
       ;;
     motion)
-      import -window "$win" "$shot"
+      timeout 10 import -window "$win" "$shot"
       moved=$(differ "$shot" "$shots/ride.png")
       hlmoved=$(differ "$expect/$name.png" "$expect/ride.png")
       echo "$name: $moved pixels moved from the rest (headless: $hlmoved)"

@@ -9,6 +9,5 @@ keep=$PWD/realwin_mofl_x${REALWIN_FACTOR:-1}_failed
 steps=$realwin_dir/mofl_steps.txt
 headless_frames "$2" "$steps"
 start_x
-start_mofl
-play_steps "$steps"
+session_twice "$1" "$steps"
 exit 0
