@@ -50,4 +50,12 @@ static void seeds(std::vector<bytes>& out) {
     }
 }
 
-const fuzztarget Fuzztarget{"leveltext", run, seeds};
+static std::vector<regression> regressions() {
+  // The vertices' geometry overflowed, a vertex became NaN while the level was built, and so
+  // did the checksum that went into an unsigned conversion.
+  return {{"a vertex at 2.9e154", text("motoflux-level 1\nvariant lev\npolygon\n 4 333\n 2.8888888888888888e154 2\n"
+                                      " 0 2\nend\nobject start 37 -0\n"),
+           false}};
+}
+
+const fuzztarget Fuzztarget{"leveltext", run, seeds, nullptr, regressions};

@@ -150,7 +150,8 @@ bool topol::prepare_save(const std::uint32_t* seed) {
   std::uint32_t ora = Stampclock ? Stampclock() : 0;
   Mag = seed ? *seed : Mag * 69069u + (ora ^ std::uint32_t(std::time(nullptr)));
   // The low half ties the identifier to the content; the high half makes it new.
-  std::uint32_t also = std::uint32_t(std::fmod(std::fabs(cs), 65536.0)) & 0xffff;
+  // (A sum that is not a number, from points too far apart, gives 0 rather than an undefined conversion.)
+  std::uint32_t also = std::isfinite(cs) ? std::uint32_t(std::fmod(std::fabs(cs), 65536.0)) & 0xffff : 0;
   std::uint32_t uj;
   do {
     uj = (std::uint32_t(rand15() ^ (rand15() << 1)) << 16) | also;

@@ -150,6 +150,11 @@ TEST(leveltext, faults_name_the_line) {
       {head + "frobnicate\n", "line 8: unknown word"},
       {head + "object food nan 0\n", "line 8: bad object position"},
       {"motoflux-level 1\npolygon\n0 0\ninf 0\n1 1\nend\n", "line 4: expected a vertex"},
+      // Beyond the distance where every level's bounds start, the geometry overflows.
+      {"motoflux-level 1\npolygon\n0 0\n1e11 0\n1 1\nend\n", "line 4: a coordinate lies between"},
+      {"motoflux-level 1\npolygon\n0 0\n1 -1e11\n1 1\nend\n", "line 4: a coordinate lies between"},
+      {head + "object food 0 -1e11\n", "line 8: a coordinate lies between"},
+      {head + "picture -1e11 0 \"a\" \"\" \"\" 5 U\n", "line 8: a coordinate lies between"},
       {"motoflux-level 1\nobject start 0 0\n", "at least one polygon"},
   };
   for (auto& k : cases) {
@@ -158,6 +163,13 @@ TEST(leveltext, faults_name_the_line) {
     std::string msg;
     EXPECT_FALSE(level_text_image(k.text, out, b, msg)) << k.text;
     EXPECT_NE(msg.find(k.want), std::string::npos) << msg;
+  }
+  {
+    // Just inside that distance, the level is built.
+    image_t out;
+    bool b;
+    std::string msg;
+    EXPECT_TRUE(level_text_image(head + "object food 99999999999 -99999999999\n", out, b, msg)) << msg;
   }
   std::string many = "motoflux-level 1\n";
   for (int i = 0; i <= MAXKEREK; i++)
