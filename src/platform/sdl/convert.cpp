@@ -127,12 +127,3 @@ void palette_convert_vector(const std::uint8_t* src, int w, int h, const std::ui
 }
 bool palette_vector_available() { return false; }
 #endif
-
-void palette_convert(const std::uint8_t* src, int w, int h, const std::uint32_t words[256], void* dst,
-                     int pitch) {
-  static const bool vector = palette_vector_available();
-  if (vector)
-    palette_convert_vector(src, w, h, words, dst, pitch);
-  else
-    palette_convert_scalar(src, w, h, words, dst, pitch);
-}
