@@ -73,8 +73,7 @@ static void BM_present_fade(benchmark::State& st) {
 }
 BENCHMARK(BM_present_fade);
 
-// The scalar path on the same screen, with the palette's words made at every present
-// as the fade makes them, so that it stands beside both cases above.
+// The scalar path on the same screen.
 static void BM_present_scalar(benchmark::State& st) {
   std::vector<std::uint8_t> src = screen(), rgb = ramp();
   std::uint32_t words[256];

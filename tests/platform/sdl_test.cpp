@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -175,41 +176,38 @@ std::vector<std::uint8_t> columns(int w, int h) {
 // group of 2, 8, 16 and 64 pixels; widths at both sides of each group, odd ones leaving
 // a pixel past the last pair; an opaque palette and one whose alpha varies.
 TEST(sdl, palette_conversion_paths_write_the_same_bytes) {
-  std::vector<std::pair<const char*, convertfn>> direct = {{"scalar", palette_convert_scalar}};
+  std::vector<std::uint64_t> pairs(PALETTE_PAIRS);
+  struct named {
+    const char* name;
+    std::function<void(const std::uint8_t*, int, int, const std::uint32_t*, void*, int)> f;
+  };
+  std::vector<named> paths = {{"scalar", palette_convert_scalar}};
   if (palette_vector_available())
-    direct.push_back({"byte tables", palette_convert_vector});
-  std::vector<std::pair<const char*, pairfn>> paired = {{"pairs", palette_convert_pairs_shifts}};
-  if (palette_bextr_available())
-    paired.push_back({"pairs, bit fields", palette_convert_pairs_bextr});
+    paths.push_back({"byte tables", palette_convert_vector});
+  if (palette_pairs_available())
+    paths.push_back({"pairs", [&](const std::uint8_t* src, int w, int h, const std::uint32_t* words, void* dst,
+                                  int pitch) { palette_convert_pairs(src, w, h, pairs.data(), words, dst, pitch); }});
   std::uint32_t opaque[256], varied[256];
   for (int i = 0; i < 256; ++i) {
     opaque[i] = 0xff000000u | (std::uint32_t)(i * 2654435761u >> 8);
     varied[i] = (std::uint32_t)(i * 2246822519u + 0x9e3779b9u);
   }
-  std::vector<std::uint64_t> pairs(PALETTE_PAIRS);
   for (const std::uint32_t* words : {opaque, varied}) {
     palette_pairs(words, pairs.data());
     for (int w : {1, 2, 3, 7, 8, 9, 15, 16, 17, 63, 64, 65, 129, 641}) {
       const int h = 257, pitch = w * 4 + 20;
       const std::vector<std::uint8_t> src = columns(w, h), want = expected(src, w, h, words, pitch);
-      const char* palette = words == opaque ? "opaque" : "varied alpha";
-      for (auto [name, f] : direct) {
+      for (const named& p : paths) {
         std::vector<std::uint8_t> got((std::size_t)pitch * h, 0xee);
-        f(src.data(), w, h, words, got.data(), pitch);
-        ASSERT_EQ(got, want) << name << ", width " << w << ", " << palette;
-      }
-      for (auto [name, f] : paired) {
-        std::vector<std::uint8_t> got((std::size_t)pitch * h, 0xee);
-        f(src.data(), w, h, pairs.data(), words, got.data(), pitch);
-        ASSERT_EQ(got, want) << name << ", width " << w << ", " << palette;
+        p.f(src.data(), w, h, words, got.data(), pitch);
+        ASSERT_EQ(got, want) << p.name << ", width " << w << (words == opaque ? ", opaque" : ", varied alpha");
       }
     }
   }
 }
 
-// The backend's converter through a fade and back: a palette that changes is converted
-// without the pair table, one that stays takes it, and a table made from an earlier
-// palette is never used for a later one.
+// The backend's converter through a fade and back: each conversion is of its own
+// palette, and the pair table is made again exactly when the palette's words change.
 TEST(sdl, palette_converter_follows_the_palette) {
   const int w = 641, h = 257, pitch = w * 4 + 12;
   const std::vector<std::uint8_t> src = columns(w, h);
@@ -218,20 +216,21 @@ TEST(sdl, palette_converter_follows_the_palette) {
     a[i] = 0xff000000u | (std::uint32_t)(i * 2654435761u >> 8);
     b[i] = a[i] ^ 0x00010000u; // one bit of red apart
   }
-  const bool vector = palette_vector_available();
+  b[255] = a[255]; // and one colour the same
   using P = palette_converter::path;
+  const P path = palette_vector_available() ? P::VECTOR : palette_pairs_available() ? P::PAIRS : P::SCALAR;
   const struct {
     const std::uint32_t* words;
-    P path;
-  } steps[] = {{a, P::SCALAR}, {a, P::PAIRS}, {a, P::PAIRS}, {b, P::SCALAR}, {b, P::PAIRS}, {a, P::SCALAR},
-               {b, P::SCALAR}, {b, P::PAIRS}};
+    int tables; // made by then, where the pair table is used
+  } steps[] = {{a, 1}, {a, 1}, {b, 2}, {b, 2}, {a, 3}, {b, 4}};
   palette_converter conv;
   int n = 0;
   for (const auto& st : steps) {
     std::vector<std::uint8_t> got((std::size_t)pitch * h, 0xee);
     conv.convert(src.data(), w, h, st.words, got.data(), pitch);
     ASSERT_EQ(got, expected(src, w, h, st.words, pitch)) << "conversion " << n;
-    EXPECT_EQ(conv.last_path(), vector ? P::VECTOR : st.path) << "conversion " << n;
+    EXPECT_EQ(conv.last_path(), path);
+    EXPECT_EQ(conv.tables_made(), path == P::PAIRS ? st.tables : 0) << "conversion " << n;
     ++n;
   }
 }

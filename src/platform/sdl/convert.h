@@ -20,30 +20,24 @@ bool palette_vector_available();
 // Two neighbouring pixels a look-up: entry a | b << 8 holds the words of a then b.
 constexpr int PALETTE_PAIRS = 65536;
 void palette_pairs(const std::uint32_t words[256], std::uint64_t pairs[PALETTE_PAIRS]);
-// Through a pair table; words is for the last pixel of an odd row. Takes the
-// bit-field extraction where the processor has it; both write the same bytes.
+// Through a table palette_pairs made of words (words itself is for the last pixel
+// of an odd row). Only where palette_pairs_available() says so.
 void palette_convert_pairs(const std::uint8_t* src, int w, int h, const std::uint64_t pairs[PALETTE_PAIRS],
                            const std::uint32_t words[256], void* dst, int pitch);
-void palette_convert_pairs_shifts(const std::uint8_t* src, int w, int h, const std::uint64_t pairs[PALETTE_PAIRS],
-                                  const std::uint32_t words[256], void* dst, int pitch);
-// Only where palette_bextr_available() says so.
-void palette_convert_pairs_bextr(const std::uint8_t* src, int w, int h, const std::uint64_t pairs[PALETTE_PAIRS],
-                                 const std::uint32_t words[256], void* dst, int pitch);
-bool palette_bextr_available();
+bool palette_pairs_available();
 
-// The backend's conversion. Without the byte-table path it takes the pair table, made
-// only once a palette has stayed for one conversion: a fade, whose palette changes at
-// every frame, would pay for a table used once.
+// The backend's conversion: the fastest path the processor has, with the pair table
+// that path needs, made again only when the palette's words change.
 class palette_converter {
 public:
   enum path { SCALAR, VECTOR, PAIRS };
   void convert(const std::uint8_t* src, int w, int h, const std::uint32_t words[256], void* dst, int pitch);
   path last_path() const { return last_path_; }
+  int tables_made() const { return tables_made_; }
 
 private:
-  std::uint32_t last_[256] = {};  // the palette of the last conversion
-  std::uint32_t built_[256] = {}; // the palette the pair table holds
-  bool have_last_ = false, have_built_ = false;
   std::unique_ptr<std::uint64_t[]> pairs_; // 512 KB, so only when first needed
+  std::uint32_t built_[256] = {};          // the palette it holds
+  int tables_made_ = 0;
   path last_path_ = SCALAR;
 };
