@@ -11,12 +11,13 @@
 namespace {
 constexpr std::size_t PIXELS = (std::size_t)SCREENW * SCREENH;
 
-// A screen of every colour in runs of varied length, as a ride's frame is.
-std::vector<std::uint8_t> screen() {
+// A screen of every colour in runs of seven pixels (run 1: a colour of its own for
+// every pixel, no frame's picture but the pair table's worst case).
+std::vector<std::uint8_t> screen(int run = 7) {
   std::vector<std::uint8_t> s(PIXELS);
   std::uint32_t x = 12345;
   for (std::size_t i = 0; i < PIXELS; i++) {
-    if (i % 7 == 0)
+    if (i % run == 0)
       x = x * 1103515245u + 12345u;
     s[i] = (std::uint8_t)(x >> 16);
   }
@@ -37,8 +38,8 @@ const char* label(palette_converter::path p) {
 
 // The conversion the backend runs, on a palette that stays (the path the processor
 // takes; its label says which).
-static void BM_present_konverzio(benchmark::State& st) {
-  std::vector<std::uint8_t> src = screen(), rgb = ramp();
+static void present(benchmark::State& st, int run) {
+  std::vector<std::uint8_t> src = screen(run), rgb = ramp();
   std::uint32_t words[256];
   palette_words(rgb.data(), words);
   std::vector<std::uint32_t> tex(PIXELS);
@@ -50,7 +51,10 @@ static void BM_present_konverzio(benchmark::State& st) {
   st.SetBytesProcessed((int64_t)st.iterations() * (int64_t)PIXELS * 4);
   st.SetLabel(label(conv.last_path()));
 }
+static void BM_present_konverzio(benchmark::State& st) { present(st, 7); }
 BENCHMARK(BM_present_konverzio);
+static void BM_present_noise(benchmark::State& st) { present(st, 1); }
+BENCHMARK(BM_present_noise);
 
 // The same through a fade: the palette changes at every present.
 static void BM_present_fade(benchmark::State& st) {
@@ -73,9 +77,9 @@ static void BM_present_fade(benchmark::State& st) {
 }
 BENCHMARK(BM_present_fade);
 
-// The scalar path on the same screen.
-static void BM_present_scalar(benchmark::State& st) {
-  std::vector<std::uint8_t> src = screen(), rgb = ramp();
+// The scalar path on the same screens.
+static void scalar(benchmark::State& st, int run) {
+  std::vector<std::uint8_t> src = screen(run), rgb = ramp();
   std::uint32_t words[256];
   palette_words(rgb.data(), words);
   std::vector<std::uint32_t> tex(PIXELS);
@@ -85,7 +89,10 @@ static void BM_present_scalar(benchmark::State& st) {
   }
   st.SetBytesProcessed((int64_t)st.iterations() * (int64_t)PIXELS * 4);
 }
+static void BM_present_scalar(benchmark::State& st) { scalar(st, 7); }
 BENCHMARK(BM_present_scalar);
+static void BM_present_scalar_noise(benchmark::State& st) { scalar(st, 1); }
+BENCHMARK(BM_present_scalar_noise);
 
 static void BM_memcpy_texture(benchmark::State& st) {
   std::vector<std::uint32_t> a(PIXELS, 7), b(PIXELS);

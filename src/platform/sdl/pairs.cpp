@@ -32,8 +32,8 @@ void palette_pairs(const std::uint32_t words[256], std::uint64_t pairs[PALETTE_P
 #if MOFL_CONVERT_PAIRS
 #define BMI __attribute__((target("bmi")))
 
-// Bound by how many instructions it issues, not by the table's misses: one bit-field
-// extraction an index where a copy, a shift and a mask were three keeps more of the
+// The loop is bound by the instructions it issues: one bit-field extraction an index,
+// where a copy, a shift and a mask were three, leaves room for more of the table's
 // misses in flight.
 BMI void palette_convert_pairs(const std::uint8_t* src, int w, int h, const std::uint64_t pairs[PALETTE_PAIRS],
                                const std::uint32_t words[256], void* dst, int pitch) {

@@ -62,7 +62,7 @@ private:
   bool palette_set_ = false;
   bool shown_ = false; // the texture holds a frame
   std::uint32_t words_[256] = {}; // the palette as texture pixels
-  palette_converter convert_;
+  palette_converter convert_; // with the pair table of words_
   std::vector<std::uint8_t> last_; // the frame the texture holds
   // Frame pacing where the renderer cannot wait for the retrace.
   bool retrace_wait_ = false;
