@@ -148,9 +148,6 @@ TEST(sdl, palette_words_are_opaque_argb) {
 }
 
 namespace {
-using convertfn = void (*)(const std::uint8_t*, int, int, const std::uint32_t*, void*, int);
-using pairfn = void (*)(const std::uint8_t*, int, int, const std::uint64_t*, const std::uint32_t*, void*, int);
-
 // Rows pitch bytes apart, the gap between them 0xee: what a conversion should leave.
 std::vector<std::uint8_t> expected(const std::vector<std::uint8_t>& src, int w, int h, const std::uint32_t* words,
                                    int pitch) {

@@ -4,8 +4,10 @@
 
 #include "platform/sdl/convert.h"
 
-#if defined(__x86_64__)
+#if defined(__SSE2__)
 #include <immintrin.h>
+#endif
+#if defined(__x86_64__)
 #define MOFL_CONVERT_PAIRS 1
 #endif
 
