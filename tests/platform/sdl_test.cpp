@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -136,9 +137,7 @@ TEST(sdl, the_window_keeps_its_minimum_and_a_smaller_one_shows_the_whole_picture
   p->video_stop();
 }
 
-// Every pixel of a row, the tail past the last whole group included, becomes its
-// palette word; the bytes between rows of a wider pitch are left as they were.
-TEST(sdl, palette_conversion_writes_each_pixel_and_only_the_rows) {
+TEST(sdl, palette_words_are_opaque_argb) {
   std::uint8_t rgb[768];
   for (int i = 0; i < 768; ++i)
     rgb[i] = (std::uint8_t)(i * 37 + 11);
@@ -146,47 +145,91 @@ TEST(sdl, palette_conversion_writes_each_pixel_and_only_the_rows) {
   palette_words(rgb, words);
   EXPECT_EQ(words[0], 0xff0b3055u);
   EXPECT_EQ(words[255], 0xff9cc1e6u);
-  for (int w : {8, 13, 640}) {
-    const int h = 3, pitch = w * 4 + 12;
-    std::vector<std::uint8_t> src(w * h);
-    for (int i = 0; i < w * h; ++i)
-      src[i] = (std::uint8_t)(255 - i * 7);
-    std::vector<std::uint8_t> dst(pitch * h, 0xee);
-    palette_convert(src.data(), w, h, words, dst.data(), pitch);
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        std::uint32_t got;
-        std::memcpy(&got, &dst[y * pitch + x * 4], 4);
-        ASSERT_EQ(got, words[src[y * w + x]]) << w << " " << x << "," << y;
-      }
-      for (int b = w * 4; b < pitch; ++b)
-        ASSERT_EQ(dst[y * pitch + b], 0xee) << w << " row " << y;
-    }
-  }
 }
 
-// The byte-table path gives the scalar path's bytes: every colour in every position of
-// a 64-pixel group (both halves of the table, bit 7 either way), row tails of every
-// length past the last group, a wider pitch left alone, and an alpha that varies.
+namespace {
+// Rows pitch bytes apart, the gap between them 0xee: what a conversion should leave.
+std::vector<std::uint8_t> expected(const std::vector<std::uint8_t>& src, int w, int h, const std::uint32_t* words,
+                                   int pitch) {
+  std::vector<std::uint8_t> out((std::size_t)pitch * h, 0xee);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      std::memcpy(&out[(std::size_t)y * pitch + 4 * x], &words[src[(std::size_t)y * w + x]], 4);
+  return out;
+}
+
+// Every column holds every colour (one more a row), beside neighbours that mostly differ.
+std::vector<std::uint8_t> columns(int w, int h) {
+  std::vector<std::uint8_t> src((std::size_t)w * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      src[(std::size_t)y * w + x] = (std::uint8_t)(y + 7 * x * x + 3 * x);
+  return src;
+}
+} // namespace
+
+// Every path this processor runs writes each pixel's palette word and nothing between
+// the rows of a wider pitch: every colour in every column, so in every place of every
+// group of 2, 8, 16 and 64 pixels; widths at both sides of each group, odd ones leaving
+// a pixel past the last pair; an opaque palette and one whose alpha varies.
 TEST(sdl, palette_conversion_paths_write_the_same_bytes) {
-  if (!palette_vector_available())
-    GTEST_SKIP() << "this processor has no 64-byte byte permutes";
+  std::vector<std::uint64_t> pairs(PALETTE_PAIRS);
+  struct named {
+    const char* name;
+    std::function<void(const std::uint8_t*, int, int, const std::uint32_t*, void*, int)> f;
+  };
+  std::vector<named> paths = {{"scalar", palette_convert_scalar}};
+  if (palette_vector_available())
+    paths.push_back({"byte tables", palette_convert_vector});
+  if (palette_pairs_available())
+    paths.push_back({"pairs", [&](const std::uint8_t* src, int w, int h, const std::uint32_t* words, void* dst,
+                                  int pitch) { palette_convert_pairs(src, w, h, pairs.data(), words, dst, pitch); }});
   std::uint32_t opaque[256], varied[256];
   for (int i = 0; i < 256; ++i) {
     opaque[i] = 0xff000000u | (std::uint32_t)(i * 2654435761u >> 8);
     varied[i] = (std::uint32_t)(i * 2246822519u + 0x9e3779b9u);
   }
-  for (const std::uint32_t* words : {opaque, varied})
-    for (int w : {1, 63, 64, 65, 127, 128, 200, 640}) {
-      const int h = 257 * 64 / w + 2, pitch = w * 4 + 20;
-      std::vector<std::uint8_t> src((std::size_t)w * h);
-      for (std::size_t i = 0; i < src.size(); ++i)
-        src[i] = (std::uint8_t)(i * 167 + i / 64);
-      std::vector<std::uint8_t> a((std::size_t)pitch * h, 0xee), b = a;
-      palette_convert_scalar(src.data(), w, h, words, a.data(), pitch);
-      palette_convert_vector(src.data(), w, h, words, b.data(), pitch);
-      ASSERT_EQ(a, b) << "width " << w << (words == opaque ? " opaque" : " varied alpha");
+  for (const std::uint32_t* words : {opaque, varied}) {
+    palette_pairs(words, pairs.data());
+    for (int w : {1, 2, 3, 7, 8, 9, 15, 16, 17, 63, 64, 65, 129, 641}) {
+      const int h = 257, pitch = w * 4 + 20;
+      const std::vector<std::uint8_t> src = columns(w, h), want = expected(src, w, h, words, pitch);
+      for (const named& p : paths) {
+        std::vector<std::uint8_t> got((std::size_t)pitch * h, 0xee);
+        p.f(src.data(), w, h, words, got.data(), pitch);
+        ASSERT_EQ(got, want) << p.name << ", width " << w << (words == opaque ? ", opaque" : ", varied alpha");
+      }
     }
+  }
+}
+
+// The backend's converter through a fade and back: each conversion is of its own
+// palette, and the pair table is made again exactly when the palette's words change.
+TEST(sdl, palette_converter_follows_the_palette) {
+  const int w = 641, h = 257, pitch = w * 4 + 12;
+  const std::vector<std::uint8_t> src = columns(w, h);
+  std::uint32_t a[256], b[256];
+  for (int i = 0; i < 256; ++i) {
+    a[i] = 0xff000000u | (std::uint32_t)(i * 2654435761u >> 8);
+    b[i] = a[i] ^ 0x00010000u; // one bit of red apart
+  }
+  b[255] = a[255]; // and one colour the same
+  using P = palette_converter::path;
+  const P path = palette_vector_available() ? P::VECTOR : palette_pairs_available() ? P::PAIRS : P::SCALAR;
+  const struct {
+    const std::uint32_t* words;
+    int tables; // made by then, where the pair table is used
+  } steps[] = {{a, 1}, {a, 1}, {b, 2}, {b, 2}, {a, 3}, {b, 4}};
+  palette_converter conv;
+  int n = 0;
+  for (const auto& st : steps) {
+    std::vector<std::uint8_t> got((std::size_t)pitch * h, 0xee);
+    conv.convert(src.data(), w, h, st.words, got.data(), pitch);
+    ASSERT_EQ(got, expected(src, w, h, st.words, pitch)) << "conversion " << n;
+    EXPECT_EQ(conv.last_path(), path);
+    EXPECT_EQ(conv.tables_made(), path == P::PAIRS ? st.tables : 0) << "conversion " << n;
+    ++n;
+  }
 }
 
 // Virtual controllers stand in for real ones: SDL lays their buttons and axes out in its own order.

@@ -43,7 +43,7 @@ static void convert_row_scalar(const std::uint8_t* src, int x, int w, const std:
 
 void palette_convert_scalar(const std::uint8_t* src, int w, int h, const std::uint32_t words[256], void* dst,
                             int pitch) {
-  // (A gather of eight is slower than this on processors that patch it.)
+  // (A gather of eight is slower than this, on processors that patch it and on one that does not.)
   auto* row = static_cast<std::uint8_t*>(dst);
   for (int y = 0; y < h; ++y, src += w, row += pitch)
     convert_row_scalar(src, 0, w, words, reinterpret_cast<std::uint32_t*>(row));
@@ -127,12 +127,3 @@ void palette_convert_vector(const std::uint8_t* src, int w, int h, const std::ui
 }
 bool palette_vector_available() { return false; }
 #endif
-
-void palette_convert(const std::uint8_t* src, int w, int h, const std::uint32_t words[256], void* dst,
-                     int pitch) {
-  static const bool vector = palette_vector_available();
-  if (vector)
-    palette_convert_vector(src, w, h, words, dst, pitch);
-  else
-    palette_convert_scalar(src, w, h, words, dst, pitch);
-}

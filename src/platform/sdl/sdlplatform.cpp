@@ -10,7 +10,6 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/sdl/convert.h"
 #include "platform/sdl/msgwindow.h"
 #include "platform/sdl/scancodes.h"
 
@@ -231,7 +230,7 @@ void sdlplatform::present(const std::uint8_t* pixels, const std::uint8_t* rgb, b
       pace(); // a failing present must not turn its loop into a busy one
       return;
     }
-    palette_convert(pixels, SCREENW, SCREENH, words_, tex, pitch);
+    convert_.convert(pixels, SCREENW, SCREENH, words_, tex, pitch);
     SDL_UnlockTexture(texture_);
     last_.assign(pixels, pixels + size);
     shown_ = true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/platform.h"
+#include "platform/sdl/convert.h"
 
 // Only pointers to these cross this header, so SDL's own headers stay in the backend.
 struct SDL_Window;
@@ -61,6 +62,7 @@ private:
   bool palette_set_ = false;
   bool shown_ = false; // the texture holds a frame
   std::uint32_t words_[256] = {}; // the palette as texture pixels
+  palette_converter convert_; // with the pair table of words_
   std::vector<std::uint8_t> last_; // the frame the texture holds
   // Frame pacing where the renderer cannot wait for the retrace.
   bool retrace_wait_ = false;
