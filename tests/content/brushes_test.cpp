@@ -105,7 +105,7 @@ TEST(LimitsLevelBrushes, SameWithAndWithoutRowHints) {
   Brushhints = true;
   betoltecseteket(48.0, true);
   ASSERT_FALSE(hibavolt);
-  ASSERT_GT(Pecsetalso->nagydarabszam, 20 * ECSETBLOCK);
+  ASSERT_GT(Pecsetalso->nagydarabszam, 200000);
   const std::vector<long long> hinted = all_three();
   Brushhints = false;
   betoltecseteket(48.0, true);

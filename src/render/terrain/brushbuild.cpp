@@ -322,10 +322,13 @@ void insert_grass(ecset& e, const lgrfile& l, const topol& t) {
 }
 
 void lower_depths(ecset& e) {
-  for (int r = 0; r < e.sorszam; ++r)
-    for (mdarab* p = e.sorok[r]; p; p = p->next)
-      if (p->depth >= 10000)
-        p->depth -= 10000;
+  for (int r = 0; r < e.sorszam; ++r) {
+    brow& w = e.rows[r];
+    w.close();
+    for (int i = 0; i < w.gs; ++i)
+      if (w.at[i].depth >= 10000)
+        w.at[i].depth -= 10000;
+  }
 }
 
 // Where the grass fill meets something in front of the bike above it, the fill is put
@@ -338,28 +341,30 @@ void grass_edge_row(ecset& e, const lgrfile& l, int r, int& depth) {
   };
   static stretch found[4096];
   int nf = 0;
-  mdarab* up = e.sorok[r + 1];
-  int ub = e.cursorA[r + 1].x;
-  int b = e.cursorA[r].x;
-  for (mdarab* p = e.sorok[r]; p; b += p->hossz, p = p->next) {
-    if (p->forras < PX_TEXTURE || p->forras >= PX_ADDRESS || p->depth <= BIKEDEPTH)
+  brow& uw = e.rows[r + 1];
+  brow& w = e.rows[r];
+  uw.close();
+  w.close();
+  int ui = 0;
+  for (int i = 0; i < w.gs; ++i) {
+    const brun& p = w.at[i];
+    if (p.forras < PX_TEXTURE || p.forras >= PX_ADDRESS || p.depth <= BIKEDEPTH)
       continue;
-    int ti = (int)(p->forras - PX_TEXTURE);
+    int ti = (int)(p.forras - PX_TEXTURE);
     if (ti >= l.texturecount || !l.textures[ti].fu)
       continue;
-    int g = b + p->hossz - 1;
+    const int b = p.x, g = b + w.length(i) - 1;
     int s = -1;
     for (int x = b; x <= g + 1; ++x) {
       bool hit = false;
       if (x <= g) {
-        while (up && ub + up->hossz - 1 < x) {
-          ub += up->hossz;
-          up = up->next;
-        }
-        hit = up && up->forras >= PX_TEXTURE && up->forras != p->forras && up->depth <= BIKEDEPTH;
+        while (ui < uw.gs && uw.at[ui].x + uw.length(ui) - 1 < x)
+          ++ui;
+        const brun* up = ui < uw.gs ? &uw.at[ui] : nullptr;
+        hit = up && up->forras >= PX_TEXTURE && up->forras != p.forras && up->depth <= BIKEDEPTH;
         // Jump over a whole neighbouring run at once where nothing changes.
         if (up && !hit && s < 0) {
-          int ue = ub + up->hossz - 1;
+          int ue = up->x + uw.length(ui) - 1;
           x = (ue < g ? ue : g);
           continue;
         }
@@ -368,7 +373,7 @@ void grass_edge_row(ecset& e, const lgrfile& l, int r, int& depth) {
         s = x;
       if (!hit && s >= 0) {
         if (nf < 4096)
-          found[nf++] = {s, x - 1, p->forras};
+          found[nf++] = {s, x - 1, p.forras};
         s = -1;
       }
     }
@@ -383,18 +388,21 @@ void grass_edge_row(ecset& e, const lgrfile& l, int r, int& depth) {
 
 // What lies in front of the bike moves from row r of the lower brush to the upper one.
 void upper_row(ecset& lo, ecset& u, int r) {
-  int b = lo.cursorA[r].x;
-  if (b > 100) {
+  if (lo.cursorA[r].x > 100) {
     belsohiba("felso: row start");
     return;
   }
-  for (mdarab* p = lo.sorok[r]; p; b += p->hossz, p = p->next)
-    if (p->depth < BIKEDEPTH && p->forras >= PX_TEXTURE) {
-      u.addbytesor(p->forras, p->depth, b, b + p->hossz - 1, r, FAZIS_LYUKRA);
+  brow& w = lo.rows[r];
+  w.close();
+  for (int i = 0; i < w.gs; ++i) {
+    brun& p = w.at[i];
+    if (p.depth < BIKEDEPTH && p.forras >= PX_TEXTURE) {
+      u.addbytesor(p.forras, p.depth, p.x, p.x + w.length(i) - 1, r, FAZIS_LYUKRA);
       if (hibavolt)
         return;
-      p->forras = PX_URES;
+      p.forras = PX_URES;
     }
+  }
 }
 
 ecset* new_upper(const ecset& lo) {
@@ -409,24 +417,32 @@ ecset* new_upper(const ecset& lo) {
 }
 
 void merge_equal(ecset& e, int r) {
-  for (mdarab* p = e.sorok[r]; p && p->next;) {
-    mdarab* n = p->next;
-    if (p->forras < PX_ADDRESS && p->forras == n->forras && p->hossz < ROWEND) {
-      p->hossz = n->hossz >= ROWEND ? ROWEND : p->hossz + n->hossz;
-      p->next = n->next;
+  brow& w = e.rows[r];
+  w.close();
+  brun* a = w.at;
+  int k = 0;
+  for (int i = 1; i < w.gs; ++i) {
+    const brun& p = a[k];
+    if (p.forras < PX_ADDRESS && p.forras == a[i].forras && a[i].x - p.x < ROWEND) {
+      // The last run joined: a run of a row's full length or more ends the row as one.
+      if (i + 1 == w.gs && w.end - a[i].x >= ROWEND)
+        w.end = p.x + ROWEND;
     } else {
-      p = n;
+      a[++k] = a[i];
     }
   }
+  w.gs = k + 1;
+  w.ge = w.cap;
 }
 
 // Texture runs become addresses into the texture's tiled picture, cut at its right edge.
 void textures_to_addresses(ecset& e, const lgrfile& l, int r) {
-  int b = e.cursorA[r].x;
-  for (mdarab* p = e.sorok[r]; p; b += p->hossz, p = p->next) {
-    if (p->forras < PX_TEXTURE || p->forras >= PX_ADDRESS)
+  brow& w = e.rows[r];
+  for (int i = 0; i < w.gs; ++i) {
+    const pxsource src = w.at[i].forras;
+    if (src < PX_TEXTURE || src >= PX_ADDRESS)
       continue;
-    int ti = (int)(p->forras - PX_TEXTURE);
+    int ti = (int)(src - PX_TEXTURE);
     if (ti >= l.texturecount) {
       belsohiba("ecset: texture number");
       return;
@@ -434,17 +450,19 @@ void textures_to_addresses(ecset& e, const lgrfile& l, int r) {
     const lgrtexture& t = l.textures[ti];
     pic8* k = t.kep;
     const unsigned char* rowp = k->sor[r % k->ysize];
+    const int b = w.at[i].x;
     int col = b % t.period;
     int room = k->xsize - col;
-    if (p->hossz > room) {
-      mdarab* n = e.newnode();
-      if (!n)
+    if (w.length(i) > room) {
+      // The rest goes on as a run of its own, turned in its turn.
+      if (w.gs == w.cap && !e.grow(w, w.gs + 1))
         return;
-      *n = {p->next, p->hossz - room, p->depth, p->forras};
-      p->next = n;
-      p->hossz = room;
+      std::memmove(w.at + i + 2, w.at + i + 1, sizeof(brun) * (std::size_t)(w.gs - i - 1));
+      w.at[i + 1] = {b + room, w.at[i].depth, src};
+      ++w.gs;
+      w.ge = w.cap;
     }
-    p->forras = addr(rowp + col, "Memory address is less than 2048 (723)!");
+    w.at[i].forras = addr(rowp + col, "Memory address is less than 2048 (723)!");
     if (hibavolt)
       return;
   }
@@ -457,9 +475,7 @@ void finish_row(ecset& e, const lgrfile& l, int r) {
   textures_to_addresses(e, l, r);
   if (hibavolt)
     return;
-  int n = 0;
-  for (mdarab* p = e.sorok[r]; p; p = p->next)
-    ++n;
+  int n = e.rows[r].gs;
   if (n == 0) {
     belsohiba("megszamol: empty row");
     return;
@@ -468,7 +484,6 @@ void finish_row(ecset& e, const lgrfile& l, int r) {
 }
 
 void finish(ecset& e, const lgrfile& l) {
-  e.forgethints();
   for (int r = 0; r < e.sorszam; ++r) {
     finish_row(e, l, r);
     if (hibavolt)
@@ -506,11 +521,12 @@ void nav_markers(ecset& e, const lgrfile& l, const topol& t) {
 void ecset::foldmutatocsere(int r) {
   const lgrfile* l = Plgr;
   pic8* g = l->groundpic;
-  int b = cursorA[r].x;
   const unsigned char* rowp = g->sor[r % g->ysize];
-  for (mdarab* p = sorok[r]; p; b += p->hossz, p = p->next)
-    if (p->forras == PX_GROUND && p->hossz < 640) {
-      p->forras = addr(rowp + b % l->groundperiod, "Memory address is less than 2048 (723)!");
+  brow& w = rows[r];
+  w.close();
+  for (int i = 0; i < w.gs; ++i)
+    if (w.at[i].forras == PX_GROUND && w.length(i) < 640) {
+      w.at[i].forras = addr(rowp + w.at[i].x % l->groundperiod, "Memory address is less than 2048 (723)!");
       if (hibavolt)
         return;
     }
@@ -521,7 +537,7 @@ void ecset::mergeruns() { finish(*this, *Plgr); }
 void torolecseteket() {
   for (ecset** e : {&Pecsetalso, &Pecsetfelso, &Pecsetview}) {
     // A brush left half-built by an error stop is given back without the checks.
-    if (*e && ((*e)->elsotomb || !(*e)->nagydarabtomb)) {
+    if (*e && ((*e)->building() || !(*e)->nagydarabtomb)) {
       (*e)->deletemdarabok();
       if (!(*e)->nagydarabtomb)
         (*e)->nagydarabtomb = new (std::nothrow) nagydarab[1];
@@ -564,11 +580,6 @@ void betoltecseteket(double zoom, bool reszletes) {
     if (hibavolt)
       return;
   }
-  // Below a few hundred thousand runs the rows fit the caches well enough as they are.
-  if (Brushhints && lo.nodecount() > 20L * ECSETBLOCK)
-    lo.rowordernodes();
-  if (hibavolt)
-    return;
   Pecsetfelso = new_upper(lo);
   if (hibavolt || !Pecsetfelso)
     return;

@@ -1,14 +1,12 @@
-// Brush rows: the node pool, adding edges, cleaning rows, merging runs, compaction and drawing.
+// Brush rows: adding edges, cleaning rows, adding pictures, compaction and drawing.
 #include "render/terrain/ecset.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <new>
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#include <sys/mman.h>
-#endif
 
 #include "base/error.h"
 #include "gfx/lgr/lgrfile.h"
@@ -19,33 +17,6 @@ ecset* Pecsetalso = nullptr;
 ecset* Pecsetfelso = nullptr;
 ecset* Pecsetview = nullptr;
 bool Brushhints = true;
-
-namespace {
-struct slabhead {
-  slabhead* next;
-};
-#if defined(MADV_HUGEPAGE)
-constexpr bool HUGEPAGES = true;
-constexpr std::size_t SLABBYTES = std::size_t(2) << 20;
-#else
-constexpr bool HUGEPAGES = false;
-constexpr std::size_t SLABBYTES = sizeof(slabhead) + sizeof(mdarabblokk);
-#endif
-constexpr std::align_val_t SLABALIGN{HUGEPAGES ? SLABBYTES : alignof(std::max_align_t)};
-constexpr int SLABBLOCKS = (int)((SLABBYTES - sizeof(slabhead)) / sizeof(mdarabblokk));
-// Where huge pages are asked for: not a platform call where there are none.
-void hugepages(void* m, std::size_t bytes) {
-#if defined(MADV_HUGEPAGE)
-  madvise(m, bytes, MADV_HUGEPAGE);
-#else
-  (void)m;
-  (void)bytes;
-#endif
-}
-} // namespace
-
-static const char* const NOMEM = "You do not have enough memory to load this level!";
-static const char* const NOMEM2 = "Try to set the graphich detail to low at the options.";
 
 ecset::ecset(vekt2 o, double w, double h, double scale, bool nav, bool upper) : navigator(nav) {
   init(o, w, h, scale, upper);
@@ -63,138 +34,21 @@ void ecset::init(vekt2 o, double w, double h, double scale, bool upper) {
     sorszam = 0;
     return;
   }
-  elsotomb = current = newblock();
-  if (!elsotomb) {
-    belsohiba("ecset: elsotomb");
-    return;
-  }
-  elsotomb->next = nullptr;
-  used = 0;
   for (int r = 0; r < sorszam; ++r) {
-    mdarab* d = newnode();
-    if (!d)
+    if (!startrow(rows[r], {1, 0, upper ? PX_URES : PX_GROUND}))
       return;
-    d->next = nullptr;
-    d->hossz = upper ? ROWEND : 1;
-    d->depth = 0;
-    d->forras = upper ? PX_URES : PX_GROUND;
-    sorok[r] = rowends[r] = d;
+    rows[r].end = 1 + ROWEND;
     cursorA[r] = cursorB[r] = {0, 1};
   }
 }
 
 ecset::~ecset() {
-  if (elsotomb || !nagydarabtomb)
+  if (building() || !nagydarabtomb)
     belsohiba("ecset destructor");
   if (hugeruns)
-    ::operator delete(nagydarabtomb, SLABALIGN);
+    hugefree(nagydarabtomb);
   else
     delete[] nagydarabtomb;
-}
-
-mdarab* ecset::newnode() {
-  if (used >= ECSETBLOCK) {
-    mdarabblokk* b = newblock();
-    if (!b) {
-      hiba(NOMEM, NOMEM2);
-      return nullptr;
-    }
-    b->next = nullptr;
-    current->next = b;
-    current = b;
-    used = 0;
-  }
-  return &current->nodes[used++];
-}
-
-long ecset::nodecount() const {
-  long total = 0;
-  for (const mdarabblokk* b = elsotomb; b; b = b->next)
-    total += b == current ? used : ECSETBLOCK;
-  return total;
-}
-
-void ecset::rowordernodes() {
-  // As many blocks as the pool has (the rows use no more nodes than it gave out), all
-  // taken first, so that running out of memory leaves the rows as they were.
-  const long total = nodecount();
-  ecsetpool fresh;
-  for (long n = 0; n < total || !fresh.elsotomb; n += ECSETBLOCK) {
-    mdarabblokk* b = fresh.newblock();
-    if (!b) {
-      hiba(NOMEM, NOMEM2);
-      return;
-    }
-    b->next = nullptr;
-    if (fresh.current)
-      fresh.current->next = b;
-    else
-      fresh.elsotomb = b;
-    fresh.current = b;
-  }
-  mdarabblokk* blk = fresh.elsotomb;
-  int used_ = 0;
-  for (int r = 0; r < sorszam; ++r) {
-    mdarab* last = nullptr;
-    for (mdarab* p = sorok[r]; p; p = p->next) {
-      if (used_ >= ECSETBLOCK) {
-        blk = blk->next;
-        used_ = 0;
-      }
-      mdarab* n = &blk->nodes[used_++];
-      *n = *p;
-      n->next = nullptr;
-      if (last)
-        last->next = n;
-      else
-        sorok[r] = n;
-      last = n;
-    }
-    rowends[r] = last;
-  }
-  forgethints();
-  // New nodes go on after the copies; the blocks after them stay in their slabs unused.
-  deletemdarabok();
-  blk->next = nullptr;
-  elsotomb = fresh.elsotomb;
-  current = blk;
-  used = used_;
-  slabs = fresh.slabs;
-  slabfree = fresh.slabfree;
-  fresh.elsotomb = fresh.current = nullptr;
-  fresh.slabs = nullptr;
-}
-
-mdarabblokk* ecsetpool::newblock() {
-  if (slabfree == 0) {
-    void* m = ::operator new(SLABBYTES, SLABALIGN, std::nothrow);
-    if (!m)
-      return nullptr;
-    // From the third on: a smaller brush would pay for clearing whole huge pages it
-    // does not fill.
-    if (slabs && static_cast<slabhead*>(slabs)->next)
-      hugepages(m, SLABBYTES);
-    slabhead* h = static_cast<slabhead*>(m);
-    h->next = static_cast<slabhead*>(slabs);
-    slabs = h;
-    slabfree = SLABBLOCKS;
-  }
-  unsigned char* first = static_cast<unsigned char*>(slabs) + sizeof(slabhead);
-  void* at = first + sizeof(mdarabblokk) * (std::size_t)(SLABBLOCKS - slabfree);
-  --slabfree;
-  return new (at) mdarabblokk;
-}
-
-void ecsetpool::deletemdarabok() {
-  for (slabhead* h = static_cast<slabhead*>(slabs); h;) {
-    slabhead* n = h->next;
-    ::operator delete(h, SLABALIGN);
-    h = n;
-  }
-  slabs = nullptr;
-  slabfree = 0;
-  elsotomb = current = nullptr;
-  used = 0;
 }
 
 void ecset::addszakasz(vekt2 p, vekt2 d) {
@@ -234,245 +88,187 @@ void ecset::addszakasz(vekt2 p, vekt2 d) {
       belsohiba("addszakasz: out of brush");
       return;
     }
-    mdarab* n = newnode();
-    if (!n)
+    // Crossings go in after the row's first run, in the order the edges come.
+    brow& w = rows[i];
+    if (w.gs == w.cap && !grow(w, w.gs + 1))
       return;
-    n->next = nullptr;
-    n->hossz = x;
-    n->depth = 0;
-    n->forras = kind;
-    rowends[i]->next = n;
-    rowends[i] = n;
+    w.at[w.gs++] = {x, 0, kind};
   }
 }
 
 void ecset::rendez(int row) {
-  hints[row] = {nullptr, 0};
-  mdarab* first = sorok[row];
-  int n = 0;
-  for (mdarab* p = first->next; p; p = p->next)
-    ++n;
-  if (n == 0)
-    return;
-  mdarab** v = new (std::nothrow) mdarab*[n];
-  if (!v) {
-    hiba(NOMEM, NOMEM2);
-    return;
-  }
-  int k = 0;
-  for (mdarab* p = first->next; p; p = p->next)
-    v[k++] = p;
+  brow& w = rows[row];
+  brun* v = w.at + 1;
+  int n = w.gs - 1;
   // Stable by x: crossings of one pixel keep the order their edges were added in.
-  for (int i = 1; i < n; ++i)
-    for (int j = i; j > 0 && v[j - 1]->hossz > v[j]->hossz; --j) {
-      mdarab* t = v[j - 1];
-      v[j - 1] = v[j];
-      v[j] = t;
-    }
-  // Coinciding crossings: same kind keeps one, different kinds cancel.
-  bool changed = true;
-  while (changed) {
-    changed = false;
-    for (int i = 0; i + 1 < n; ++i)
-      if (v[i]->hossz == v[i + 1]->hossz) {
-        int drop = v[i]->forras == v[i + 1]->forras ? 1 : 2;
-        int from = drop == 1 ? i + 1 : i;
-        for (int j = from; j + drop < n; ++j)
-          v[j] = v[j + drop];
-        n -= drop;
-        changed = true;
-        break;
-      }
-  }
-  // Alternation, starting from the row's first node.
-  changed = true;
-  while (changed) {
-    changed = false;
-    pxsource prev = first->forras;
-    for (int i = 0; i < n; ++i) {
-      if (v[i]->forras == prev) {
-        for (int j = i; j + 1 < n; ++j)
-          v[j] = v[j + 1];
-        --n;
-        changed = true;
-        break;
-      }
-      prev = v[i]->forras;
-    }
-  }
-  mdarab* last = first;
+  std::stable_sort(v, v + n, [](const brun& a, const brun& b) { return a.x < b.x; });
+  // Coinciding crossings: same kind keeps one, different kinds cancel; the pair that
+  // meets after a cancelled one is looked at next.
+  int k = 0;
   for (int i = 0; i < n; ++i) {
-    last->next = v[i];
-    last = v[i];
+    if (k > 0 && v[k - 1].x == v[i].x) {
+      if (v[k - 1].forras != v[i].forras)
+        --k;
+      continue;
+    }
+    v[k++] = v[i];
   }
-  last->next = nullptr;
-  rowends[row] = last;
-  delete[] v;
-}
-
-void ecset::forgethints() {
-  for (rowhint& h : hints)
-    h = {nullptr, 0};
+  // Alternation, starting from the row's first run.
+  n = k;
+  k = 0;
+  pxsource prev = w.at[0].forras;
+  for (int i = 0; i < n; ++i)
+    if (v[i].forras != prev) {
+      prev = v[i].forras;
+      v[k++] = v[i];
+    }
+  w.gs = k + 1;
 }
 
 void ecset::tolength(int row) {
-  hints[row] = {nullptr, 0};
-  for (mdarab* p = sorok[row]; p; p = p->next)
-    p->hossz = p->next ? p->next->hossz - p->hossz : ROWEND;
+  brow& w = rows[row];
+  w.end = w.at[w.gs - 1].x + ROWEND;
   cursorA[row] = cursorB[row] = {0, 1};
 }
 
-mdarab* ecset::beepitegymadarabnyit(int row, mdarab* p, mdarab* q, int b, int g, pxsource a, int c, int d,
-                                    int e, int fazis, bool& joined) {
-  if (a == PX_URES) {
-    belsohiba("beepit: PX_URES source");
-    return p;
-  }
-  pxsource ex = p->forras;
-  if (ex == PX_URES && fazis != FAZIS_LYUKRA) {
-    belsohiba("beepit: PX_URES outside phase 3");
-    return p;
-  }
-  const int NEVER = -1;
-  int f;
-  bool sky = ex == PX_SKY, ground = ex == PX_GROUND;
-  switch (fazis) {
-  case FAZIS_FOLDRE:
-    f = sky ? NEVER : ground ? 1000000 : p->depth;
-    break;
-  case FAZIS_EGRE:
-    e += 10000;
-    f = ground ? NEVER : sky ? 1000000 : p->depth;
-    break;
-  case FAZIS_MINDENRE:
-    f = sky || ground ? 1000000 : p->depth;
-    break;
-  case FAZIS_LYUKRA:
-    if (sky || ground) {
-      belsohiba("beepit: phase 3 over sky or ground");
-      return p;
+bool ecset::seek(brow& w, int x) {
+  brun* a = w.at;
+  if (!Brushhints) {
+    // From the row's first run, over every run before x.
+    std::memmove(a + w.ge - w.gs, a, sizeof(brun) * (std::size_t)w.gs);
+    w.ge -= w.gs;
+    w.gs = 0;
+  } else if (w.gs > 0 && !(w.ge < w.cap && a[w.ge].x <= x)) {
+    // Back to the run holding x: a step or two as a rule, else halving.
+    int t = w.gs - 1;
+    if (t > 0 && a[t].x > x) {
+      --t;
+      if (t > 0 && a[t].x > x)
+        t = (int)(std::upper_bound(a, a + t, x, [](int c, const brun& r) { return c < r.x; }) - a) - 1;
     }
-    f = ex == PX_URES ? 1000000 : p->depth;
-    break;
-  default:
-    belsohiba("beepit: phase");
-    return p;
+    if (t < 0)
+      t = 0;
+    const int m = w.gs - t;
+    std::memmove(a + w.ge - m, a + t, sizeof(brun) * (std::size_t)m);
+    w.ge -= m;
+    w.gs = t;
   }
-  if (f == NEVER || e >= f) {
-    joined = false;
-    return p;
-  }
-  if (c < b)
-    c = b;
-  if (d > g)
-    d = g;
-  if (c > d) {
-    belsohiba("beepit: range");
-    return p;
-  }
-  int h = d - c + 1;
-  bool qsame = q && q->depth == e && q->forras == a && a < PX_ADDRESS;
-  if (c == b && d < g) {
-    if (q && (joined || qsame)) {
-      q->hossz += h;
-    } else {
-      mdarab* n = newnode();
-      if (!n)
-        return p;
-      *n = {p, h, e, a};
-      if (q)
-        q->next = n;
-      else
-        sorok[row] = n;
-    }
-    p->hossz -= h;
-    if (p->forras >= PX_ADDRESS)
-      p->forras += h;
-    joined = false;
-    return p;
-  }
-  if (c == b && d == g) {
-    if (q && (joined || qsame)) {
-      q->hossz += p->hossz;
-      q->next = p->next;
-      joined = true;
-      return q;
-    }
-    p->forras = a;
-    p->depth = e;
-    joined = true;
-    return p;
-  }
-  if (d == g) {
-    mdarab* n = newnode();
-    if (!n)
-      return p;
-    *n = {p->next, h, e, a};
-    p->next = n;
-    p->hossz -= h;
-    joined = true;
-    return n;
-  }
-  mdarab* n = newnode();
-  mdarab* rest = n ? newnode() : nullptr;
-  if (!rest)
-    return p;
-  pxsource restsrc = p->forras >= PX_ADDRESS ? p->forras + (pxsource)(d - b + 1) : p->forras;
-  *rest = {p->next, g - d, p->depth, restsrc};
-  *n = {rest, h, e, a};
-  p->next = n;
-  p->hossz = c - b;
-  joined = false;
-  return rest;
+  while (w.ge + 1 < w.cap && a[w.ge + 1].x <= x)
+    a[w.gs++] = a[w.ge++];
+  return w.ge < w.cap && x < w.end;
 }
 
 void ecset::addbytesor(pxsource forras, int depth, int x1, int x2, int row, int fazis) {
   if (row < 0 || row >= sorszam || x2 < x1)
     return;
-  const ecsetcursor& k = cursorA[row];
-  if (k.x > 10) {
+  if (cursorA[row].x > 10) {
     belsohiba("addbytesor: row start");
     return;
   }
-  mdarab* p = sorok[row];
-  mdarab* q = nullptr;
-  int b = k.x;
-  const rowhint h = hints[row];
-  if (Brushhints && h.node && h.x + h.node->hossz - 1 < x1) {
-    q = h.node;
-    b = h.x + q->hossz;
-    p = q->next;
-  }
-  while (p && b + p->hossz - 1 < x1) {
-    b += p->hossz;
-    q = p;
-    p = p->next;
-  }
-  if (!p || b > x2) {
+  brow& w = rows[row];
+  // An addition makes at most two runs more.
+  if (w.ge - w.gs < 2 && !grow(w, w.size() + 2))
+    return;
+  if (!seek(w, x1) || w.at[w.ge].x > x2) {
     belsohiba("addbytesor: no run");
     return;
   }
-  // The run before the first one touched keeps its place and its start.
-  hints[row] = q ? rowhint{q, b - q->hossz} : rowhint{nullptr, 0};
+  // Runs are taken from after the gap and written before it. The run before the first
+  // one taken (q) grows when an addition joins it: its next run starts later.
+  brun* const a = w.at;
+  bool hasq = w.gs > 0;
+  int qdepth = hasq ? a[w.gs - 1].depth : 0;
+  pxsource qsrc = hasq ? a[w.gs - 1].forras : 0;
   bool joined = false;
-  pxsource a = forras;
-  int c = x1 < b ? b : x1;
+  pxsource src = forras;
+  int c = x1 < a[w.ge].x ? a[w.ge].x : x1;
   while (c <= x2) {
-    if (!p) {
+    if (w.ge == w.cap) {
       belsohiba("addbytesor: past row end");
       return;
     }
-    int g = b + p->hossz - 1;
-    int d = x2 < g ? x2 : g;
-    mdarab* next = p->next;
-    mdarab* pred = beepitegymadarabnyit(row, p, q, b, g, a, c, d, depth, fazis, joined);
-    if (hibavolt)
+    const brun p = a[w.ge++];
+    const int b = p.x, g = (w.ge < w.cap ? a[w.ge].x : w.end) - 1;
+    const int d = x2 < g ? x2 : g;
+    if (src == PX_URES) {
+      belsohiba("beepit: PX_URES source");
       return;
-    if (a >= PX_ADDRESS)
-      a += (pxsource)(d - c + 1);
-    q = pred;
-    p = next;
-    b = g + 1;
+    }
+    const pxsource ex = p.forras;
+    if (ex == PX_URES && fazis != FAZIS_LYUKRA) {
+      belsohiba("beepit: PX_URES outside phase 3");
+      return;
+    }
+    const int NEVER = -1;
+    int f, e = depth;
+    const bool sky = ex == PX_SKY, ground = ex == PX_GROUND;
+    switch (fazis) {
+    case FAZIS_FOLDRE:
+      f = sky ? NEVER : ground ? 1000000 : p.depth;
+      break;
+    case FAZIS_EGRE:
+      e += 10000;
+      f = ground ? NEVER : sky ? 1000000 : p.depth;
+      break;
+    case FAZIS_MINDENRE:
+      f = sky || ground ? 1000000 : p.depth;
+      break;
+    case FAZIS_LYUKRA:
+      if (sky || ground) {
+        belsohiba("beepit: phase 3 over sky or ground");
+        return;
+      }
+      f = ex == PX_URES ? 1000000 : p.depth;
+      break;
+    default:
+      belsohiba("beepit: phase");
+      return;
+    }
+    if (f == NEVER || e >= f) {
+      a[w.gs++] = p;
+      hasq = true;
+      qdepth = p.depth;
+      qsrc = p.forras;
+      joined = false;
+    } else {
+      if (c > d) {
+        belsohiba("beepit: range");
+        return;
+      }
+      const int h = d - c + 1;
+      const bool join = hasq && (joined || (qdepth == e && qsrc == src && src < PX_ADDRESS));
+      if (c == b) {
+        if (!join) {
+          a[w.gs++] = {b, e, src};
+          hasq = true;
+          qdepth = e;
+          qsrc = src;
+        }
+        joined = d == g;
+        if (d < g) {
+          // The rest of p keeps its depth and source from its new start.
+          const pxsource rest = p.forras >= PX_ADDRESS ? p.forras + (pxsource)h : p.forras;
+          a[w.gs++] = {b + h, p.depth, rest};
+          qdepth = p.depth;
+          qsrc = rest;
+        }
+      } else {
+        a[w.gs++] = p;
+        a[w.gs++] = {c, e, src};
+        hasq = true;
+        qdepth = e;
+        qsrc = src;
+        joined = d == g;
+        if (d < g) {
+          const pxsource rest = p.forras >= PX_ADDRESS ? p.forras + (pxsource)(d - b + 1) : p.forras;
+          a[w.gs++] = {d + 1, p.depth, rest};
+          qdepth = p.depth;
+          qsrc = rest;
+        }
+      }
+    }
+    if (src >= PX_ADDRESS)
+      src += (pxsource)(d - c + 1);
     c = d + 1;
   }
 }
@@ -484,8 +280,7 @@ void ecset::megszamol(bool counted) {
     if (counted)
       n = rowindex[r];
     else
-      for (mdarab* p = sorok[r]; p; p = p->next)
-        ++n;
+      n = rows[r].size();
     if (n == 0) {
       belsohiba("megszamol: empty row");
       return;
@@ -493,29 +288,27 @@ void ecset::megszamol(bool counted) {
     total += n;
   }
   const std::size_t bytes = sizeof(nagydarab) * (std::size_t)(total + 10);
-  if (HUGEPAGES && bytes >= 4 * SLABBYTES) {
-    void* m = ::operator new(bytes, SLABALIGN, std::nothrow);
-    if (m)
-      hugepages(m, bytes);
-    nagydarabtomb = static_cast<nagydarab*>(m);
+  if (bytes >= 4 * HUGEPAGEBYTES) {
+    nagydarabtomb = static_cast<nagydarab*>(hugealloc(bytes));
     hugeruns = true;
   } else {
     nagydarabtomb = new (std::nothrow) nagydarab[total + 10];
   }
   if (!nagydarabtomb) {
-    hiba(NOMEM, NOMEM2);
+    nomemory();
     return;
   }
   int i = 0;
   for (int r = 0; r < sorszam; ++r) {
     rowindex[r] = i;
-    for (mdarab* p = sorok[r]; p; p = p->next)
-      nagydarabtomb[i++] = {p->hossz, p->forras};
+    brow& w = rows[r];
+    w.close();
+    for (int j = 0; j < w.gs; ++j)
+      nagydarabtomb[i++] = {w.length(j), w.at[j].forras};
     int start = cursorA[r].x;
     cursorA[r] = cursorB[r] = {rowindex[r], start};
-    sorok[r] = rowends[r] = nullptr;
+    w = brow();
   }
-  forgethints();
   rowindex[sorszam] = i;
   nagydarabszam = i;
 }

@@ -4,19 +4,17 @@
 #include <cstdint>
 
 #include "geom/vekt2.h"
+#include "render/terrain/rowstore.h"
 
 class pic8;
 
 constexpr int MAXECSETSOR = 12000;   // rows of one brush
-constexpr int ECSETBLOCK = 10000;    // nodes per pool block
 constexpr int GRASSPROFILEMAX = 10000;   // grass profile values
 constexpr int BIKEDEPTH = 500;       // depth of the bike: smaller is in front
 constexpr int GRASSDEPTH = 600;         // grass tiles and the grass fill
 constexpr int ROWEND = 1000000;      // length of a row's last run
 
-// Run source. The code ranges keep sky, ground, empty, texture number and pixel
-// address apart; on 64-bit machines the address is stored whole.
-using pxsource = std::uintptr_t;
+// Run sources (pxsource): sky, ground, empty, texture number, then pixel addresses.
 constexpr pxsource PX_SKY = 0;
 constexpr pxsource PX_GROUND = 1;
 constexpr pxsource PX_URES = 2;
@@ -28,19 +26,9 @@ constexpr pxsource PX_ADDRESS = 2048;    // pixel addresses from here on
 // every range check refuses, instead of an undefined conversion.
 inline int pxtrunc(double v) { return v > -1e9 && v < 1e9 ? (int)v : -1000000000; }
 
-// Phases of ecset::beepitegymadarabnyit.
+// Phases of an addition (ecset::addbytesor): what it may cover.
 constexpr int FAZIS_FOLDRE = 0, FAZIS_EGRE = 1, FAZIS_MINDENRE = 2, FAZIS_LYUKRA = 3;
 
-struct mdarab { // a run while building
-  mdarab* next;
-  int hossz; // x of the run's start while a row is first built
-  int depth;
-  pxsource forras;
-};
-struct mdarabblokk {
-  mdarabblokk* next;
-  mdarab nodes[ECSETBLOCK];
-};
 struct nagydarab { // a compacted run
   std::int32_t hossz;
   pxsource forras;
@@ -50,22 +38,7 @@ struct ecsetcursor {
   int x;     // column where that pair's run starts
 };
 
-// The node pool of a brush being built. A base of its own, so that a brush whose
-// building ends in an error stop still gives its blocks back.
-struct ecsetpool {
-  mdarabblokk* elsotomb = nullptr;
-  mdarabblokk* current = nullptr;
-  int used = 0;
-  ~ecsetpool() { deletemdarabok(); }
-  void deletemdarabok();
-  mdarabblokk* newblock(); // an empty block (next unset), or null when memory runs out
-  // Blocks are cut from slabs of 2 MB, freed together: a large brush's slabs are asked
-  // for as huge pages, so that filling them does not fault on every 4 KB page.
-  void* slabs = nullptr;
-  int slabfree = 0; // blocks not yet cut from the newest slab
-};
-
-class ecset : public ecsetpool {  // brush: terrain pre-rendered as rows of runs
+class ecset : public rowarena {  // brush: terrain pre-rendered as rows of runs
 public:
   // A lower (navigator false) or navigator brush of the current level and grid,
   // its rows built, sorted and in length form (steps before pictures and grass).
@@ -106,7 +79,7 @@ public:
   double width = 0, height = 0;
   int maxx = 0, sorszam = 0;
 
-  mdarab* sorok[MAXECSETSOR] = {};    // while building
+  brow rows[MAXECSETSOR];             // while building
   int rowindex[MAXECSETSOR + 1] = {}; // after compaction (one more: end of last row)
   ecsetcursor cursorA[MAXECSETSOR] = {};
   ecsetcursor cursorB[MAXECSETSOR] = {};
@@ -114,35 +87,22 @@ public:
   int nagydarabszam = 0;
   bool hugeruns = false; // nagydarabtomb asked for as huge pages
 
-  mdarab* newnode();
-  void tolength(int row); // positions to lengths
-  void forgethints();     // after runs are taken out of rows
-  // Copies every row's runs into a new pool, row after row, so that the passes over
-  // all rows read memory in order instead of jumping between the blocks the runs were
-  // first taken from. Rows keep every run, in order.
-  void rowordernodes();
-  long nodecount() const; // nodes the pool has given out
+  void tolength(int row); // crossings to runs: the row's end set after its last crossing
+  // A row's runs while building, in order.
+  int buildruns(int row) const { return rows[row].size(); }
+  const brun& buildrun(int row, int i) const { return rows[row][i]; }
 
 private:
   void init(vekt2 origo, double width, double height, double s, bool upper);
-  mdarab* rowends[MAXECSETSOR] = {}; // last node of each row while first built
-  // Where the last addition to a row began: the run before the first one it touched
-  // (which keeps its place and its start whatever the addition does) and that run's
-  // start column. Pictures and grass go in mostly from left to right, so the next
-  // addition to the row walks on from there instead of from the row's first run.
-  struct rowhint {
-    mdarab* node;
-    int x;
-  };
-  rowhint hints[MAXECSETSOR] = {};
-  mdarab* beepitegymadarabnyit(int row, mdarab* p, mdarab* q, int b, int g, pxsource a, int c, int d,
-                               int e, int fazis, bool& joined);
+  // Puts the gap before the run holding column x (the row's first run for a column
+  // before it); false when the row ends before x.
+  bool seek(brow& w, int x);
   void drawrow(ecsetcursor& k, int row, unsigned char* dst, int xe1, int xe2,
                  const unsigned char* skyrow, const unsigned char* groundrow);
 };
 
-// Off: every addition to a row walks it from its first run, and a large brush's runs
-// stay where they were first made (the tests build both ways).
+// Off: every addition to a row looks for its place from the row's first run instead of
+// from the last addition (the tests build both ways).
 extern bool Brushhints;
 
 // The brushes of the current level.

@@ -1,0 +1,150 @@
+// The blocks of brush rows while building, cut from slabs that large brushes ask for as huge pages.
+#include "render/terrain/rowstore.h"
+
+#include <cstddef>
+#include <cstring>
+#include <new>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
+
+#include "base/error.h"
+
+namespace {
+constexpr int MINRUNS = 8;
+constexpr std::size_t HEAD = 64; // a slab's link, padded to a cache line
+constexpr std::size_t SLABBYTES = HUGEPAGEBYTES;
+#if defined(MADV_HUGEPAGE)
+constexpr std::align_val_t SLABALIGN{SLABBYTES};
+#else
+constexpr std::align_val_t SLABALIGN{alignof(std::max_align_t)};
+#endif
+std::size_t blockbytes(int cls) { return sizeof(brun) * (std::size_t)(MINRUNS << cls); }
+} // namespace
+
+namespace {
+void hugepages(void* m, std::size_t bytes) {
+#if defined(MADV_HUGEPAGE)
+  madvise(m, bytes, MADV_HUGEPAGE);
+#else
+  (void)m;
+  (void)bytes;
+#endif
+}
+} // namespace
+
+void* hugealloc(std::size_t bytes) {
+  void* m = ::operator new(bytes, SLABALIGN, std::nothrow);
+  if (m)
+    hugepages(m, bytes);
+  return m;
+}
+
+void hugefree(void* m) { ::operator delete(m, SLABALIGN); }
+
+void nomemory() { hiba("You do not have enough memory to load this level!", "Try to set the graphich detail to low at the options."); }
+
+void brow::close() {
+  if (ge == cap)
+    return;
+  std::memmove(at + gs, at + ge, sizeof(brun) * (std::size_t)(cap - ge));
+  gs += cap - ge;
+  ge = cap;
+}
+
+brun* rowarena::block(int cls) {
+  if (cls >= CLASSES)
+    return nullptr;
+  if (brun* b = freeblocks[cls]) {
+    freeblocks[cls] = reinterpret_cast<brun*>(b->forras);
+    return b;
+  }
+  const std::size_t bytes = blockbytes(cls);
+  if (bytes > SLABBYTES / 4) {
+    // A block of its own, freed with the slabs.
+    void* m = ::operator new(HEAD + bytes, SLABALIGN, std::nothrow);
+    if (!m)
+      return nullptr;
+    *static_cast<void**>(m) = slabs;
+    slabs = m;
+    return reinterpret_cast<brun*>(static_cast<char*>(m) + HEAD);
+  }
+  if (left < bytes) {
+    // What is left of the newest slab goes to the smaller sizes.
+    for (int c = cls - 1; c >= 0; --c)
+      while (left >= blockbytes(c)) {
+        giveback(reinterpret_cast<brun*>(cut), c);
+        cut += blockbytes(c);
+        left -= blockbytes(c);
+      }
+    void* m = ::operator new(SLABBYTES, SLABALIGN, std::nothrow);
+    if (!m)
+      return nullptr;
+    // From the third on: a smaller brush would pay for clearing whole huge pages it
+    // does not fill.
+    if (++slabcount > 2)
+      hugepages(m, SLABBYTES);
+    *static_cast<void**>(m) = slabs;
+    slabs = m;
+    cut = static_cast<char*>(m) + HEAD;
+    left = SLABBYTES - HEAD;
+  }
+  brun* b = reinterpret_cast<brun*>(cut);
+  cut += bytes;
+  left -= bytes;
+  return b;
+}
+
+void rowarena::giveback(brun* b, int cls) {
+  b->forras = reinterpret_cast<pxsource>(freeblocks[cls]);
+  freeblocks[cls] = b;
+}
+
+bool rowarena::startrow(brow& w, brun first) {
+  w.at = block(0);
+  if (!w.at) {
+    nomemory();
+    return false;
+  }
+  w.at[0] = first;
+  w.gs = 1;
+  w.ge = w.cap = MINRUNS;
+  return true;
+}
+
+bool rowarena::grow(brow& w, int need) {
+  int cls = 0, old = -1;
+  while (cls < CLASSES && (MINRUNS << cls) < need)
+    ++cls;
+  for (int c = 0; c < CLASSES; ++c)
+    if ((MINRUNS << c) == w.cap)
+      old = c;
+  if (cls <= old)
+    return true;
+  brun* b = block(cls);
+  if (!b) {
+    nomemory();
+    return false;
+  }
+  const int cap = MINRUNS << cls, after = w.cap - w.ge;
+  std::memcpy(b, w.at, sizeof(brun) * (std::size_t)w.gs);
+  std::memcpy(b + cap - after, w.at + w.ge, sizeof(brun) * (std::size_t)after);
+  giveback(w.at, old);
+  w.at = b;
+  w.ge = cap - after;
+  w.cap = cap;
+  return true;
+}
+
+void rowarena::deletemdarabok() {
+  while (slabs) {
+    void* n = *static_cast<void**>(slabs);
+    ::operator delete(slabs, SLABALIGN);
+    slabs = n;
+  }
+  cut = nullptr;
+  left = 0;
+  slabcount = 0;
+  for (brun*& b : freeblocks)
+    b = nullptr;
+}
