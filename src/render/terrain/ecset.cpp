@@ -271,6 +271,9 @@ void ecset::addbytesor(pxsource forras, int depth, int x1, int x2, int row, int 
       src += (pxsource)(d - c + 1);
     c = d + 1;
   }
+  // The next addition to the row most often starts in the last run written.
+  if (w.gs > 0)
+    a[--w.ge] = a[--w.gs];
 }
 
 void ecset::megszamol(bool counted) {
