@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -45,10 +46,7 @@ void ecset::init(vekt2 o, double w, double h, double scale, bool upper) {
 ecset::~ecset() {
   if (building() || !nagydarabtomb)
     belsohiba("ecset destructor");
-  if (hugeruns)
-    hugefree(nagydarabtomb);
-  else
-    delete[] nagydarabtomb;
+  std::free(nagydarabtomb);
 }
 
 void ecset::addszakasz(vekt2 p, vekt2 d) {
@@ -276,45 +274,67 @@ void ecset::addbytesor(pxsource forras, int depth, int x1, int x2, int row, int 
     a[--w.ge] = a[--w.gs];
 }
 
-void ecset::megszamol(bool counted) {
+void ecset::megszamol() {
   long total = 0;
   for (int r = 0; r < sorszam; ++r) {
-    int n = 0;
-    if (counted)
-      n = rowindex[r];
-    else
-      n = rows[r].size();
+    const int n = rows[r].size();
     if (n == 0) {
       belsohiba("megszamol: empty row");
       return;
     }
     total += n;
   }
-  const std::size_t bytes = sizeof(nagydarab) * (std::size_t)(total + 10);
-  if (bytes >= 4 * HUGEPAGEBYTES) {
-    nagydarabtomb = static_cast<nagydarab*>(hugealloc(bytes));
-    hugeruns = true;
-  } else {
-    nagydarabtomb = new (std::nothrow) nagydarab[total + 10];
-  }
-  if (!nagydarabtomb) {
-    nomemory();
+  if (!startcompaction(total))
     return;
-  }
-  int i = 0;
-  for (int r = 0; r < sorszam; ++r) {
-    rowindex[r] = i;
-    brow& w = rows[r];
-    w.close();
-    for (int j = 0; j < w.gs; ++j)
-      nagydarabtomb[i++] = {w.length(j), w.at[j].forras};
-    int start = cursorA[r].x;
-    cursorA[r] = cursorB[r] = {rowindex[r], start};
-    w = brow();
-  }
-  rowindex[sorszam] = i;
-  nagydarabszam = i;
+  for (int r = 0; r < sorszam; ++r)
+    if (!compactrow(r))
+      return;
+  endcompaction();
 }
+
+bool ecset::startcompaction(long runs) {
+  nagydarabszam = 0;
+  nagydarabcap = 0;
+  return roomfor(runs);
+}
+
+bool ecset::roomfor(long runs) {
+  if (runs + 10 <= nagydarabcap)
+    return true;
+  long cap = nagydarabcap + nagydarabcap / 2;
+  if (cap < runs + 10)
+    cap = runs + 10;
+  const std::size_t bytes = sizeof(nagydarab) * (std::size_t)cap;
+  void* m = std::realloc(nagydarabtomb, bytes);
+  if (!m) {
+    nomemory();
+    return false;
+  }
+  nagydarabtomb = static_cast<nagydarab*>(m);
+  nagydarabcap = cap;
+  if (bytes >= 4 * HUGEPAGEBYTES)
+    askhugepages(m, bytes);
+  return true;
+}
+
+bool ecset::compactrow(int r) {
+  brow& w = rows[r];
+  w.close();
+  if (!roomfor(nagydarabszam + w.gs))
+    return false;
+  const int first = nagydarabszam;
+  nagydarab* to = nagydarabtomb + first;
+  for (int j = 0; j < w.gs; ++j)
+    to[j] = {w.length(j), w.at[j].forras};
+  nagydarabszam += w.gs;
+  rowindex[r] = first;
+  const int start = cursorA[r].x;
+  cursorA[r] = cursorB[r] = {first, start};
+  release(w);
+  return true;
+}
+
+void ecset::endcompaction() { rowindex[sorszam] = nagydarabszam; }
 
 int ecset::runcount(int row) const { return rowindex[row + 1] - rowindex[row]; }
 nagydarab ecset::run(int row, int i) const { return nagydarabtomb[rowindex[row] + i]; }

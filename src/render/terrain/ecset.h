@@ -65,8 +65,12 @@ public:
   void addbytesor(pxsource forras, int depth, int x1, int x2, int row, int fazis);  // add a row of pixels from one source
   void foldmutatocsere(int row);  // swap ground and sky where polygons nest (ground pointer swap)
   void mergeruns();       // merge equal neighbours, textures to addresses, compaction
-  // Compaction; counted: rowindex already holds every row's run count.
-  void megszamol(bool counted = false);
+  void megszamol(); // compaction
+  // Compaction row after row: start with room for about runs runs, then every row in
+  // order; false after an error stop.
+  bool startcompaction(long runs);
+  bool compactrow(int row);
+  void endcompaction();
   // Reads compacted runs of a row: (start x, length, source) for each run.
   int runcount(int row) const;
   nagydarab run(int row, int i) const;
@@ -83,9 +87,9 @@ public:
   int rowindex[MAXECSETSOR + 1] = {}; // after compaction (one more: end of last row)
   ecsetcursor cursorA[MAXECSETSOR] = {};
   ecsetcursor cursorB[MAXECSETSOR] = {};
-  nagydarab* nagydarabtomb = nullptr;
+  nagydarab* nagydarabtomb = nullptr; // from malloc: grown in place while compacting
   int nagydarabszam = 0;
-  bool hugeruns = false; // nagydarabtomb asked for as huge pages
+  long nagydarabcap = 0;
 
   void tolength(int row); // crossings to runs: the row's end set after its last crossing
   // A row's runs while building, in order.
@@ -97,6 +101,7 @@ private:
   // Puts the gap before the run holding column x (the row's first run for a column
   // before it); false when the row ends before x.
   bool seek(brow& w, int x);
+  bool roomfor(long runs);
   void drawrow(ecsetcursor& k, int row, unsigned char* dst, int xe1, int xe2,
                  const unsigned char* skyrow, const unsigned char* groundrow);
 };

@@ -20,6 +20,12 @@ constexpr std::align_val_t SLABALIGN{SLABBYTES};
 constexpr std::align_val_t SLABALIGN{alignof(std::max_align_t)};
 #endif
 std::size_t blockbytes(int cls) { return sizeof(brun) * (std::size_t)(MINRUNS << cls); }
+int classof(int cap) {
+  int c = 0;
+  while ((MINRUNS << c) < cap)
+    ++c;
+  return c;
+}
 } // namespace
 
 namespace {
@@ -33,14 +39,12 @@ void hugepages(void* m, std::size_t bytes) {
 }
 } // namespace
 
-void* hugealloc(std::size_t bytes) {
-  void* m = ::operator new(bytes, SLABALIGN, std::nothrow);
-  if (m)
-    hugepages(m, bytes);
-  return m;
+void askhugepages(void* m, std::size_t bytes) {
+  const std::uintptr_t page = 4096, from = reinterpret_cast<std::uintptr_t>(m);
+  const std::uintptr_t a = (from + page - 1) & ~(page - 1), b = (from + bytes) & ~(page - 1);
+  if (b > a)
+    hugepages(reinterpret_cast<void*>(a), b - a);
 }
-
-void hugefree(void* m) { ::operator delete(m, SLABALIGN); }
 
 void nomemory() { hiba("You do not have enough memory to load this level!", "Try to set the graphich detail to low at the options."); }
 
@@ -113,12 +117,10 @@ bool rowarena::startrow(brow& w, brun first) {
 }
 
 bool rowarena::grow(brow& w, int need) {
-  int cls = 0, old = -1;
+  int cls = 0;
   while (cls < CLASSES && (MINRUNS << cls) < need)
     ++cls;
-  for (int c = 0; c < CLASSES; ++c)
-    if ((MINRUNS << c) == w.cap)
-      old = c;
+  const int old = classof(w.cap);
   if (cls <= old)
     return true;
   brun* b = block(cls);
@@ -134,6 +136,12 @@ bool rowarena::grow(brow& w, int need) {
   w.ge = cap - after;
   w.cap = cap;
   return true;
+}
+
+void rowarena::release(brow& w) {
+  if (w.at)
+    giveback(w.at, classof(w.cap));
+  w = brow();
 }
 
 void rowarena::deletemdarabok() {

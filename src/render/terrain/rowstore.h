@@ -11,11 +11,10 @@ using pxsource = std::uintptr_t;
 // The error stop for a brush that does not fit in memory.
 void nomemory();
 
-// Memory asked for as huge pages where there are any, so that filling it does not fault
-// on every 4 KB page; null when there is none. Worth it from a few huge pages on.
+// Asks for the pages of a large block as huge pages where there are any, so that
+// filling it does not fault on every 4 KB page. Worth it from a few huge pages on.
 constexpr std::size_t HUGEPAGEBYTES = std::size_t(2) << 20;
-void* hugealloc(std::size_t bytes);
-void hugefree(void* m);
+void askhugepages(void* m, std::size_t bytes);
 
 struct brun { // a run while building
   int x;      // the column it starts at
@@ -52,6 +51,8 @@ public:
   // Room for at least need runs, the gap kept where it is; false when memory runs out
   // (the error stop made).
   bool grow(brow& w, int need);
+  void release(brow& w); // the row's block kept for another row
+
   void deletemdarabok();
   bool building() const { return slabs != nullptr; }
 
