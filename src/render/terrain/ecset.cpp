@@ -175,8 +175,14 @@ void ecset::addbytesor(pxsource forras, int depth, int x1, int x2, int row, int 
   // one taken (q) grows when an addition joins it: its next run starts later.
   brun* const a = w.at;
   bool hasq = w.gs > 0;
-  int qdepth = hasq ? a[w.gs - 1].depth : 0;
-  pxsource qsrc = hasq ? a[w.gs - 1].forras : 0;
+  brun q = hasq ? a[w.gs - 1] : brun{};
+  // q mirrors the run just before the gap, kept out of memory so that reading it back
+  // does not wait for the stores that wrote it.
+  auto put = [&](brun r) {
+    a[w.gs++] = r;
+    q = r;
+    hasq = true;
+  };
   bool joined = false;
   pxsource src = forras;
   int c = x1 < a[w.ge].x ? a[w.ge].x : x1;
@@ -223,10 +229,7 @@ void ecset::addbytesor(pxsource forras, int depth, int x1, int x2, int row, int 
       return;
     }
     if (f == NEVER || e >= f) {
-      a[w.gs++] = p;
-      hasq = true;
-      qdepth = p.depth;
-      qsrc = p.forras;
+      put(p);
       joined = false;
     } else {
       if (c > d) {
@@ -234,35 +237,20 @@ void ecset::addbytesor(pxsource forras, int depth, int x1, int x2, int row, int 
         return;
       }
       const int h = d - c + 1;
-      const bool join = hasq && (joined || (qdepth == e && qsrc == src && src < PX_ADDRESS));
+      const bool join = hasq && (joined || (q.depth == e && q.forras == src && src < PX_ADDRESS));
       if (c == b) {
-        if (!join) {
-          a[w.gs++] = {b, e, src};
-          hasq = true;
-          qdepth = e;
-          qsrc = src;
-        }
+        if (!join)
+          put({b, e, src});
         joined = d == g;
-        if (d < g) {
-          // The rest of p keeps its depth and source from its new start.
-          const pxsource rest = p.forras >= PX_ADDRESS ? p.forras + (pxsource)h : p.forras;
-          a[w.gs++] = {b + h, p.depth, rest};
-          qdepth = p.depth;
-          qsrc = rest;
-        }
+        // The rest of p keeps its depth and source from its new start.
+        if (d < g)
+          put({b + h, p.depth, p.forras >= PX_ADDRESS ? p.forras + (pxsource)h : p.forras});
       } else {
-        a[w.gs++] = p;
-        a[w.gs++] = {c, e, src};
-        hasq = true;
-        qdepth = e;
-        qsrc = src;
+        put(p);
+        put({c, e, src});
         joined = d == g;
-        if (d < g) {
-          const pxsource rest = p.forras >= PX_ADDRESS ? p.forras + (pxsource)(d - b + 1) : p.forras;
-          a[w.gs++] = {d + 1, p.depth, rest};
-          qdepth = p.depth;
-          qsrc = rest;
-        }
+        if (d < g)
+          put({d + 1, p.depth, p.forras >= PX_ADDRESS ? p.forras + (pxsource)(d - b + 1) : p.forras});
       }
     }
     if (src >= PX_ADDRESS)
@@ -270,8 +258,10 @@ void ecset::addbytesor(pxsource forras, int depth, int x1, int x2, int row, int 
     c = d + 1;
   }
   // The next addition to the row most often starts in the last run written.
-  if (w.gs > 0)
-    a[--w.ge] = a[--w.gs];
+  if (hasq) {
+    --w.gs;
+    a[--w.ge] = q;
+  }
 }
 
 void ecset::megszamol() {
