@@ -11,6 +11,7 @@
 #include "level/topol.h"
 #include "render/terrain/ecset.h"
 #include "render/terrain/rowfeed.h"
+#include "render/terrain/rowfinish.h"
 #include "sim/szakaszok.h"
 
 static int navfactor(double zoom) { return (int)(zoom * 0.21); }
@@ -129,25 +130,6 @@ void grass_edge_row(ecset& e, const lgrfile& l, int r, int& depth) {
   }
 }
 
-// What lies in front of the bike moves from row r of the lower brush to the upper one.
-void upper_row(ecset& lo, ecset& u, int r) {
-  if (lo.cursorA[r].x > 100) {
-    belsohiba("felso: row start");
-    return;
-  }
-  brow& w = lo.rows[r];
-  w.close();
-  for (int i = 0; i < w.gs; ++i) {
-    brun& p = w.at[i];
-    if (p.depth < BIKEDEPTH && p.forras >= PX_TEXTURE) {
-      u.addbytesor(p.forras, p.depth, p.x, p.x + w.length(i) - 1, r, FAZIS_LYUKRA);
-      if (hibavolt)
-        return;
-      p.forras = PX_URES;
-    }
-  }
-}
-
 ecset* new_upper(const ecset& lo) {
   ecset* u = new (std::nothrow) ecset(lo.origo, lo.width, lo.height, lo.s, false, true);
   if (!u) {
@@ -157,78 +139,6 @@ ecset* new_upper(const ecset& lo) {
   u->zoomv = lo.zoomv;
   u->navscale = lo.navscale;
   return u;
-}
-
-void merge_equal(ecset& e, int r) {
-  brow& w = e.rows[r];
-  w.close();
-  brun* a = w.at;
-  int k = 0;
-  for (int i = 1; i < w.gs; ++i) {
-    const brun& p = a[k];
-    if (p.forras < PX_ADDRESS && p.forras == a[i].forras && a[i].x - p.x < ROWEND) {
-      // The last run joined: a run of a row's full length or more ends the row as one.
-      if (i + 1 == w.gs && w.end - a[i].x >= ROWEND)
-        w.end = p.x + ROWEND;
-    } else {
-      a[++k] = a[i];
-    }
-  }
-  w.gs = k + 1;
-  w.ge = w.cap;
-}
-
-// Texture runs become addresses into the texture's tiled picture, cut at its right edge.
-void textures_to_addresses(ecset& e, const lgrfile& l, int r) {
-  brow& w = e.rows[r];
-  for (int i = 0; i < w.gs; ++i) {
-    const pxsource src = w.at[i].forras;
-    if (src < PX_TEXTURE || src >= PX_ADDRESS)
-      continue;
-    int ti = (int)(src - PX_TEXTURE);
-    if (ti >= l.texturecount) {
-      belsohiba("ecset: texture number");
-      return;
-    }
-    const lgrtexture& t = l.textures[ti];
-    pic8* k = t.kep;
-    const unsigned char* rowp = k->sor[r % k->ysize];
-    const int b = w.at[i].x;
-    int col = b % t.period;
-    int room = k->xsize - col;
-    if (w.length(i) > room) {
-      // The rest goes on as a run of its own, turned in its turn.
-      if (w.gs == w.cap && !e.grow(w, w.gs + 1))
-        return;
-      std::memmove(w.at + i + 2, w.at + i + 1, sizeof(brun) * (std::size_t)(w.gs - i - 1));
-      w.at[i + 1] = {b + room, w.at[i].depth, src};
-      ++w.gs;
-      w.ge = w.cap;
-    }
-    w.at[i].forras = pixeladdress(rowp + col, "Memory address is less than 2048 (723)!");
-    if (hibavolt)
-      return;
-  }
-}
-
-// The last passes over a row, done while its runs are still in the caches.
-void finish_row(ecset& e, const lgrfile& l, int r) {
-  merge_equal(e, r);
-  textures_to_addresses(e, l, r);
-  if (hibavolt)
-    return;
-  if (e.rows[r].gs == 0)
-    belsohiba("megszamol: empty row");
-}
-
-void finish(ecset& e, const lgrfile& l) {
-  for (int r = 0; r < e.sorszam; ++r) {
-    finish_row(e, l, r);
-    if (hibavolt)
-      return;
-  }
-  e.megszamol();
-  e.deletemdarabok();
 }
 
 void nav_markers(ecset& e, const lgrfile& l, const topol& t) {
@@ -256,21 +166,7 @@ void nav_markers(ecset& e, const lgrfile& l, const topol& t) {
 
 } // namespace
 
-void ecset::foldmutatocsere(int r) {
-  const lgrfile* l = Plgr;
-  pic8* g = l->groundpic;
-  const unsigned char* rowp = g->sor[r % g->ysize];
-  brow& w = rows[r];
-  w.close();
-  for (int i = 0; i < w.gs; ++i)
-    if (w.at[i].forras == PX_GROUND && w.length(i) < 640) {
-      w.at[i].forras = pixeladdress(rowp + w.at[i].x % l->groundperiod, "Memory address is less than 2048 (723)!");
-      if (hibavolt)
-        return;
-    }
-}
-
-void ecset::mergeruns() { finish(*this, *Plgr); }
+void ecset::mergeruns() { packrows(*this, *Plgr); }
 
 void torolecseteket() {
   for (ecset** e : {&Pecsetalso, &Pecsetfelso, &Pecsetview}) {
@@ -332,15 +228,7 @@ void betoltecseteket(double zoom, bool reszletes) {
     }
     if (!hibavolt && r >= 10 && r <= lo.sorszam - 11)
       grass_edge_row(lo, l, r, depth);
-    if (!hibavolt)
-      upper_row(lo, u, r);
-    if (!hibavolt)
-      lo.foldmutatocsere(r);
-    if (!hibavolt)
-      finish_row(lo, l, r);
-    if (!hibavolt)
-      finish_row(u, l, r);
-    if (hibavolt || !lo.compactrow(r) || !u.compactrow(r))
+    if (hibavolt || !finishrows(lo, u, l, r))
       return;
   }
   lo.endcompaction();

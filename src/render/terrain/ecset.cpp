@@ -288,9 +288,7 @@ bool ecset::startcompaction(long runs) {
   return roomfor(runs);
 }
 
-bool ecset::roomfor(long runs) {
-  if (runs + 10 <= nagydarabcap)
-    return true;
+bool ecset::growruns(long runs) {
   long cap = nagydarabcap + nagydarabcap / 2;
   if (cap < runs + 10)
     cap = runs + 10;

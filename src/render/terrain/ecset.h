@@ -63,7 +63,6 @@ public:
   void addszakasz(vekt2 p, vekt2 d);  // add a polygon edge
   void rendez(int row);  // sort the runs of a row
   void addbytesor(pxsource forras, int depth, int x1, int x2, int row, int fazis);  // add a row of pixels from one source
-  void foldmutatocsere(int row);  // swap ground and sky where polygons nest (ground pointer swap)
   void mergeruns();       // merge equal neighbours, textures to addresses, compaction
   void megszamol(); // compaction
   // Compaction row after row: start with room for about runs runs, then every row in
@@ -71,6 +70,8 @@ public:
   bool startcompaction(long runs);
   bool compactrow(int row);
   void endcompaction();
+  // Room for runs compacted runs in all; false after an error stop.
+  bool roomfor(long runs) { return runs + 10 <= nagydarabcap || growruns(runs); }
   // Reads compacted runs of a row: (start x, length, source) for each run.
   int runcount(int row) const;
   nagydarab run(int row, int i) const;
@@ -101,7 +102,7 @@ private:
   // Puts the gap before the run holding column x (the row's first run for a column
   // before it); false when the row ends before x.
   bool seek(brow& w, int x);
-  bool roomfor(long runs);
+  bool growruns(long runs);
   void drawrow(ecsetcursor& k, int row, unsigned char* dst, int xe1, int xe2,
                  const unsigned char* skyrow, const unsigned char* groundrow);
 };
