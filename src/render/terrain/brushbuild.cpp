@@ -85,13 +85,13 @@ void grass_edge_row(ecset& e, const lgrfile& l, int r, int& depth) {
   };
   static stretch found[4096];
   int nf = 0;
-  brow& uw = e.rows[r + 1];
-  brow& w = e.rows[r];
+  buildrow& uw = e.rows[r + 1];
+  buildrow& w = e.rows[r];
   uw.close();
   w.close();
   int ui = 0;
-  for (int i = 0; i < w.gs; ++i) {
-    const brun& p = w.at[i];
+  for (int i = 0; i < w.gap; ++i) {
+    const rowrun& p = w.at[i];
     if (p.forras < PX_TEXTURE || p.forras >= PX_ADDRESS || p.depth <= BIKEDEPTH)
       continue;
     int ti = (int)(p.forras - PX_TEXTURE);
@@ -102,9 +102,9 @@ void grass_edge_row(ecset& e, const lgrfile& l, int r, int& depth) {
     for (int x = b; x <= g + 1; ++x) {
       bool hit = false;
       if (x <= g) {
-        while (ui < uw.gs && uw.at[ui].x + uw.length(ui) - 1 < x)
+        while (ui < uw.gap && uw.at[ui].x + uw.length(ui) - 1 < x)
           ++ui;
-        const brun* up = ui < uw.gs ? &uw.at[ui] : nullptr;
+        const rowrun* up = ui < uw.gap ? &uw.at[ui] : nullptr;
         hit = up && up->forras >= PX_TEXTURE && up->forras != p.forras && up->depth <= BIKEDEPTH;
         // Jump over a whole neighbouring run at once where nothing changes.
         if (up && !hit && s < 0) {

@@ -87,19 +87,19 @@ void ecset::addszakasz(vekt2 p, vekt2 d) {
       return;
     }
     // Crossings go in after the row's first run, in the order the edges come.
-    brow& w = rows[i];
-    if (w.gs == w.cap && !grow(w, w.gs + 1))
+    buildrow& w = rows[i];
+    if (w.gap == w.cap && !grow(w, w.gap + 1))
       return;
-    w.at[w.gs++] = {x, 0, kind};
+    w.at[w.gap++] = {x, 0, kind};
   }
 }
 
 void ecset::rendez(int row) {
-  brow& w = rows[row];
-  brun* v = w.at + 1;
-  int n = w.gs - 1;
+  buildrow& w = rows[row];
+  rowrun* v = w.at + 1;
+  int n = w.gap - 1;
   // Stable by x: crossings of one pixel keep the order their edges were added in.
-  std::stable_sort(v, v + n, [](const brun& a, const brun& b) { return a.x < b.x; });
+  std::stable_sort(v, v + n, [](const rowrun& a, const rowrun& b) { return a.x < b.x; });
   // Coinciding crossings: same kind keeps one, different kinds cancel; the pair that
   // meets after a cancelled one is looked at next.
   int k = 0;
@@ -120,40 +120,40 @@ void ecset::rendez(int row) {
       prev = v[i].forras;
       v[k++] = v[i];
     }
-  w.gs = k + 1;
+  w.gap = k + 1;
 }
 
 void ecset::tolength(int row) {
-  brow& w = rows[row];
-  w.end = w.at[w.gs - 1].x + ROWEND;
+  buildrow& w = rows[row];
+  w.end = w.at[w.gap - 1].x + ROWEND;
   cursorA[row] = cursorB[row] = {0, 1};
 }
 
-bool ecset::seek(brow& w, int x) {
-  brun* a = w.at;
+bool ecset::seek(buildrow& w, int x) {
+  rowrun* a = w.at;
   if (!Brushhints) {
     // From the row's first run, over every run before x.
-    std::memmove(a + w.ge - w.gs, a, sizeof(brun) * (std::size_t)w.gs);
-    w.ge -= w.gs;
-    w.gs = 0;
-  } else if (w.gs > 0 && !(w.ge < w.cap && a[w.ge].x <= x)) {
+    std::memmove(a + w.rest - w.gap, a, sizeof(rowrun) * (std::size_t)w.gap);
+    w.rest -= w.gap;
+    w.gap = 0;
+  } else if (w.gap > 0 && !(w.rest < w.cap && a[w.rest].x <= x)) {
     // Back to the run holding x: a step or two as a rule, else halving.
-    int t = w.gs - 1;
+    int t = w.gap - 1;
     if (t > 0 && a[t].x > x) {
       --t;
       if (t > 0 && a[t].x > x)
-        t = (int)(std::upper_bound(a, a + t, x, [](int c, const brun& r) { return c < r.x; }) - a) - 1;
+        t = (int)(std::upper_bound(a, a + t, x, [](int c, const rowrun& r) { return c < r.x; }) - a) - 1;
     }
     if (t < 0)
       t = 0;
-    const int m = w.gs - t;
-    std::memmove(a + w.ge - m, a + t, sizeof(brun) * (std::size_t)m);
-    w.ge -= m;
-    w.gs = t;
+    const int m = w.gap - t;
+    std::memmove(a + w.rest - m, a + t, sizeof(rowrun) * (std::size_t)m);
+    w.rest -= m;
+    w.gap = t;
   }
-  while (w.ge + 1 < w.cap && a[w.ge + 1].x <= x)
-    a[w.gs++] = a[w.ge++];
-  return w.ge < w.cap && x < w.end;
+  while (w.rest + 1 < w.cap && a[w.rest + 1].x <= x)
+    a[w.gap++] = a[w.rest++];
+  return w.rest < w.cap && x < w.end;
 }
 
 void ecset::addbytesor(pxsource forras, int depth, int x1, int x2, int row, int fazis) {
@@ -163,36 +163,36 @@ void ecset::addbytesor(pxsource forras, int depth, int x1, int x2, int row, int 
     belsohiba("addbytesor: row start");
     return;
   }
-  brow& w = rows[row];
+  buildrow& w = rows[row];
   // An addition makes at most two runs more.
-  if (w.ge - w.gs < 2 && !grow(w, w.size() + 2))
+  if (w.rest - w.gap < 2 && !grow(w, w.size() + 2))
     return;
-  if (!seek(w, x1) || w.at[w.ge].x > x2) {
+  if (!seek(w, x1) || w.at[w.rest].x > x2) {
     belsohiba("addbytesor: no run");
     return;
   }
   // Runs are taken from after the gap and written before it. The run before the first
   // one taken (q) grows when an addition joins it: its next run starts later.
-  brun* const a = w.at;
-  bool hasq = w.gs > 0;
-  brun q = hasq ? a[w.gs - 1] : brun{};
+  rowrun* const a = w.at;
+  bool hasq = w.gap > 0;
+  rowrun q = hasq ? a[w.gap - 1] : rowrun{};
   // q mirrors the run just before the gap, kept out of memory so that reading it back
   // does not wait for the stores that wrote it.
-  auto put = [&](brun r) {
-    a[w.gs++] = r;
+  auto put = [&](rowrun r) {
+    a[w.gap++] = r;
     q = r;
     hasq = true;
   };
   bool joined = false;
   pxsource src = forras;
-  int c = x1 < a[w.ge].x ? a[w.ge].x : x1;
+  int c = x1 < a[w.rest].x ? a[w.rest].x : x1;
   while (c <= x2) {
-    if (w.ge == w.cap) {
+    if (w.rest == w.cap) {
       belsohiba("addbytesor: past row end");
       return;
     }
-    const brun p = a[w.ge++];
-    const int b = p.x, g = (w.ge < w.cap ? a[w.ge].x : w.end) - 1;
+    const rowrun p = a[w.rest++];
+    const int b = p.x, g = (w.rest < w.cap ? a[w.rest].x : w.end) - 1;
     const int d = x2 < g ? x2 : g;
     if (src == PX_URES) {
       belsohiba("beepit: PX_URES source");
@@ -259,8 +259,8 @@ void ecset::addbytesor(pxsource forras, int depth, int x1, int x2, int row, int 
   }
   // The next addition to the row most often starts in the last run written.
   if (hasq) {
-    --w.gs;
-    a[--w.ge] = q;
+    --w.gap;
+    a[--w.rest] = q;
   }
 }
 
@@ -295,7 +295,7 @@ bool ecset::growruns(long runs) {
   const std::size_t bytes = sizeof(nagydarab) * (std::size_t)cap;
   void* m = std::realloc(nagydarabtomb, bytes);
   if (!m) {
-    nomemory();
+    lowmemory();
     return false;
   }
   nagydarabtomb = static_cast<nagydarab*>(m);
@@ -306,15 +306,15 @@ bool ecset::growruns(long runs) {
 }
 
 bool ecset::compactrow(int r) {
-  brow& w = rows[r];
+  buildrow& w = rows[r];
   w.close();
-  if (!roomfor(nagydarabszam + w.gs))
+  if (!roomfor(nagydarabszam + w.gap))
     return false;
   const int first = nagydarabszam;
   nagydarab* to = nagydarabtomb + first;
-  for (int j = 0; j < w.gs; ++j)
+  for (int j = 0; j < w.gap; ++j)
     to[j] = {w.length(j), w.at[j].forras};
-  nagydarabszam += w.gs;
+  nagydarabszam += w.gap;
   rowindex[r] = first;
   const int start = cursorA[r].x;
   cursorA[r] = cursorB[r] = {first, start};

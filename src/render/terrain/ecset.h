@@ -84,7 +84,7 @@ public:
   double width = 0, height = 0;
   int maxx = 0, sorszam = 0;
 
-  brow rows[MAXECSETSOR];             // while building
+  buildrow rows[MAXECSETSOR];             // while building
   int rowindex[MAXECSETSOR + 1] = {}; // after compaction (one more: end of last row)
   ecsetcursor cursorA[MAXECSETSOR] = {};
   ecsetcursor cursorB[MAXECSETSOR] = {};
@@ -95,13 +95,13 @@ public:
   void tolength(int row); // crossings to runs: the row's end set after its last crossing
   // A row's runs while building, in order.
   int buildruns(int row) const { return rows[row].size(); }
-  const brun& buildrun(int row, int i) const { return rows[row][i]; }
+  const rowrun& buildrun(int row, int i) const { return rows[row][i]; }
 
 private:
   void init(vekt2 origo, double width, double height, double s, bool upper);
   // Puts the gap before the run holding column x (the row's first run for a column
   // before it); false when the row ends before x.
-  bool seek(brow& w, int x);
+  bool seek(buildrow& w, int x);
   bool growruns(long runs);
   void drawrow(ecsetcursor& k, int row, unsigned char* dst, int xe1, int xe2,
                  const unsigned char* skyrow, const unsigned char* groundrow);

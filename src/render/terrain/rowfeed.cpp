@@ -119,10 +119,10 @@ pxsource pixeladdress(const unsigned char* p, const char* tag) {
 }
 
 void rowfeed::phase::sort() {
-  bytop.resize(items.size());
+  topfirst.resize(items.size());
   for (std::size_t i = 0; i < items.size(); ++i)
-    bytop[i] = (int)i;
-  std::stable_sort(bytop.begin(), bytop.end(), [&](int a, int b) { return items[a].top < items[b].top; });
+    topfirst[i] = (int)i;
+  std::stable_sort(topfirst.begin(), topfirst.end(), [&](int a, int b) { return items[a].top < items[b].top; });
 }
 
 bool rowfeed::addpicture(phase& ph, const ecset& e, const lgrfile& l, const sp& s) {
@@ -372,8 +372,8 @@ void rowfeed::emit(ecset& e, const item& it, int r, int fazis) {
 }
 
 void rowfeed::feed(ecset& e, phase& ph, int r, int fazis) {
-  while (ph.next < ph.bytop.size() && ph.items[ph.bytop[ph.next]].top <= r) {
-    int k = ph.bytop[ph.next++];
+  while (ph.next < ph.topfirst.size() && ph.items[ph.topfirst[ph.next]].top <= r) {
+    int k = ph.topfirst[ph.next++];
     ph.active.insert(std::lower_bound(ph.active.begin(), ph.active.end(), k), k);
   }
   std::size_t n = 0;
@@ -397,9 +397,9 @@ void rowfeed::addrow(ecset& e, int r) {
     feed(e, sky, r, FAZIS_EGRE);
   if (hibavolt)
     return;
-  brow& w = e.rows[r];
+  buildrow& w = e.rows[r];
   w.close();
-  for (int i = 0; i < w.gs; ++i)
+  for (int i = 0; i < w.gap; ++i)
     if (w.at[i].depth >= 10000)
       w.at[i].depth -= 10000;
   feed(e, none, r, FAZIS_MINDENRE);

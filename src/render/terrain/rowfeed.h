@@ -47,7 +47,7 @@ private:
   };
   struct phase {
     std::vector<item> items;
-    std::vector<int> bytop, active;
+    std::vector<int> topfirst, active;
     std::size_t next = 0;
     void sort();
   };

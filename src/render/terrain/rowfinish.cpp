@@ -62,18 +62,18 @@ namespace {
 // joining the run before when that has the same depth and (not an address) source.
 struct upperrow {
   ecset& u;
-  brow& w;
+  buildrow& w;
   int t = 1; // start of the empty run at the end
-  upperrow(ecset& u_, int r) : u(u_), w(u_.rows[r]) { w.gs = 0; }
-  bool put(brun x) {
-    if (w.gs == w.cap && !u.grow(w, w.gs + 1))
+  upperrow(ecset& u_, int r) : u(u_), w(u_.rows[r]) { w.gap = 0; }
+  bool put(rowrun x) {
+    if (w.gap == w.cap && !u.grow(w, w.gap + 1))
       return false;
-    w.at[w.gs++] = x;
+    w.at[w.gap++] = x;
     return true;
   }
   bool add(pxsource src, int depth, int c, int d) {
     if (c == t) {
-      const bool join = w.gs > 0 && w.at[w.gs - 1].depth == depth && w.at[w.gs - 1].forras == src && src < PX_ADDRESS;
+      const bool join = w.gap > 0 && w.at[w.gap - 1].depth == depth && w.at[w.gap - 1].forras == src && src < PX_ADDRESS;
       if (!join && !put({t, depth, src}))
         return false;
     } else if (!put({t, 0, PX_URES}) || !put({c, depth, src})) {
@@ -86,12 +86,12 @@ struct upperrow {
 };
 
 bool packrow(ecset& e, const lgrfile& l, int r) {
-  brow& w = e.rows[r];
+  buildrow& w = e.rows[r];
   w.close();
-  if (!e.roomfor(e.nagydarabszam + w.gs))
+  if (!e.roomfor(e.nagydarabszam + w.gap))
     return false;
   rowpacker pk(e, l, r);
-  for (int i = 0; i < w.gs; ++i)
+  for (int i = 0; i < w.gap; ++i)
     if (!pk.push(w.length(i), w.at[i].forras))
       return false;
   if (!pk.done())
@@ -107,16 +107,16 @@ bool finishrows(ecset& lo, ecset& u, const lgrfile& l, int r) {
     belsohiba("felso: row start");
     return false;
   }
-  brow& w = lo.rows[r];
+  buildrow& w = lo.rows[r];
   w.close();
-  if (!lo.roomfor(lo.nagydarabszam + w.gs))
+  if (!lo.roomfor(lo.nagydarabszam + w.gap))
     return false;
   const pic8* g = l.groundpic;
   const unsigned char* groundrow = g->sor[r % g->ysize];
   upperrow up(u, r);
   rowpacker pk(lo, l, r);
-  for (int i = 0; i < w.gs; ++i) {
-    const brun& p = w.at[i];
+  for (int i = 0; i < w.gap; ++i) {
+    const rowrun& p = w.at[i];
     const int len = w.length(i);
     pxsource src = p.forras;
     if (p.depth < BIKEDEPTH && src >= PX_TEXTURE) {

@@ -19,7 +19,7 @@ constexpr std::align_val_t SLABALIGN{SLABBYTES};
 #else
 constexpr std::align_val_t SLABALIGN{alignof(std::max_align_t)};
 #endif
-std::size_t blockbytes(int cls) { return sizeof(brun) * (std::size_t)(MINRUNS << cls); }
+std::size_t blockbytes(int cls) { return sizeof(rowrun) * (std::size_t)(MINRUNS << cls); }
 int classof(int cap) {
   int c = 0;
   while ((MINRUNS << c) < cap)
@@ -46,21 +46,21 @@ void askhugepages(void* m, std::size_t bytes) {
     hugepages(reinterpret_cast<void*>(a), b - a);
 }
 
-void nomemory() { hiba("You do not have enough memory to load this level!", "Try to set the graphich detail to low at the options."); }
+void lowmemory() { hiba("You do not have enough memory to load this level!", "Try to set the graphich detail to low at the options."); }
 
-void brow::close() {
-  if (ge == cap)
+void buildrow::close() {
+  if (rest == cap)
     return;
-  std::memmove(at + gs, at + ge, sizeof(brun) * (std::size_t)(cap - ge));
-  gs += cap - ge;
-  ge = cap;
+  std::memmove(at + gap, at + rest, sizeof(rowrun) * (std::size_t)(cap - rest));
+  gap += cap - rest;
+  rest = cap;
 }
 
-brun* rowarena::block(int cls) {
+rowrun* rowarena::block(int cls) {
   if (cls >= CLASSES)
     return nullptr;
-  if (brun* b = freeblocks[cls]) {
-    freeblocks[cls] = reinterpret_cast<brun*>(b->forras);
+  if (rowrun* b = freeblocks[cls]) {
+    freeblocks[cls] = reinterpret_cast<rowrun*>(b->forras);
     return b;
   }
   const std::size_t bytes = blockbytes(cls);
@@ -71,13 +71,13 @@ brun* rowarena::block(int cls) {
       return nullptr;
     *static_cast<void**>(m) = slabs;
     slabs = m;
-    return reinterpret_cast<brun*>(static_cast<char*>(m) + HEAD);
+    return reinterpret_cast<rowrun*>(static_cast<char*>(m) + HEAD);
   }
   if (left < bytes) {
     // What is left of the newest slab goes to the smaller sizes.
     for (int c = cls - 1; c >= 0; --c)
       while (left >= blockbytes(c)) {
-        giveback(reinterpret_cast<brun*>(cut), c);
+        giveback(reinterpret_cast<rowrun*>(cut), c);
         cut += blockbytes(c);
         left -= blockbytes(c);
       }
@@ -93,55 +93,55 @@ brun* rowarena::block(int cls) {
     cut = static_cast<char*>(m) + HEAD;
     left = SLABBYTES - HEAD;
   }
-  brun* b = reinterpret_cast<brun*>(cut);
+  rowrun* b = reinterpret_cast<rowrun*>(cut);
   cut += bytes;
   left -= bytes;
   return b;
 }
 
-void rowarena::giveback(brun* b, int cls) {
+void rowarena::giveback(rowrun* b, int cls) {
   b->forras = reinterpret_cast<pxsource>(freeblocks[cls]);
   freeblocks[cls] = b;
 }
 
-bool rowarena::startrow(brow& w, brun first) {
+bool rowarena::startrow(buildrow& w, rowrun first) {
   w.at = block(0);
   if (!w.at) {
-    nomemory();
+    lowmemory();
     return false;
   }
   w.at[0] = first;
-  w.gs = 1;
-  w.ge = w.cap = MINRUNS;
+  w.gap = 1;
+  w.rest = w.cap = MINRUNS;
   return true;
 }
 
-bool rowarena::grow(brow& w, int need) {
+bool rowarena::grow(buildrow& w, int need) {
   int cls = 0;
   while (cls < CLASSES && (MINRUNS << cls) < need)
     ++cls;
   const int old = classof(w.cap);
   if (cls <= old)
     return true;
-  brun* b = block(cls);
+  rowrun* b = block(cls);
   if (!b) {
-    nomemory();
+    lowmemory();
     return false;
   }
-  const int cap = MINRUNS << cls, after = w.cap - w.ge;
-  std::memcpy(b, w.at, sizeof(brun) * (std::size_t)w.gs);
-  std::memcpy(b + cap - after, w.at + w.ge, sizeof(brun) * (std::size_t)after);
+  const int cap = MINRUNS << cls, after = w.cap - w.rest;
+  std::memcpy(b, w.at, sizeof(rowrun) * (std::size_t)w.gap);
+  std::memcpy(b + cap - after, w.at + w.rest, sizeof(rowrun) * (std::size_t)after);
   giveback(w.at, old);
   w.at = b;
-  w.ge = cap - after;
+  w.rest = cap - after;
   w.cap = cap;
   return true;
 }
 
-void rowarena::release(brow& w) {
+void rowarena::release(buildrow& w) {
   if (w.at)
     giveback(w.at, classof(w.cap));
-  w = brow();
+  w = buildrow();
 }
 
 void rowarena::deletemdarabok() {
@@ -153,6 +153,6 @@ void rowarena::deletemdarabok() {
   cut = nullptr;
   left = 0;
   slabcount = 0;
-  for (brun*& b : freeblocks)
+  for (rowrun*& b : freeblocks)
     b = nullptr;
 }
