@@ -12,6 +12,7 @@
 #include "base/error.h"
 #include "gfx/lgr/lgrfile.h"
 #include "gfx/pic8.h"
+#include "render/terrain/rowfeed.h"
 #include "sim/szakaszok.h"
 
 ecset* Pecsetalso = nullptr;
@@ -156,20 +157,13 @@ bool ecset::seek(buildrow& w, int x) {
   return w.rest < w.cap && x < w.end;
 }
 
-void ecset::addbytesor(pxsource forras, int depth, int x1, int x2, int row, int fazis) {
-  if (row < 0 || row >= sorszam || x2 < x1)
-    return;
-  if (cursorA[row].x > 10) {
-    belsohiba("addbytesor: row start");
-    return;
-  }
-  buildrow& w = rows[row];
+inline bool ecset::addinto(buildrow& w, pxsource forras, int depth, int x1, int x2, int fazis) {
   // An addition makes at most two runs more.
   if (w.rest - w.gap < 2 && !grow(w, w.size() + 2))
-    return;
+    return false;
   if (!seek(w, x1) || w.at[w.rest].x > x2) {
     belsohiba("addbytesor: no run");
-    return;
+    return false;
   }
   // Runs are taken from after the gap and written before it. The run before the first
   // one taken (q) grows when an addition joins it: its next run starts later.
@@ -189,19 +183,19 @@ void ecset::addbytesor(pxsource forras, int depth, int x1, int x2, int row, int 
   while (c <= x2) {
     if (w.rest == w.cap) {
       belsohiba("addbytesor: past row end");
-      return;
+      return false;
     }
     const rowrun p = a[w.rest++];
     const int b = p.x, g = (w.rest < w.cap ? a[w.rest].x : w.end) - 1;
     const int d = x2 < g ? x2 : g;
     if (src == PX_URES) {
       belsohiba("beepit: PX_URES source");
-      return;
+      return false;
     }
     const pxsource ex = p.forras;
     if (ex == PX_URES && fazis != FAZIS_LYUKRA) {
       belsohiba("beepit: PX_URES outside phase 3");
-      return;
+      return false;
     }
     const int NEVER = -1;
     int f, e = depth;
@@ -220,13 +214,13 @@ void ecset::addbytesor(pxsource forras, int depth, int x1, int x2, int row, int 
     case FAZIS_LYUKRA:
       if (sky || ground) {
         belsohiba("beepit: phase 3 over sky or ground");
-        return;
+        return false;
       }
       f = ex == PX_URES ? 1000000 : p.depth;
       break;
     default:
       belsohiba("beepit: phase");
-      return;
+      return false;
     }
     if (f == NEVER || e >= f) {
       put(p);
@@ -234,7 +228,7 @@ void ecset::addbytesor(pxsource forras, int depth, int x1, int x2, int row, int 
     } else {
       if (c > d) {
         belsohiba("beepit: range");
-        return;
+        return false;
       }
       const int h = d - c + 1;
       const bool join = hasq && (joined || (q.depth == e && q.forras == src && src < PX_ADDRESS));
@@ -261,6 +255,66 @@ void ecset::addbytesor(pxsource forras, int depth, int x1, int x2, int row, int 
   if (hasq) {
     --w.gap;
     a[--w.rest] = q;
+  }
+  return true;
+}
+
+void ecset::addbytesor(pxsource forras, int depth, int x1, int x2, int row, int fazis) {
+  if (row < 0 || row >= sorszam || x2 < x1)
+    return;
+  if (cursorA[row].x > 10) {
+    belsohiba("addbytesor: row start");
+    return;
+  }
+  addinto(rows[row], forras, depth, x1, x2, fazis);
+}
+
+void ecset::addpicturerow(const unsigned char* p, const unsigned char* end, int x, int depth, int row, int fazis) {
+  if (row < 0 || row >= sorszam)
+    return;
+  if (cursorA[row].x > 10) {
+    belsohiba("addbytesor: row start");
+    return;
+  }
+  buildrow& w = rows[row];
+  int cx = 0;
+  while (p + 2 <= end) {
+    int skip = bigendian16(p);
+    if (skip > LGR_RUNMAX)
+      break;
+    cx += skip;
+    if (p + 2 > end)
+      break;
+    int len = bigendian16(p);
+    if (len > LGR_RUNMAX)
+      break;
+    if (len > 0) {
+      pxsource a = pixeladdress(p, "Memory address is less than 2048 (987)!");
+      if (!addinto(w, a, depth, x + cx, x + cx + len - 1, fazis))
+        return;
+    }
+    p += len;
+    cx += len;
+  }
+}
+
+void ecset::addmaskrow(const std::int32_t* pairs, int from, int count, pxsource texture, int x, int depth, int row,
+                       int fazis) {
+  if (row < 0 || row >= sorszam)
+    return;
+  if (cursorA[row].x > 10) {
+    belsohiba("addbytesor: row start");
+    return;
+  }
+  buildrow& w = rows[row];
+  int cx = 0;
+  for (int i = from; i < count; ++i) {
+    int len = pairs[2 * i], code = pairs[2 * i + 1];
+    if (code == 2)
+      break;
+    if (code == 1 && len > 0 && !addinto(w, texture, depth, x + cx, x + cx + len - 1, fazis))
+      return;
+    cx += len;
   }
 }
 

@@ -63,6 +63,12 @@ public:
   void addszakasz(vekt2 p, vekt2 d);  // add a polygon edge
   void rendez(int row);  // sort the runs of a row
   void addbytesor(pxsource forras, int depth, int x1, int x2, int row, int fazis);  // add a row of pixels from one source
+  // The runs of one row of a picture (pairs of skip and length, each length followed by
+  // its pixels) from column x, and of a mask row (pairs of length and code from pair from
+  // on, code 1 the texture's, up to a code 2).
+  void addpicturerow(const unsigned char* p, const unsigned char* end, int x, int depth, int row, int fazis);
+  void addmaskrow(const std::int32_t* pairs, int from, int count, pxsource texture, int x, int depth, int row,
+                  int fazis);
   void mergeruns();       // merge equal neighbours, textures to addresses, compaction
   void megszamol(); // compaction
   // Compaction row after row: start with room for about runs runs, then every row in
@@ -103,6 +109,7 @@ private:
   // before it); false when the row ends before x.
   bool seek(buildrow& w, int x);
   bool growruns(long runs);
+  bool addinto(buildrow& w, pxsource forras, int depth, int x1, int x2, int fazis); // false after an error stop
   void drawrow(ecsetcursor& k, int row, unsigned char* dst, int xe1, int xe2,
                  const unsigned char* skyrow, const unsigned char* groundrow);
 };

@@ -13,12 +13,6 @@
 
 namespace {
 
-std::uint16_t get16(const unsigned char*& p) {
-  std::uint16_t v = (std::uint16_t)((p[0] << 8) | p[1]);
-  p += 2;
-  return v;
-}
-
 // Where each data row of a picture starts, read as drawing reads it: a row ends at a
 // count past the largest, and the picture where its data ends.
 std::vector<int> picturerows(const lgrpicture& k, int& runs) {
@@ -29,9 +23,9 @@ std::vector<int> picturerows(const lgrpicture& k, int& runs) {
   for (int j = 0; j < k.ysize && p + 2 <= end; ++j) {
     v.push_back((int)(p - k.runs));
     while (p + 2 <= end) {
-      if (get16(p) > LGR_RUNMAX || p + 2 > end)
+      if (bigendian16(p) > LGR_RUNMAX || p + 2 > end)
         break;
-      int len = get16(p);
+      int len = bigendian16(p);
       if (len > LGR_RUNMAX)
         break;
       runs += len > 0;
@@ -288,48 +282,13 @@ bool rowfeed::prepare(const ecset& e, const lgrfile& l, const topol& t) {
 void rowfeed::emit(ecset& e, const item& it, int r, int fazis) {
   const int j = it.base - r;
   if (it.pic) {
-    if (j < 0 || j >= it.rows)
-      return;
-    const unsigned char* p = it.pic->runs + it.rowstart[j];
-    const unsigned char* end = it.pic->runs + it.pic->runlength;
-    int cx = 0;
-    while (p + 2 <= end) {
-      int skip = get16(p);
-      if (skip > LGR_RUNMAX)
-        break;
-      cx += skip;
-      if (p + 2 > end)
-        break;
-      int len = get16(p);
-      if (len > LGR_RUNMAX)
-        break;
-      if (len > 0) {
-        pxsource a = pixeladdress(p, "Memory address is less than 2048 (987)!");
-        e.addbytesor(a, it.depth, it.x + cx, it.x + cx + len - 1, r, fazis);
-        if (hibavolt)
-          return;
-      }
-      p += len;
-      cx += len;
-    }
+    if (j >= 0 && j < it.rows)
+      e.addpicturerow(it.pic->runs + it.rowstart[j], it.pic->runs + it.pic->runlength, it.x, it.depth, r, fazis);
     return;
   }
   if (it.mask) {
-    if (j < 0 || j >= it.rows)
-      return;
-    const lgrmask& m = *it.mask;
-    int cx = 0;
-    for (int i = it.rowstart[j]; i < m.paircount; ++i) {
-      int len = m.runs[2 * i], code = m.runs[2 * i + 1];
-      if (code == 2)
-        break;
-      if (code == 1 && len > 0) {
-        e.addbytesor(it.texture, it.depth, it.x + cx, it.x + cx + len - 1, r, fazis);
-        if (hibavolt)
-          return;
-      }
-      cx += len;
-    }
+    if (j >= 0 && j < it.rows)
+      e.addmaskrow(it.mask->runs, it.rowstart[j], it.mask->paircount, it.texture, it.x, it.depth, r, fazis);
     return;
   }
   // A grass tile: its blades, the fill above them, then the fill's rows below the tile.

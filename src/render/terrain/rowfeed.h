@@ -13,6 +13,13 @@ struct lgrgrass;
 struct sp;
 class gyuru;
 
+// A big-endian count of picture data; p moves past it.
+inline int bigendian16(const unsigned char*& p) {
+  int v = (p[0] << 8) | p[1];
+  p += 2;
+  return v;
+}
+
 // A pixel's address as a run source; an address too low to tell from the codes is an
 // error stop.
 pxsource pixeladdress(const unsigned char* p, const char* tag);
