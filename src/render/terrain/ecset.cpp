@@ -259,24 +259,28 @@ inline bool ecset::addinto(buildrow& w, pxsource forras, int depth, int x1, int 
   return true;
 }
 
-void ecset::addbytesor(pxsource forras, int depth, int x1, int x2, int row, int fazis) {
-  if (row < 0 || row >= sorszam || x2 < x1)
-    return;
+buildrow* ecset::rowtoadd(int row) {
+  if (row < 0 || row >= sorszam)
+    return nullptr;
   if (cursorA[row].x > 10) {
     belsohiba("addbytesor: row start");
-    return;
+    return nullptr;
   }
-  addinto(rows[row], forras, depth, x1, x2, fazis);
+  return &rows[row];
+}
+
+void ecset::addbytesor(pxsource forras, int depth, int x1, int x2, int row, int fazis) {
+  if (x2 < x1)
+    return;
+  if (buildrow* w = rowtoadd(row))
+    addinto(*w, forras, depth, x1, x2, fazis);
 }
 
 void ecset::addpicturerow(const unsigned char* p, const unsigned char* end, int x, int depth, int row, int fazis) {
-  if (row < 0 || row >= sorszam)
+  buildrow* wp = rowtoadd(row);
+  if (!wp)
     return;
-  if (cursorA[row].x > 10) {
-    belsohiba("addbytesor: row start");
-    return;
-  }
-  buildrow& w = rows[row];
+  buildrow& w = *wp;
   int cx = 0;
   while (p + 2 <= end) {
     int skip = bigendian16(p);
@@ -300,13 +304,10 @@ void ecset::addpicturerow(const unsigned char* p, const unsigned char* end, int 
 
 void ecset::addmaskrow(const std::int32_t* pairs, int from, int count, pxsource texture, int x, int depth, int row,
                        int fazis) {
-  if (row < 0 || row >= sorszam)
+  buildrow* wp = rowtoadd(row);
+  if (!wp)
     return;
-  if (cursorA[row].x > 10) {
-    belsohiba("addbytesor: row start");
-    return;
-  }
-  buildrow& w = rows[row];
+  buildrow& w = *wp;
   int cx = 0;
   for (int i = from; i < count; ++i) {
     int len = pairs[2 * i], code = pairs[2 * i + 1];

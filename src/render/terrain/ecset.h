@@ -109,6 +109,7 @@ private:
   // before it); false when the row ends before x.
   bool seek(buildrow& w, int x);
   bool growruns(long runs);
+  buildrow* rowtoadd(int row); // null for a row outside the brush (and after an error stop)
   bool addinto(buildrow& w, pxsource forras, int depth, int x1, int x2, int fazis); // false after an error stop
   void drawrow(ecsetcursor& k, int row, unsigned char* dst, int xe1, int xe2,
                  const unsigned char* skyrow, const unsigned char* groundrow);
