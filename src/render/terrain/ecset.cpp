@@ -130,6 +130,22 @@ void ecset::tolength(int row) {
   cursorA[row] = cursorB[row] = {0, 1};
 }
 
+namespace {
+// Moves n runs; most moves are of a run or two.
+inline void moveruns(rowrun* to, const rowrun* from, int n) {
+  if (n <= 2) {
+    for (int i = 0; i < n; ++i)
+      to[i] = from[i];
+  } else {
+    std::memmove(to, from, sizeof(rowrun) * (std::size_t)n);
+  }
+}
+// The first of a[from, to) that starts after x (to when none does).
+inline int after(const rowrun* a, int from, int to, int x) {
+  return (int)(std::upper_bound(a + from, a + to, x, [](int c, const rowrun& r) { return c < r.x; }) - a);
+}
+} // namespace
+
 bool ecset::seek(buildrow& w, int x) {
   rowrun* a = w.at;
   if (!Brushhints) {
@@ -137,23 +153,43 @@ bool ecset::seek(buildrow& w, int x) {
     std::memmove(a + w.rest - w.gap, a, sizeof(rowrun) * (std::size_t)w.gap);
     w.rest -= w.gap;
     w.gap = 0;
-  } else if (w.gap > 0 && !(w.rest < w.cap && a[w.rest].x <= x)) {
+    while (w.rest + 1 < w.cap && a[w.rest + 1].x <= x)
+      a[w.gap++] = a[w.rest++];
+  } else if (w.rest < w.cap && a[w.rest].x <= x) {
+    // Forward, in steps that double, over the runs up to the one holding x.
+    int t = w.rest;
+    if (t + 1 < w.cap && a[t + 1].x <= x) {
+      int step = 1;
+      ++t;
+      for (;;) {
+        const int n = t + step;
+        if (n >= w.cap || a[n].x > x) {
+          t = after(a, t + 1, n < w.cap ? n : w.cap, x) - 1;
+          break;
+        }
+        t = n;
+        step *= 2;
+      }
+      const int m = t - w.rest;
+      moveruns(a + w.gap, a + w.rest, m);
+      w.gap += m;
+      w.rest = t;
+    }
+  } else if (w.gap > 0) {
     // Back to the run holding x: a step or two as a rule, else halving.
     int t = w.gap - 1;
     if (t > 0 && a[t].x > x) {
       --t;
       if (t > 0 && a[t].x > x)
-        t = (int)(std::upper_bound(a, a + t, x, [](int c, const rowrun& r) { return c < r.x; }) - a) - 1;
+        t = after(a, 0, t, x) - 1;
     }
     if (t < 0)
       t = 0;
     const int m = w.gap - t;
-    std::memmove(a + w.rest - m, a + t, sizeof(rowrun) * (std::size_t)m);
+    moveruns(a + w.rest - m, a + t, m);
     w.rest -= m;
     w.gap = t;
   }
-  while (w.rest + 1 < w.cap && a[w.rest + 1].x <= x)
-    a[w.gap++] = a[w.rest++];
   return w.rest < w.cap && x < w.end;
 }
 
@@ -180,6 +216,34 @@ inline bool ecset::addinto(buildrow& w, pxsource forras, int depth, int x1, int 
   bool joined = false;
   pxsource src = forras;
   int c = x1 < a[w.rest].x ? a[w.rest].x : x1;
+  // Most additions lie inside one run. Their depths come in no order a branch could
+  // guess, so the runs that may come out are all written and counted in or out.
+  if (fazis != FAZIS_LYUKRA && src != PX_URES && a[w.rest].forras != PX_URES) {
+    const rowrun p = a[w.rest];
+    const int g = (w.rest + 1 < w.cap ? a[w.rest + 1].x : w.end) - 1;
+    if (x2 <= g) {
+      const bool sky = p.forras == PX_SKY, ground = p.forras == PX_GROUND;
+      const int e = depth + (fazis == FAZIS_EGRE ? 10000 : 0);
+      const int f = sky || ground ? 1000000 : p.depth;
+      const bool never = (fazis == FAZIS_FOLDRE && sky) || (fazis == FAZIS_EGRE && ground);
+      const bool replace = !never && e < f;
+      const bool join = hasq && q.depth == e && q.forras == src && src < PX_ADDRESS;
+      const int b = p.x, d = x2;
+      const pxsource tail = p.forras >= PX_ADDRESS ? p.forras + (pxsource)(d + 1 - b) : p.forras;
+      const int n0 = !replace || c > b, n1 = replace && !(c == b && join), n2 = replace && d < g;
+      ++w.rest;
+      a[w.gap] = p;
+      a[w.gap + n0] = {c, e, src};
+      a[w.gap + n0 + n1] = {d + 1, p.depth, tail};
+      // The last run out waits after the gap; when none comes out, the run joined.
+      const int k = n0 + n1 + n2;
+      const rowrun last = {n2 ? d + 1 : n1 ? c : k ? b : q.x, n2 ? p.depth : n1 ? e : k ? p.depth : q.depth,
+                           n2 ? tail : n1 ? src : k ? p.forras : q.forras};
+      w.gap += k - 1;
+      a[--w.rest] = last;
+      return true;
+    }
+  }
   while (c <= x2) {
     if (w.rest == w.cap) {
       belsohiba("addbytesor: past row end");
