@@ -193,7 +193,7 @@ bool ecset::seek(buildrow& w, int x) {
   return w.rest < w.cap && x < w.end;
 }
 
-inline bool ecset::addinto(buildrow& w, pxsource forras, int depth, int x1, int x2, int fazis) {
+[[gnu::always_inline]] inline bool ecset::addinto(buildrow& w, pxsource forras, int depth, int x1, int x2, int fazis) {
   // An addition makes at most two runs more.
   if (w.rest - w.gap < 2 && !grow(w, w.size() + 2))
     return false;

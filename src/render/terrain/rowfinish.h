@@ -17,7 +17,16 @@ public:
       curlen = len >= ROWEND ? ROWEND : curlen + len;
       return true;
     }
-    const bool ok = !has || emit();
+    // Most runs are neither textures nor short of room: stored here, the rest by emit.
+    bool ok = true;
+    if (has) {
+      if ((cursrc < PX_TEXTURE || cursrc >= PX_ADDRESS) && e.nagydarabszam + 10 < e.nagydarabcap) {
+        e.nagydarabtomb[e.nagydarabszam++] = {curlen, cursrc};
+        b += curlen;
+      } else {
+        ok = emit();
+      }
+    }
     has = true;
     curlen = len;
     cursrc = src;
