@@ -60,20 +60,25 @@ namespace {
 // The upper brush's row, fresh (one empty run), as additions from left to right that do
 // not overlap would make it: each replaces a stretch of the empty run at the row's end,
 // joining the run before when that has the same depth and (not an address) source.
+// Runs go to the compaction as the next one's start gives their length.
 struct upperrow {
   ecset& u;
-  buildrow& w;
-  int t = 1; // start of the empty run at the end
-  upperrow(ecset& u_, int r) : u(u_), w(u_.rows[r]) { w.gap = 0; }
+  const int r;
+  rowpacker pk;
+  bool has = false;
+  rowrun last{}; // the run whose length is not known yet
+  int t;         // start of the empty run at the end
+  upperrow(ecset& u_, const lgrfile& l, int r_) : u(u_), r(r_), pk(u_, l, r_), t(u_.rows[r_][0].x) {}
   bool put(rowrun x) {
-    if (w.gap == w.cap && !u.grow(w, w.gap + 1))
+    if (has && !pk.push(x.x - last.x, last.forras))
       return false;
-    w.at[w.gap++] = x;
+    last = x;
+    has = true;
     return true;
   }
   bool add(pxsource src, int depth, int c, int d) {
     if (c == t) {
-      const bool join = w.gap > 0 && w.at[w.gap - 1].depth == depth && w.at[w.gap - 1].forras == src && src < PX_ADDRESS;
+      const bool join = has && last.depth == depth && last.forras == src && src < PX_ADDRESS;
       if (!join && !put({t, depth, src}))
         return false;
     } else if (!put({t, 0, PX_URES}) || !put({c, depth, src})) {
@@ -82,7 +87,13 @@ struct upperrow {
     t = d + 1;
     return true;
   }
-  bool done() { return put({t, 0, PX_URES}); }
+  bool done() {
+    buildrow& w = u.rows[r];
+    if (!put({t, 0, PX_URES}) || !pk.push(w.end - t, PX_URES) || !pk.done())
+      return false;
+    u.release(w);
+    return true;
+  }
 };
 
 bool packrow(ecset& e, const lgrfile& l, int r) {
@@ -113,7 +124,9 @@ bool finishrows(ecset& lo, ecset& u, const lgrfile& l, int r) {
     return false;
   const pic8* g = l.groundpic;
   const unsigned char* groundrow = g->sor[r % g->ysize];
-  upperrow up(u, r);
+  if (!u.roomfor(u.nagydarabszam + 2 * w.gap + 1))
+    return false;
+  upperrow up(u, l, r);
   rowpacker pk(lo, l, r);
   for (int i = 0; i < w.gap; ++i) {
     const rowrun& p = w.at[i];
@@ -135,7 +148,7 @@ bool finishrows(ecset& lo, ecset& u, const lgrfile& l, int r) {
   if (!pk.done() || !up.done())
     return false;
   lo.release(w);
-  return packrow(u, l, r);
+  return true;
 }
 
 void packrows(ecset& e, const lgrfile& l) {
