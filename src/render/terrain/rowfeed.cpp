@@ -105,12 +105,7 @@ int grass_profile(const ecset& e, const gyuru& g, int& start) {
 
 } // namespace
 
-pxsource pixeladdress(const unsigned char* p, const char* tag) {
-  pxsource a = reinterpret_cast<pxsource>(p);
-  if (a < PX_ADDRESS)
-    hiba(tag);
-  return a;
-}
+void lowaddress(const char* tag) { hiba(tag); }
 
 void rowfeed::phase::sort() {
   topfirst.resize(items.size());

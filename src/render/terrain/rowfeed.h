@@ -22,7 +22,13 @@ inline int bigendian16(const unsigned char*& p) {
 
 // A pixel's address as a run source; an address too low to tell from the codes is an
 // error stop.
-pxsource pixeladdress(const unsigned char* p, const char* tag);
+void lowaddress(const char* tag);
+inline pxsource pixeladdress(const unsigned char* p, const char* tag) {
+  pxsource a = reinterpret_cast<pxsource>(p);
+  if (a < PX_ADDRESS)
+    lowaddress(tag);
+  return a;
+}
 
 // Every row gets what the level's pictures and grass add to it, in the order they come
 // in the level; rows are independent of one another, so a row can be built whole while
