@@ -197,7 +197,10 @@ bool ecset::seek(buildrow& w, int x) {
   // An addition makes at most two runs more.
   if (w.rest - w.gap < 2 && !grow(w, w.size() + 2))
     return false;
-  if (!seek(w, x1) || w.at[w.rest].x > x2) {
+  // As a rule the addition starts in the run just after the gap.
+  const bool there = Brushhints && w.rest < w.cap && w.at[w.rest].x <= x1 &&
+                     (w.rest + 1 < w.cap ? w.at[w.rest + 1].x > x1 : x1 < w.end);
+  if (!(there || seek(w, x1)) || w.at[w.rest].x > x2) {
     belsohiba("addbytesor: no run");
     return false;
   }
