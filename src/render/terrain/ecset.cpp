@@ -343,46 +343,14 @@ void ecset::addbytesor(pxsource forras, int depth, int x1, int x2, int row, int 
     addinto(*w, forras, depth, x1, x2, fazis);
 }
 
-void ecset::addpicturerow(const unsigned char* p, const unsigned char* end, int x, int depth, int row, int fazis) {
+void ecset::addpieces(const rowpiece* p, int n, pxsource texture, int x, int depth, int row, int fazis) {
   buildrow* wp = rowtoadd(row);
   if (!wp)
     return;
-  buildrow& w = *wp;
-  int cx = 0;
-  while (p + 2 <= end) {
-    int skip = bigendian16(p);
-    if (skip > LGR_RUNMAX)
-      break;
-    cx += skip;
-    if (p + 2 > end)
-      break;
-    int len = bigendian16(p);
-    if (len > LGR_RUNMAX)
-      break;
-    if (len > 0) {
-      pxsource a = pixeladdress(p, "Memory address is less than 2048 (987)!");
-      if (!addinto(w, a, depth, x + cx, x + cx + len - 1, fazis))
-        return;
-    }
-    p += len;
-    cx += len;
-  }
-}
-
-void ecset::addmaskrow(const std::int32_t* pairs, int from, int count, pxsource texture, int x, int depth, int row,
-                       int fazis) {
-  buildrow* wp = rowtoadd(row);
-  if (!wp)
-    return;
-  buildrow& w = *wp;
-  int cx = 0;
-  for (int i = from; i < count; ++i) {
-    int len = pairs[2 * i], code = pairs[2 * i + 1];
-    if (code == 2)
-      break;
-    if (code == 1 && len > 0 && !addinto(w, texture, depth, x + cx, x + cx + len - 1, fazis))
+  for (const rowpiece* end = p + n; p < end; ++p) {
+    const pxsource src = p->at ? pixeladdress(p->at, "Memory address is less than 2048 (987)!") : texture;
+    if (hibavolt || !addinto(*wp, src, depth, x + p->cx, x + p->cx + p->len - 1, fazis))
       return;
-    cx += len;
   }
 }
 

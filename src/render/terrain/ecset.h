@@ -29,6 +29,13 @@ inline int pxtrunc(double v) { return v > -1e9 && v < 1e9 ? (int)v : -1000000000
 // Phases of an addition (ecset::addbytesor): what it may cover.
 constexpr int FAZIS_FOLDRE = 0, FAZIS_EGRE = 1, FAZIS_MINDENRE = 2, FAZIS_LYUKRA = 3;
 
+// A run of a row of a picture or mask: its column from the left edge, its length and
+// its pixels (null: the mask's texture).
+struct rowpiece {
+  int cx, len;
+  const unsigned char* at;
+};
+
 struct nagydarab { // a compacted run
   std::int32_t hossz;
   pxsource forras;
@@ -63,12 +70,8 @@ public:
   void addszakasz(vekt2 p, vekt2 d);  // add a polygon edge
   void rendez(int row);  // sort the runs of a row
   void addbytesor(pxsource forras, int depth, int x1, int x2, int row, int fazis);  // add a row of pixels from one source
-  // The runs of one row of a picture (pairs of skip and length, each length followed by
-  // its pixels) from column x, and of a mask row (pairs of length and code from pair from
-  // on, code 1 the texture's, up to a code 2).
-  void addpicturerow(const unsigned char* p, const unsigned char* end, int x, int depth, int row, int fazis);
-  void addmaskrow(const std::int32_t* pairs, int from, int count, pxsource texture, int x, int depth, int row,
-                  int fazis);
+  // The runs of one row of a picture or mask, placed at column x.
+  void addpieces(const rowpiece* p, int n, pxsource texture, int x, int depth, int row, int fazis);
   void mergeruns();       // merge equal neighbours, textures to addresses, compaction
   void megszamol(); // compaction
   // Compaction row after row: start with room for about runs runs, then every row in

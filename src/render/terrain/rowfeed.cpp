@@ -13,38 +13,50 @@
 
 namespace {
 
-// Where each data row of a picture starts, read as drawing reads it: a row ends at a
-// count past the largest, and the picture where its data ends.
-std::vector<int> picturerows(const lgrpicture& k, int& runs) {
-  std::vector<int> v;
-  runs = 0;
+// A picture's runs row by row, read as drawing reads them: a row ends at a count past
+// the largest, and the picture where its data ends. first gets where each row begins
+// and, last, the end.
+void picturepieces(const lgrpicture& k, std::vector<rowpiece>& v, std::vector<int>& first) {
   const unsigned char* p = k.runs;
   const unsigned char* end = k.runs + k.runlength;
   for (int j = 0; j < k.ysize && p + 2 <= end; ++j) {
-    v.push_back((int)(p - k.runs));
+    first.push_back((int)v.size());
+    int cx = 0;
     while (p + 2 <= end) {
-      if (bigendian16(p) > LGR_RUNMAX || p + 2 > end)
+      int skip = bigendian16(p);
+      if (skip > LGR_RUNMAX)
+        break;
+      cx += skip;
+      if (p + 2 > end)
         break;
       int len = bigendian16(p);
       if (len > LGR_RUNMAX)
         break;
-      runs += len > 0;
+      if (len > 0)
+        v.push_back({cx, len, p});
       p += len;
+      cx += len;
     }
   }
-  return v;
+  first.push_back((int)v.size());
 }
 
-// The first pair of each row of a mask: rows end at a pair of code 2.
-std::vector<int> maskrows(const lgrmask& m, int& runs) {
-  std::vector<int> v{0};
-  runs = 0;
+// A mask's texture runs row by row: rows end at a pair of code 2.
+void maskpieces(const lgrmask& m, std::vector<rowpiece>& v, std::vector<int>& first) {
+  first.push_back(0);
+  int cx = 0;
   for (int i = 0; i < m.paircount; ++i) {
-    if (m.runs[2 * i + 1] == 2)
-      v.push_back(i + 1);
-    runs += m.runs[2 * i + 1] == 1 && m.runs[2 * i] > 0;
+    int len = m.runs[2 * i], code = m.runs[2 * i + 1];
+    if (code == 2) {
+      first.push_back((int)v.size());
+      cx = 0;
+      continue;
+    }
+    if (code == 1 && len > 0)
+      v.push_back({cx, len, nullptr});
+    cx += len;
   }
-  return v;
+  first.push_back((int)v.size());
 }
 
 int Profil[GRASSPROFILEMAX];
@@ -134,12 +146,10 @@ bool rowfeed::addpicture(phase& ph, const ecset& e, const lgrfile& l, const sp& 
     const lgrpicture& k = l.kepek[i];
     if (it.x < 120 || it.x + k.xsize >= e.maxx - 50)
       return true;
-    if (picrows[i].empty())
-      picrows[i] = picturerows(k, picruns[i]);
-    it.pic = &k;
-    it.rowstart = picrows[i].data();
-    it.rows = (int)picrows[i].size();
-    count(it, picruns[i]);
+    shape& sh = pictures[i];
+    if (sh.first.empty())
+      picturepieces(k, sh.pieces, sh.first);
+    use(it, sh);
   } else {
     if (!s.texturename[0] || !s.maskname[0])
       return true;
@@ -151,13 +161,11 @@ bool rowfeed::addpicture(phase& ph, const ecset& e, const lgrfile& l, const sp& 
     const lgrmask& m = l.masks[mi];
     if (it.x < 120 || it.x + m.xsize >= e.maxx - 50)
       return true;
-    if (maskrows[mi].empty())
-      maskrows[mi] = ::maskrows(m, maskruns[mi]);
-    it.mask = &m;
-    it.rowstart = maskrows[mi].data();
-    it.rows = (int)maskrows[mi].size();
+    shape& sh = masks[mi];
+    if (sh.first.empty())
+      maskpieces(m, sh.pieces, sh.first);
     it.texture = PX_TEXTURE + (pxsource)ti;
-    count(it, maskruns[mi]);
+    use(it, sh);
   }
   if (it.rows == 0)
     return true;
@@ -242,6 +250,13 @@ bool rowfeed::addgrass(const ecset& e, const lgrfile& l, const gyuru& g) {
   return true;
 }
 
+void rowfeed::use(item& it, const shape& sh) {
+  it.pieces = sh.pieces.data();
+  it.first = sh.first.data();
+  it.rows = (int)sh.first.size() - 1;
+  count(it, (int)sh.pieces.size());
+}
+
 void rowfeed::count(const item& it, int runs) {
   allruns += runs;
   if (it.depth < BIKEDEPTH)
@@ -249,11 +264,9 @@ void rowfeed::count(const item& it, int runs) {
 }
 
 bool rowfeed::prepare(const ecset& e, const lgrfile& l, const topol& t) {
-  picrows.assign(l.picturecount, {});
-  maskrows.assign(l.maskcount, {});
+  pictures.assign(l.picturecount, {});
+  masks.assign(l.maskcount, {});
   firstops.assign(l.grasscount, {});
-  picruns.assign(l.picturecount, 0);
-  maskruns.assign(l.maskcount, 0);
   grassruns.assign(l.grasscount, -1);
   auto pictures = [&](phase& ph, int clipping) {
     for (int i = 0; i < MAXSPRITE && t.pictures[i]; ++i)
@@ -276,14 +289,9 @@ bool rowfeed::prepare(const ecset& e, const lgrfile& l, const topol& t) {
 
 void rowfeed::emit(ecset& e, const item& it, int r, int fazis) {
   const int j = it.base - r;
-  if (it.pic) {
+  if (it.pieces) {
     if (j >= 0 && j < it.rows)
-      e.addpicturerow(it.pic->runs + it.rowstart[j], it.pic->runs + it.pic->runlength, it.x, it.depth, r, fazis);
-    return;
-  }
-  if (it.mask) {
-    if (j >= 0 && j < it.rows)
-      e.addmaskrow(it.mask->runs, it.rowstart[j], it.mask->paircount, it.texture, it.x, it.depth, r, fazis);
+      e.addpieces(it.pieces + it.first[j], it.first[j + 1] - it.first[j], it.texture, it.x, it.depth, r, fazis);
     return;
   }
   // A grass tile: its blades, the fill above them, then the fill's rows below the tile.

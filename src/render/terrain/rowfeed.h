@@ -7,8 +7,6 @@
 
 class lgrfile;
 class topol;
-struct lgrpicture;
-struct lgrmask;
 struct lgrgrass;
 struct sp;
 class gyuru;
@@ -50,11 +48,10 @@ private:
     int top, bottom; // rows reached
     int x, base;     // picture: left column and the row of its first data row; grass: left column and top row
     int depth;
-    const lgrpicture* pic = nullptr;
-    const lgrmask* mask = nullptr;
-    const lgrgrass* grass = nullptr;
-    const int* rowstart = nullptr; // picture: offset of each data row; mask: first pair of each row
+    const rowpiece* pieces = nullptr; // picture or mask: its runs, row after row
+    const int* first = nullptr;       // where each row's runs begin, then their end
     int rows = 0;
+    const lgrgrass* grass = nullptr;
     pxsource texture = 0; // mask: its texture; grass: the fill, 0 for none
     const int* firstop = nullptr; // grass: first opaque row of each column
   };
@@ -69,8 +66,15 @@ private:
   void feed(ecset& e, phase& ph, int r, int fazis);
   void emit(ecset& e, const item& it, int r, int fazis);
   phase ground, grass, sky, none;
-  std::vector<std::vector<int>> picrows, maskrows, firstops;
-  std::vector<int> picruns, maskruns, grassruns; // runs each adds (grass: -1 not yet counted)
+  // A picture's or mask's runs, read once for all its places in the level.
+  struct shape {
+    std::vector<rowpiece> pieces;
+    std::vector<int> first;
+  };
+  std::vector<shape> pictures, masks;
+  std::vector<std::vector<int>> firstops;
+  std::vector<int> grassruns; // runs each grass tile adds, -1 not yet counted
   long allruns = 0, frontruns = 0;
+  void use(item& it, const shape& sh);
   void count(const item& it, int runs);
 };
