@@ -100,7 +100,17 @@ void ecset::rendez(int row) {
   rowrun* v = w.at + 1;
   int n = w.gap - 1;
   // Stable by x: crossings of one pixel keep the order their edges were added in.
-  std::stable_sort(v, v + n, [](const rowrun& a, const rowrun& b) { return a.x < b.x; });
+  if (n <= 32) {
+    for (int i = 1; i < n; ++i) {
+      const rowrun t = v[i];
+      int j = i;
+      for (; j > 0 && v[j - 1].x > t.x; --j)
+        v[j] = v[j - 1];
+      v[j] = t;
+    }
+  } else {
+    std::stable_sort(v, v + n, [](const rowrun& a, const rowrun& b) { return a.x < b.x; });
+  }
   // Coinciding crossings: same kind keeps one, different kinds cancel; the pair that
   // meets after a cancelled one is looked at next.
   int k = 0;
