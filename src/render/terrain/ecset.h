@@ -47,11 +47,11 @@ struct ecsetcursor {
 
 class ecset : public rowarena {  // brush: terrain pre-rendered as rows of runs
 public:
-  // A lower (navigator false) or navigator brush of the current level and grid,
-  // its rows built, sorted and in length form (steps before pictures and grass).
+  // A lower (navigator false) or navigator brush of the current level and grid, each
+  // row's crossings sorted into runs and its end set (steps before pictures and grass).
   ecset(bool navigator, double zoom);
-  // Bare geometry: every row one run (ground in position form, or for the upper
-  // brush empty in length form).
+  // Bare geometry: every row one run (ground, crossings to come; or for the upper brush
+  // empty, its end set).
   ecset(vekt2 origo, double width, double height, double s, bool navigator, bool upper);
   ~ecset();
   ecset(const ecset&) = delete;
