@@ -37,10 +37,12 @@ void ecset::init(vekt2 o, double w, double h, double scale, bool upper) {
     return;
   }
   for (int r = 0; r < sorszam; ++r) {
-    if (!startrow(rows[r], {1, 0, upper ? PX_URES : PX_GROUND}))
+    cursorA[r] = cursorB[r] = {0, 1};
+    if (upper)
+      continue;
+    if (!startrow(rows[r], {1, 0, PX_GROUND}))
       return;
     rows[r].end = 1 + ROWEND;
-    cursorA[r] = cursorB[r] = {0, 1};
   }
 }
 

@@ -50,8 +50,9 @@ public:
   // A lower (navigator false) or navigator brush of the current level and grid, each
   // row's crossings sorted into runs and its end set (steps before pictures and grass).
   ecset(bool navigator, double zoom);
-  // Bare geometry: every row one run (ground, crossings to come; or for the upper brush
-  // empty, its end set).
+  // Bare geometry: every row one run of ground, crossings to come; or for the upper
+  // brush no rows while building: it gets them compacted, one empty run each to begin
+  // with and what the lower brush puts in front of the bike (finishrows).
   ecset(vekt2 origo, double width, double height, double s, bool navigator, bool upper);
   ~ecset();
   ecset(const ecset&) = delete;

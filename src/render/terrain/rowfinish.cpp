@@ -57,7 +57,7 @@ bool rowpacker::done() {
 
 namespace {
 
-// The upper brush's row, fresh (one empty run), as additions from left to right that do
+// The upper brush's row, one empty run to begin with, as additions from left to right that do
 // not overlap would make it: each replaces a stretch of the empty run at the row's end,
 // joining the run before when that has the same depth and (not an address) source.
 // Runs go to the compaction as the next one's start gives their length.
@@ -68,7 +68,7 @@ struct upperrow {
   bool has = false;
   rowrun last{}; // the run whose length is not known yet
   int t;         // start of the empty run at the end
-  upperrow(ecset& u_, const lgrfile& l, int r_) : u(u_), r(r_), pk(u_, l, r_), t(u_.rows[r_][0].x) {}
+  upperrow(ecset& u_, const lgrfile& l, int r_) : u(u_), r(r_), pk(u_, l, r_), t(u_.cursorA[r_].x) {}
   bool put(rowrun x) {
     if (has && !pk.push(x.x - last.x, last.forras))
       return false;
@@ -88,11 +88,8 @@ struct upperrow {
     return true;
   }
   bool done() {
-    buildrow& w = u.rows[r];
-    if (!put({t, 0, PX_URES}) || !pk.push(w.end - t, PX_URES) || !pk.done())
-      return false;
-    u.release(w);
-    return true;
+    // The empty run ends where the row's first run, of a row's full length, would.
+    return put({t, 0, PX_URES}) && pk.push(u.cursorA[r].x + ROWEND - t, PX_URES) && pk.done();
   }
 };
 
