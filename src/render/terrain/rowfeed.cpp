@@ -23,13 +23,13 @@ void picturepieces(const lgrpicture& k, std::vector<rowpiece>& v, std::vector<in
     first.push_back((int)v.size());
     int cx = 0;
     while (p + 2 <= end) {
-      int skip = bigendian16(p);
+      int skip = readcount(p);
       if (skip > LGR_RUNMAX)
         break;
       cx += skip;
       if (p + 2 > end)
         break;
-      int len = bigendian16(p);
+      int len = readcount(p);
       if (len > LGR_RUNMAX)
         break;
       if (len > 0)

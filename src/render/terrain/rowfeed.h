@@ -12,7 +12,7 @@ struct sp;
 class gyuru;
 
 // A big-endian count of picture data; p moves past it.
-inline int bigendian16(const unsigned char*& p) {
+inline int readcount(const unsigned char*& p) {
   int v = (p[0] << 8) | p[1];
   p += 2;
   return v;
