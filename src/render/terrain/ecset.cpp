@@ -231,34 +231,6 @@ bool ecset::seek(buildrow& w, int x) {
   bool joined = false;
   pxsource src = forras;
   int c = x1 < a[w.rest].x ? a[w.rest].x : x1;
-  // Most additions lie inside one run. Their depths come in no order a branch could
-  // guess, so the runs that may come out are all written and counted in or out.
-  if (fazis != FAZIS_LYUKRA && src != PX_URES && a[w.rest].forras != PX_URES) {
-    const rowrun p = a[w.rest];
-    const int g = (w.rest + 1 < w.cap ? a[w.rest + 1].x : w.end) - 1;
-    if (x2 <= g) {
-      const bool sky = p.forras == PX_SKY, ground = p.forras == PX_GROUND;
-      const int e = depth + (fazis == FAZIS_EGRE ? 10000 : 0);
-      const int f = sky || ground ? 1000000 : p.depth;
-      const bool never = (fazis == FAZIS_FOLDRE && sky) || (fazis == FAZIS_EGRE && ground);
-      const bool replace = !never && e < f;
-      const bool join = hasq && q.depth == e && q.forras == src && src < PX_ADDRESS;
-      const int b = p.x, d = x2;
-      const pxsource tail = p.forras >= PX_ADDRESS ? p.forras + (pxsource)(d + 1 - b) : p.forras;
-      const int n0 = !replace || c > b, n1 = replace && !(c == b && join), n2 = replace && d < g;
-      ++w.rest;
-      a[w.gap] = p;
-      a[w.gap + n0] = {c, e, src};
-      a[w.gap + n0 + n1] = {d + 1, p.depth, tail};
-      // The last run out waits after the gap; when none comes out, the run joined.
-      const int k = n0 + n1 + n2;
-      const rowrun last = {n2 ? d + 1 : n1 ? c : k ? b : q.x, n2 ? p.depth : n1 ? e : k ? p.depth : q.depth,
-                           n2 ? tail : n1 ? src : k ? p.forras : q.forras};
-      w.gap += k - 1;
-      a[--w.rest] = last;
-      return true;
-    }
-  }
   while (c <= x2) {
     if (w.rest == w.cap) {
       belsohiba("addbytesor: past row end");
