@@ -1,9 +1,7 @@
-// Building the level's brushes: edges, pictures and grass in phases, the upper brush, finishing.
+// Building the level's brushes: the lower one row by row with the upper one from it, the navigator's.
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <new>
-#include <strings.h>
 
 #include "base/error.h"
 #include "gfx/lgr/lgrfile.h"
