@@ -32,8 +32,8 @@ struct rowbrush {
   std::vector<std::pair<int, pxsource>> row(int r) {
     e.rendez(r);
     std::vector<std::pair<int, pxsource>> v;
-    for (mdarab* p = e.sorok[r]; p; p = p->next)
-      v.push_back({p->hossz, p->forras});
+    for (int i = 0; i < e.buildruns(r); ++i)
+      v.push_back({e.buildrun(r, i).x, e.buildrun(r, i).forras});
     return v;
   }
 };

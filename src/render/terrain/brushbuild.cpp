@@ -1,14 +1,15 @@
-// Building the level's brushes: edges, pictures and grass in phases, the upper brush, finishing.
+// Building the level's brushes: the lower one row by row with the upper one from it, the navigator's.
 #include <cmath>
-#include <cstring>
+#include <cstdlib>
 #include <new>
-#include <strings.h>
 
 #include "base/error.h"
 #include "gfx/lgr/lgrfile.h"
 #include "gfx/pic8.h"
 #include "level/topol.h"
 #include "render/terrain/ecset.h"
+#include "render/terrain/rowfeed.h"
+#include "render/terrain/rowfinish.h"
 #include "sim/szakaszok.h"
 
 static int navfactor(double zoom) { return (int)(zoom * 0.21); }
@@ -72,262 +73,6 @@ namespace {
 
 double levely(const topol* t, double y) { return t->kerekekfejjellefele ? y : -y; }
 
-std::uint16_t get16(const unsigned char*& p) {
-  std::uint16_t v = (std::uint16_t)((p[0] << 8) | p[1]);
-  p += 2;
-  return v;
-}
-
-pxsource addr(const unsigned char* p, const char* tag) {
-  pxsource a = reinterpret_cast<pxsource>(p);
-  if (a < PX_ADDRESS)
-    hiba(tag);
-  return a;
-}
-
-void insert_picture(ecset& e, const lgrfile& l, const sp& s, int fazis) {
-  bool named = s.picturename[0] != 0;
-  if (named && (s.texturename[0] || s.maskname[0])) {
-    belsohiba("kepek: picture with texture or mask");
-    return;
-  }
-  double x = s.r.x, y = -s.r.y;
-  int X = pxtrunc((x - e.origo.x) * e.s);
-  int R0 = pxtrunc((y - e.origo.y) * e.s);
-  if (named) {
-    int i = l.pictureindex(s.picturename);
-    if (i < 0) {
-      belsohiba("kepek: picture not in set");
-      return;
-    }
-    const lgrpicture& k = l.kepek[i];
-    if (X < 120 || X + k.xsize >= e.maxx - 50)
-      return;
-    const unsigned char* p = k.runs;
-    const unsigned char* end = k.runs + k.runlength;
-    for (int j = 0; j < k.ysize && p + 2 <= end; ++j) {
-      int row = R0 - j, cx = 0;
-      while (p + 2 <= end) {
-        int skip = get16(p);
-        if (skip > LGR_RUNMAX)
-          break;
-        cx += skip;
-        if (p + 2 > end)
-          break;
-        int len = get16(p);
-        if (len > LGR_RUNMAX)
-          break;
-        if (row >= 0 && row < e.sorszam && len > 0) {
-          pxsource a = addr(p, "Memory address is less than 2048 (987)!");
-          e.addbytesor(a, s.distance, X + cx, X + cx + len - 1, row, fazis);
-          if (hibavolt)
-            return;
-        }
-        p += len;
-        cx += len;
-      }
-    }
-    return;
-  }
-  if (!s.texturename[0] || !s.maskname[0])
-    return;
-  int ti = l.textureindex(s.texturename), mi = l.maskindex(s.maskname);
-  if (ti < 0 || mi < 0) {
-    belsohiba("kepek: texture or mask not in set");
-    return;
-  }
-  const lgrmask& m = l.masks[mi];
-  if (X < 120 || X + m.xsize >= e.maxx - 50)
-    return;
-  int row = R0, cx = 0;
-  for (int i = 0; i < m.paircount; ++i) {
-    int len = m.runs[2 * i], code = m.runs[2 * i + 1];
-    if (code == 2) {
-      --row;
-      cx = 0;
-      continue;
-    }
-    if (code == 1 && len > 0 && row >= 0 && row < e.sorszam) {
-      e.addbytesor(PX_TEXTURE + (pxsource)ti, s.distance, X + cx, X + cx + len - 1, row, fazis);
-      if (hibavolt)
-        return;
-    }
-    cx += len;
-  }
-}
-
-void insert_pictures(ecset& e, const lgrfile& l, const topol& t, int clipping, int fazis) {
-  for (int i = 0; i < MAXSPRITE && t.pictures[i]; ++i)
-    if (t.pictures[i]->clipping == clipping) {
-      insert_picture(e, l, *t.pictures[i], fazis);
-      if (hibavolt)
-        return;
-    }
-}
-
-int Profil[GRASSPROFILEMAX];
-
-// The grass line of a grass polygon in brush columns; returns its length (0: none).
-int grass_profile(const ecset& e, const gyuru& g, int& start) {
-  const int n = g.pontszam;
-  const vekt2* v = g.vertices;
-  if (n < 2 || !v)
-    return 0;
-  int k = 0;
-  double best = -1;
-  for (int i = 0; i < n; ++i) {
-    double dx = std::fabs(v[(i + 1) % n].x - v[i].x);
-    if (dx > best) {
-      best = dx;
-      k = i;
-    }
-  }
-  if (best < 0.0001)
-    return 0;
-  bool ltr = v[k].x < v[(k + 1) % n].x;
-  int at = ltr ? k : (k + 1) % n;
-  int step = ltr ? n - 1 : 1;
-  start = -1;
-  int last = -1;
-  const double z = e.s;
-  for (int c = 0; c < n - 1; ++c) {
-    int nx = (at + step) % n;
-    vekt2 a = v[at], b = v[nx];
-    at = nx;
-    if (a.x > b.x)
-      continue;
-    int f = pxtrunc((a.x - e.origo.x) * z), en = pxtrunc((b.x - e.origo.x) * z);
-    double h = z * (-a.y - e.origo.y), kk = z * (-b.y - e.origo.y);
-    if (f < 0 || en < 0 || h < 0 || kk < 0) {
-      belsohiba("fu: negative column or row");
-      return 0;
-    }
-    if (f >= en)
-      continue;
-    if (start < 0) {
-      start = f;
-      Profil[0] = pxtrunc(h);
-      last = f;
-    }
-    if (f > last + 1 || en - start >= GRASSPROFILEMAX)
-      continue;
-    for (int i = f > last ? f : last; i <= en; ++i)
-      Profil[i - start] = pxtrunc(h + (i - f) * (kk - h) / (en - f));
-    // An edge that doubles back must not move the end of the profile backwards:
-    // the next edge would start before the profile's first column.
-    if (en > last)
-      last = en;
-  }
-  return start < 0 ? 0 : last - start + 1;
-}
-
-void draw_grass_tile(ecset& e, const lgrfile& l, const lgrgrass& fu, int x, int y) {
-  pic8* p = fu.kep;
-  const int H = p->ysize, W = p->xsize;
-  int base = fu.up ? y - 20 : y - H + 21;
-  unsigned char tr = p->gpixel(0, 0);
-  for (int r = 0; r < H; ++r) {
-    int row = base + (H - 1 - r);
-    const unsigned char* px = p->sor[r];
-    for (int c = 0; c < W;) {
-      if (px[c] == tr) {
-        ++c;
-        continue;
-      }
-      int s = c;
-      while (c < W && px[c] != tr)
-        ++c;
-      pxsource a = addr(px + s, "Memory address is less than 2048 (987)!");
-      e.addbytesor(a, GRASSDEPTH, x + s, x + c - 1, row, FAZIS_FOLDRE);
-      if (hibavolt)
-        return;
-    }
-  }
-  int gi = l.textureindex("qgrass");
-  if (gi < 0 || W > 640 || H > 480)
-    return;
-  // Fill above the blades: in each column, the transparent pixels above the first opaque one.
-  static int firstop[640];
-  for (int c = 0; c < W; ++c) {
-    firstop[c] = H;
-    for (int r = 0; r < H; ++r)
-      if (p->sor[r][c] != tr) {
-        firstop[c] = r;
-        break;
-      }
-  }
-  pxsource g = PX_TEXTURE + (pxsource)gi;
-  for (int r = 0; r < H; ++r) {
-    int row = base + (H - 1 - r);
-    for (int c = 0; c < W;) {
-      if (r >= firstop[c]) {
-        ++c;
-        continue;
-      }
-      int s = c;
-      while (c < W && r < firstop[c])
-        ++c;
-      e.addbytesor(g, GRASSDEPTH, x + s, x + c - 1, row, FAZIS_FOLDRE);
-      if (hibavolt)
-        return;
-    }
-  }
-  for (int j = 1; j <= 20; ++j) {
-    e.addbytesor(g, GRASSDEPTH, x, x + W - 1, base + H - 1 + j, FAZIS_FOLDRE);
-    if (hibavolt)
-      return;
-  }
-}
-
-void insert_grass(ecset& e, const lgrfile& l, const topol& t) {
-  for (int gi = 0; gi < MAXGYURU; ++gi) {
-    const gyuru* g = t.polygons[gi];
-    if (!g || !g->fu)
-      continue;
-    int start = 0;
-    int len = grass_profile(e, *g, start);
-    if (hibavolt)
-      return;
-    int x = start, y = len > 0 ? Profil[0] : 0;
-    while (x - start < len) {
-      int best = -1, bestscore = 10000;
-      for (int i = 0; i < l.grasscount; ++i) {
-        const lgrgrass& f = l.grasses[i];
-        int H = f.kep->ysize;
-        if (H <= 40) {
-          hiba("In grass picture ", "picture's y size is less than 41!");
-          return;
-        }
-        int rise = f.up ? H - 41 : 41 - H;
-        int col = x + f.kep->xsize - start;
-        int target = col < len ? Profil[col] : Profil[len - 1];
-        int score = std::abs(rise + y - target);
-        if (score < bestscore) {
-          bestscore = score;
-          best = i;
-        }
-      }
-      if (best < 0) {
-        belsohiba("fu: no tile fits");
-        return;
-      }
-      const lgrgrass& f = l.grasses[best];
-      draw_grass_tile(e, l, f, x, y);
-      if (hibavolt)
-        return;
-      x += f.kep->xsize;
-      y += f.up ? f.kep->ysize - 41 : 41 - f.kep->ysize;
-    }
-  }
-}
-
-void lower_depths(ecset& e) {
-  for (int r = 0; r < e.sorszam; ++r)
-    for (mdarab* p = e.sorok[r]; p; p = p->next)
-      if (p->depth >= 10000)
-        p->depth -= 10000;
-}
-
 // Where the grass fill meets something in front of the bike above it, the fill is put
 // in front as well, so the grass edge does not show a seam. Row r + 1 is read as it was
 // before any later pass touched it; depth alternates from stretch to stretch, row to row.
@@ -338,28 +83,30 @@ void grass_edge_row(ecset& e, const lgrfile& l, int r, int& depth) {
   };
   static stretch found[4096];
   int nf = 0;
-  mdarab* up = e.sorok[r + 1];
-  int ub = e.cursorA[r + 1].x;
-  int b = e.cursorA[r].x;
-  for (mdarab* p = e.sorok[r]; p; b += p->hossz, p = p->next) {
-    if (p->forras < PX_TEXTURE || p->forras >= PX_ADDRESS || p->depth <= BIKEDEPTH)
+  buildrow& uw = e.rows[r + 1];
+  buildrow& w = e.rows[r];
+  uw.close();
+  w.close();
+  int ui = 0;
+  for (int i = 0; i < w.gap; ++i) {
+    const rowrun& p = w.at[i];
+    if (p.forras < PX_TEXTURE || p.forras >= PX_ADDRESS || p.depth <= BIKEDEPTH)
       continue;
-    int ti = (int)(p->forras - PX_TEXTURE);
+    int ti = (int)(p.forras - PX_TEXTURE);
     if (ti >= l.texturecount || !l.textures[ti].fu)
       continue;
-    int g = b + p->hossz - 1;
+    const int b = p.x, g = b + w.length(i) - 1;
     int s = -1;
     for (int x = b; x <= g + 1; ++x) {
       bool hit = false;
       if (x <= g) {
-        while (up && ub + up->hossz - 1 < x) {
-          ub += up->hossz;
-          up = up->next;
-        }
-        hit = up && up->forras >= PX_TEXTURE && up->forras != p->forras && up->depth <= BIKEDEPTH;
+        while (ui < uw.gap && uw.at[ui].x + uw.length(ui) - 1 < x)
+          ++ui;
+        const rowrun* up = ui < uw.gap ? &uw.at[ui] : nullptr;
+        hit = up && up->forras >= PX_TEXTURE && up->forras != p.forras && up->depth <= BIKEDEPTH;
         // Jump over a whole neighbouring run at once where nothing changes.
         if (up && !hit && s < 0) {
-          int ue = ub + up->hossz - 1;
+          int ue = up->x + uw.length(ui) - 1;
           x = (ue < g ? ue : g);
           continue;
         }
@@ -368,7 +115,7 @@ void grass_edge_row(ecset& e, const lgrfile& l, int r, int& depth) {
         s = x;
       if (!hit && s >= 0) {
         if (nf < 4096)
-          found[nf++] = {s, x - 1, p->forras};
+          found[nf++] = {s, x - 1, p.forras};
         s = -1;
       }
     }
@@ -379,22 +126,6 @@ void grass_edge_row(ecset& e, const lgrfile& l, int r, int& depth) {
       return;
     depth = depth == 223 ? 224 : 223;
   }
-}
-
-// What lies in front of the bike moves from row r of the lower brush to the upper one.
-void upper_row(ecset& lo, ecset& u, int r) {
-  int b = lo.cursorA[r].x;
-  if (b > 100) {
-    belsohiba("felso: row start");
-    return;
-  }
-  for (mdarab* p = lo.sorok[r]; p; b += p->hossz, p = p->next)
-    if (p->depth < BIKEDEPTH && p->forras >= PX_TEXTURE) {
-      u.addbytesor(p->forras, p->depth, b, b + p->hossz - 1, r, FAZIS_LYUKRA);
-      if (hibavolt)
-        return;
-      p->forras = PX_URES;
-    }
 }
 
 ecset* new_upper(const ecset& lo) {
@@ -408,76 +139,6 @@ ecset* new_upper(const ecset& lo) {
   return u;
 }
 
-void merge_equal(ecset& e, int r) {
-  for (mdarab* p = e.sorok[r]; p && p->next;) {
-    mdarab* n = p->next;
-    if (p->forras < PX_ADDRESS && p->forras == n->forras && p->hossz < ROWEND) {
-      p->hossz = n->hossz >= ROWEND ? ROWEND : p->hossz + n->hossz;
-      p->next = n->next;
-    } else {
-      p = n;
-    }
-  }
-}
-
-// Texture runs become addresses into the texture's tiled picture, cut at its right edge.
-void textures_to_addresses(ecset& e, const lgrfile& l, int r) {
-  int b = e.cursorA[r].x;
-  for (mdarab* p = e.sorok[r]; p; b += p->hossz, p = p->next) {
-    if (p->forras < PX_TEXTURE || p->forras >= PX_ADDRESS)
-      continue;
-    int ti = (int)(p->forras - PX_TEXTURE);
-    if (ti >= l.texturecount) {
-      belsohiba("ecset: texture number");
-      return;
-    }
-    const lgrtexture& t = l.textures[ti];
-    pic8* k = t.kep;
-    const unsigned char* rowp = k->sor[r % k->ysize];
-    int col = b % t.period;
-    int room = k->xsize - col;
-    if (p->hossz > room) {
-      mdarab* n = e.newnode();
-      if (!n)
-        return;
-      *n = {p->next, p->hossz - room, p->depth, p->forras};
-      p->next = n;
-      p->hossz = room;
-    }
-    p->forras = addr(rowp + col, "Memory address is less than 2048 (723)!");
-    if (hibavolt)
-      return;
-  }
-}
-
-// The last passes over a row, done while its runs are still in the caches; the row's
-// run count is left in rowindex for the compaction.
-void finish_row(ecset& e, const lgrfile& l, int r) {
-  merge_equal(e, r);
-  textures_to_addresses(e, l, r);
-  if (hibavolt)
-    return;
-  int n = 0;
-  for (mdarab* p = e.sorok[r]; p; p = p->next)
-    ++n;
-  if (n == 0) {
-    belsohiba("megszamol: empty row");
-    return;
-  }
-  e.rowindex[r] = n;
-}
-
-void finish(ecset& e, const lgrfile& l) {
-  e.forgethints();
-  for (int r = 0; r < e.sorszam; ++r) {
-    finish_row(e, l, r);
-    if (hibavolt)
-      return;
-  }
-  e.megszamol(true);
-  e.deletemdarabok();
-}
-
 void nav_markers(ecset& e, const lgrfile& l, const topol& t) {
   for (int i = 0; i < MAXKEREK; ++i) {
     const kerek* k = t.objects[i];
@@ -489,7 +150,7 @@ void nav_markers(ecset& e, const lgrfile& l, const topol& t) {
     bool killer = k->tipus == KEREK_KILLER;
     const unsigned char* col = killer ? l.killermarker : l.exitmarker;
     int depth = killer ? 499 : 498;
-    pxsource a = addr(col, "Memory address is less than 2048 (987)!");
+    pxsource a = pixeladdress(col, "Memory address is less than 2048 (987)!");
     if (r - 1 < 0 || r + 1 >= e.sorszam || c - 1 < 0 || c + 1 >= e.maxx)
       continue;
     e.addbytesor(a, depth, c - 1, c + 1, r - 1, FAZIS_MINDENRE);
@@ -503,28 +164,15 @@ void nav_markers(ecset& e, const lgrfile& l, const topol& t) {
 
 } // namespace
 
-void ecset::foldmutatocsere(int r) {
-  const lgrfile* l = Plgr;
-  pic8* g = l->groundpic;
-  int b = cursorA[r].x;
-  const unsigned char* rowp = g->sor[r % g->ysize];
-  for (mdarab* p = sorok[r]; p; b += p->hossz, p = p->next)
-    if (p->forras == PX_GROUND && p->hossz < 640) {
-      p->forras = addr(rowp + b % l->groundperiod, "Memory address is less than 2048 (723)!");
-      if (hibavolt)
-        return;
-    }
-}
-
-void ecset::mergeruns() { finish(*this, *Plgr); }
+void ecset::mergeruns() { packrows(*this, *Plgr); }
 
 void torolecseteket() {
   for (ecset** e : {&Pecsetalso, &Pecsetfelso, &Pecsetview}) {
     // A brush left half-built by an error stop is given back without the checks.
-    if (*e && ((*e)->elsotomb || !(*e)->nagydarabtomb)) {
+    if (*e && ((*e)->building() || !(*e)->nagydarabtomb)) {
       (*e)->deletemdarabok();
       if (!(*e)->nagydarabtomb)
-        (*e)->nagydarabtomb = new (std::nothrow) nagydarab[1];
+        (*e)->nagydarabtomb = static_cast<nagydarab*>(std::malloc(sizeof(nagydarab)));
     }
     delete *e;
     *e = nullptr;
@@ -551,53 +199,40 @@ void betoltecseteket(double zoom, bool reszletes) {
   if (hibavolt)
     return;
   ecset& lo = *Pecsetalso;
-  if (reszletes) {
-    insert_pictures(lo, l, t, CLIP_GROUND, FAZIS_FOLDRE);
-    if (!hibavolt && l.grassdrawable)
-      insert_grass(lo, l, t);
-    if (!hibavolt)
-      insert_pictures(lo, l, t, CLIP_SKY, FAZIS_EGRE);
-    if (!hibavolt)
-      lower_depths(lo);
-    if (!hibavolt)
-      insert_pictures(lo, l, t, CLIP_NONE, FAZIS_MINDENRE);
-    if (hibavolt)
-      return;
-  }
-  // Below a few hundred thousand runs the rows fit the caches well enough as they are.
-  if (Brushhints && lo.nodecount() > 20L * ECSETBLOCK)
-    lo.rowordernodes();
-  if (hibavolt)
+  rowfeed feed;
+  if (reszletes && !feed.prepare(lo, l, t))
     return;
   Pecsetfelso = new_upper(lo);
   if (hibavolt || !Pecsetfelso)
     return;
   ecset& u = *Pecsetfelso;
-  // Every pass after the pictures, row by row: a row's grass edge reads only the next
-  // row, which no pass has touched yet, and the rest reads and writes the row itself.
+  // Row by row: a row gets its pictures and grass, then every pass after them while its
+  // runs are still in the caches, and is compacted. A row's grass edge reads the next
+  // row, which has its pictures but no pass has touched yet.
+  // Room for as many runs as the additions can make, so that the compacted runs are
+  // not moved as they grow: only the pages written are ever touched.
+  long built = 0;
+  for (int r = 0; r < lo.sorszam; ++r)
+    built += lo.rows[r].size();
+  if (!lo.startcompaction(built + feed.runbound(false)) || !u.startcompaction(u.sorszam + feed.runbound(true)))
+    return;
   int depth = 223;
   for (int r = 0; r < lo.sorszam; ++r) {
-    if (r >= 10 && r <= lo.sorszam - 11)
+    if (reszletes) {
+      if (r == 0)
+        feed.addrow(lo, r);
+      if (!hibavolt && r + 1 < lo.sorszam)
+        feed.addrow(lo, r + 1);
+    }
+    if (!hibavolt && r >= 10 && r <= lo.sorszam - 11)
       grass_edge_row(lo, l, r, depth);
-    if (!hibavolt)
-      upper_row(lo, u, r);
-    if (!hibavolt)
-      lo.foldmutatocsere(r);
-    if (!hibavolt)
-      finish_row(lo, l, r);
-    if (!hibavolt)
-      finish_row(u, l, r);
-    if (hibavolt)
+    if (hibavolt || !finishrows(lo, u, l, r))
       return;
   }
-  lo.megszamol(true);
+  lo.endcompaction();
   lo.deletemdarabok();
-  if (hibavolt)
-    return;
-  u.megszamol(true);
+  u.endcompaction();
   u.deletemdarabok();
-  if (hibavolt)
-    return;
 
   Pecsetview = new (std::nothrow) ecset(true, zoom);
   if (!Pecsetview) {

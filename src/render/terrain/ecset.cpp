@@ -1,51 +1,24 @@
-// Brush rows: the node pool, adding edges, cleaning rows, merging runs, compaction and drawing.
+// Brush rows: adding edges, cleaning rows, adding pictures, compaction and drawing.
 #include "render/terrain/ecset.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#include <sys/mman.h>
-#endif
 
 #include "base/error.h"
 #include "gfx/lgr/lgrfile.h"
 #include "gfx/pic8.h"
+#include "render/terrain/rowfeed.h"
 #include "sim/szakaszok.h"
 
 ecset* Pecsetalso = nullptr;
 ecset* Pecsetfelso = nullptr;
 ecset* Pecsetview = nullptr;
 bool Brushhints = true;
-
-namespace {
-struct slabhead {
-  slabhead* next;
-};
-#if defined(MADV_HUGEPAGE)
-constexpr bool HUGEPAGES = true;
-constexpr std::size_t SLABBYTES = std::size_t(2) << 20;
-#else
-constexpr bool HUGEPAGES = false;
-constexpr std::size_t SLABBYTES = sizeof(slabhead) + sizeof(mdarabblokk);
-#endif
-constexpr std::align_val_t SLABALIGN{HUGEPAGES ? SLABBYTES : alignof(std::max_align_t)};
-constexpr int SLABBLOCKS = (int)((SLABBYTES - sizeof(slabhead)) / sizeof(mdarabblokk));
-// Where huge pages are asked for: not a platform call where there are none.
-void hugepages(void* m, std::size_t bytes) {
-#if defined(MADV_HUGEPAGE)
-  madvise(m, bytes, MADV_HUGEPAGE);
-#else
-  (void)m;
-  (void)bytes;
-#endif
-}
-} // namespace
-
-static const char* const NOMEM = "You do not have enough memory to load this level!";
-static const char* const NOMEM2 = "Try to set the graphich detail to low at the options.";
 
 ecset::ecset(vekt2 o, double w, double h, double scale, bool nav, bool upper) : navigator(nav) {
   init(o, w, h, scale, upper);
@@ -63,138 +36,20 @@ void ecset::init(vekt2 o, double w, double h, double scale, bool upper) {
     sorszam = 0;
     return;
   }
-  elsotomb = current = newblock();
-  if (!elsotomb) {
-    belsohiba("ecset: elsotomb");
-    return;
-  }
-  elsotomb->next = nullptr;
-  used = 0;
   for (int r = 0; r < sorszam; ++r) {
-    mdarab* d = newnode();
-    if (!d)
-      return;
-    d->next = nullptr;
-    d->hossz = upper ? ROWEND : 1;
-    d->depth = 0;
-    d->forras = upper ? PX_URES : PX_GROUND;
-    sorok[r] = rowends[r] = d;
     cursorA[r] = cursorB[r] = {0, 1};
+    if (upper)
+      continue;
+    if (!startrow(rows[r], {1, 0, PX_GROUND}))
+      return;
+    rows[r].end = 1 + ROWEND;
   }
 }
 
 ecset::~ecset() {
-  if (elsotomb || !nagydarabtomb)
+  if (building() || !nagydarabtomb)
     belsohiba("ecset destructor");
-  if (hugeruns)
-    ::operator delete(nagydarabtomb, SLABALIGN);
-  else
-    delete[] nagydarabtomb;
-}
-
-mdarab* ecset::newnode() {
-  if (used >= ECSETBLOCK) {
-    mdarabblokk* b = newblock();
-    if (!b) {
-      hiba(NOMEM, NOMEM2);
-      return nullptr;
-    }
-    b->next = nullptr;
-    current->next = b;
-    current = b;
-    used = 0;
-  }
-  return &current->nodes[used++];
-}
-
-long ecset::nodecount() const {
-  long total = 0;
-  for (const mdarabblokk* b = elsotomb; b; b = b->next)
-    total += b == current ? used : ECSETBLOCK;
-  return total;
-}
-
-void ecset::rowordernodes() {
-  // As many blocks as the pool has (the rows use no more nodes than it gave out), all
-  // taken first, so that running out of memory leaves the rows as they were.
-  const long total = nodecount();
-  ecsetpool fresh;
-  for (long n = 0; n < total || !fresh.elsotomb; n += ECSETBLOCK) {
-    mdarabblokk* b = fresh.newblock();
-    if (!b) {
-      hiba(NOMEM, NOMEM2);
-      return;
-    }
-    b->next = nullptr;
-    if (fresh.current)
-      fresh.current->next = b;
-    else
-      fresh.elsotomb = b;
-    fresh.current = b;
-  }
-  mdarabblokk* blk = fresh.elsotomb;
-  int used_ = 0;
-  for (int r = 0; r < sorszam; ++r) {
-    mdarab* last = nullptr;
-    for (mdarab* p = sorok[r]; p; p = p->next) {
-      if (used_ >= ECSETBLOCK) {
-        blk = blk->next;
-        used_ = 0;
-      }
-      mdarab* n = &blk->nodes[used_++];
-      *n = *p;
-      n->next = nullptr;
-      if (last)
-        last->next = n;
-      else
-        sorok[r] = n;
-      last = n;
-    }
-    rowends[r] = last;
-  }
-  forgethints();
-  // New nodes go on after the copies; the blocks after them stay in their slabs unused.
-  deletemdarabok();
-  blk->next = nullptr;
-  elsotomb = fresh.elsotomb;
-  current = blk;
-  used = used_;
-  slabs = fresh.slabs;
-  slabfree = fresh.slabfree;
-  fresh.elsotomb = fresh.current = nullptr;
-  fresh.slabs = nullptr;
-}
-
-mdarabblokk* ecsetpool::newblock() {
-  if (slabfree == 0) {
-    void* m = ::operator new(SLABBYTES, SLABALIGN, std::nothrow);
-    if (!m)
-      return nullptr;
-    // From the third on: a smaller brush would pay for clearing whole huge pages it
-    // does not fill.
-    if (slabs && static_cast<slabhead*>(slabs)->next)
-      hugepages(m, SLABBYTES);
-    slabhead* h = static_cast<slabhead*>(m);
-    h->next = static_cast<slabhead*>(slabs);
-    slabs = h;
-    slabfree = SLABBLOCKS;
-  }
-  unsigned char* first = static_cast<unsigned char*>(slabs) + sizeof(slabhead);
-  void* at = first + sizeof(mdarabblokk) * (std::size_t)(SLABBLOCKS - slabfree);
-  --slabfree;
-  return new (at) mdarabblokk;
-}
-
-void ecsetpool::deletemdarabok() {
-  for (slabhead* h = static_cast<slabhead*>(slabs); h;) {
-    slabhead* n = h->next;
-    ::operator delete(h, SLABALIGN);
-    h = n;
-  }
-  slabs = nullptr;
-  slabfree = 0;
-  elsotomb = current = nullptr;
-  used = 0;
+  std::free(nagydarabtomb);
 }
 
 void ecset::addszakasz(vekt2 p, vekt2 d) {
@@ -234,291 +89,314 @@ void ecset::addszakasz(vekt2 p, vekt2 d) {
       belsohiba("addszakasz: out of brush");
       return;
     }
-    mdarab* n = newnode();
-    if (!n)
+    // Crossings go in after the row's first run, in the order the edges come.
+    buildrow& w = rows[i];
+    if (w.gap == w.cap && !grow(w, w.gap + 1))
       return;
-    n->next = nullptr;
-    n->hossz = x;
-    n->depth = 0;
-    n->forras = kind;
-    rowends[i]->next = n;
-    rowends[i] = n;
+    w.at[w.gap++] = {x, 0, kind};
   }
 }
 
 void ecset::rendez(int row) {
-  hints[row] = {nullptr, 0};
-  mdarab* first = sorok[row];
-  int n = 0;
-  for (mdarab* p = first->next; p; p = p->next)
-    ++n;
-  if (n == 0)
-    return;
-  mdarab** v = new (std::nothrow) mdarab*[n];
-  if (!v) {
-    hiba(NOMEM, NOMEM2);
-    return;
-  }
-  int k = 0;
-  for (mdarab* p = first->next; p; p = p->next)
-    v[k++] = p;
+  buildrow& w = rows[row];
+  rowrun* v = w.at + 1;
+  int n = w.gap - 1;
   // Stable by x: crossings of one pixel keep the order their edges were added in.
-  for (int i = 1; i < n; ++i)
-    for (int j = i; j > 0 && v[j - 1]->hossz > v[j]->hossz; --j) {
-      mdarab* t = v[j - 1];
-      v[j - 1] = v[j];
+  if (n <= 32) {
+    for (int i = 1; i < n; ++i) {
+      const rowrun t = v[i];
+      int j = i;
+      for (; j > 0 && v[j - 1].x > t.x; --j)
+        v[j] = v[j - 1];
       v[j] = t;
     }
-  // Coinciding crossings: same kind keeps one, different kinds cancel.
-  bool changed = true;
-  while (changed) {
-    changed = false;
-    for (int i = 0; i + 1 < n; ++i)
-      if (v[i]->hossz == v[i + 1]->hossz) {
-        int drop = v[i]->forras == v[i + 1]->forras ? 1 : 2;
-        int from = drop == 1 ? i + 1 : i;
-        for (int j = from; j + drop < n; ++j)
-          v[j] = v[j + drop];
-        n -= drop;
-        changed = true;
-        break;
-      }
+  } else {
+    std::stable_sort(v, v + n, [](const rowrun& a, const rowrun& b) { return a.x < b.x; });
   }
-  // Alternation, starting from the row's first node.
-  changed = true;
-  while (changed) {
-    changed = false;
-    pxsource prev = first->forras;
-    for (int i = 0; i < n; ++i) {
-      if (v[i]->forras == prev) {
-        for (int j = i; j + 1 < n; ++j)
-          v[j] = v[j + 1];
-        --n;
-        changed = true;
-        break;
-      }
-      prev = v[i]->forras;
-    }
-  }
-  mdarab* last = first;
+  // Coinciding crossings: same kind keeps one, different kinds cancel; the pair that
+  // meets after a cancelled one is looked at next.
+  int k = 0;
   for (int i = 0; i < n; ++i) {
-    last->next = v[i];
-    last = v[i];
+    if (k > 0 && v[k - 1].x == v[i].x) {
+      if (v[k - 1].forras != v[i].forras)
+        --k;
+      continue;
+    }
+    v[k++] = v[i];
   }
-  last->next = nullptr;
-  rowends[row] = last;
-  delete[] v;
-}
-
-void ecset::forgethints() {
-  for (rowhint& h : hints)
-    h = {nullptr, 0};
+  // Alternation, starting from the row's first run.
+  n = k;
+  k = 0;
+  pxsource prev = w.at[0].forras;
+  for (int i = 0; i < n; ++i)
+    if (v[i].forras != prev) {
+      prev = v[i].forras;
+      v[k++] = v[i];
+    }
+  w.gap = k + 1;
 }
 
 void ecset::tolength(int row) {
-  hints[row] = {nullptr, 0};
-  for (mdarab* p = sorok[row]; p; p = p->next)
-    p->hossz = p->next ? p->next->hossz - p->hossz : ROWEND;
+  buildrow& w = rows[row];
+  w.end = w.at[w.gap - 1].x + ROWEND;
   cursorA[row] = cursorB[row] = {0, 1};
 }
 
-mdarab* ecset::beepitegymadarabnyit(int row, mdarab* p, mdarab* q, int b, int g, pxsource a, int c, int d,
-                                    int e, int fazis, bool& joined) {
-  if (a == PX_URES) {
-    belsohiba("beepit: PX_URES source");
-    return p;
+namespace {
+// Moves n runs; most moves are of a run or two.
+inline void moveruns(rowrun* to, const rowrun* from, int n) {
+  if (n <= 2) {
+    for (int i = 0; i < n; ++i)
+      to[i] = from[i];
+  } else {
+    std::memmove(to, from, sizeof(rowrun) * (std::size_t)n);
   }
-  pxsource ex = p->forras;
-  if (ex == PX_URES && fazis != FAZIS_LYUKRA) {
-    belsohiba("beepit: PX_URES outside phase 3");
-    return p;
-  }
-  const int NEVER = -1;
-  int f;
-  bool sky = ex == PX_SKY, ground = ex == PX_GROUND;
-  switch (fazis) {
-  case FAZIS_FOLDRE:
-    f = sky ? NEVER : ground ? 1000000 : p->depth;
-    break;
-  case FAZIS_EGRE:
-    e += 10000;
-    f = ground ? NEVER : sky ? 1000000 : p->depth;
-    break;
-  case FAZIS_MINDENRE:
-    f = sky || ground ? 1000000 : p->depth;
-    break;
-  case FAZIS_LYUKRA:
-    if (sky || ground) {
-      belsohiba("beepit: phase 3 over sky or ground");
-      return p;
+}
+// The first of a[from, to) that starts after x (to when none does).
+inline int after(const rowrun* a, int from, int to, int x) {
+  return (int)(std::upper_bound(a + from, a + to, x, [](int c, const rowrun& r) { return c < r.x; }) - a);
+}
+} // namespace
+
+bool ecset::seek(buildrow& w, int x) {
+  rowrun* a = w.at;
+  if (!Brushhints) {
+    // From the row's first run, over every run before x.
+    std::memmove(a + w.rest - w.gap, a, sizeof(rowrun) * (std::size_t)w.gap);
+    w.rest -= w.gap;
+    w.gap = 0;
+    while (w.rest + 1 < w.cap && a[w.rest + 1].x <= x)
+      a[w.gap++] = a[w.rest++];
+  } else if (w.rest < w.cap && a[w.rest].x <= x) {
+    // Forward, in steps that double, over the runs up to the one holding x.
+    int t = w.rest;
+    if (t + 1 < w.cap && a[t + 1].x <= x) {
+      int step = 1;
+      ++t;
+      for (;;) {
+        const int n = t + step;
+        if (n >= w.cap || a[n].x > x) {
+          t = after(a, t + 1, n < w.cap ? n : w.cap, x) - 1;
+          break;
+        }
+        t = n;
+        step *= 2;
+      }
+      const int m = t - w.rest;
+      moveruns(a + w.gap, a + w.rest, m);
+      w.gap += m;
+      w.rest = t;
     }
-    f = ex == PX_URES ? 1000000 : p->depth;
-    break;
-  default:
-    belsohiba("beepit: phase");
-    return p;
+  } else if (w.gap > 0) {
+    // Back to the run holding x: a step or two as a rule, else halving.
+    int t = w.gap - 1;
+    if (t > 0 && a[t].x > x) {
+      --t;
+      if (t > 0 && a[t].x > x)
+        t = after(a, 0, t, x) - 1;
+    }
+    if (t < 0)
+      t = 0;
+    const int m = w.gap - t;
+    moveruns(a + w.rest - m, a + t, m);
+    w.rest -= m;
+    w.gap = t;
   }
-  if (f == NEVER || e >= f) {
-    joined = false;
-    return p;
+  return w.rest < w.cap && x < w.end;
+}
+
+[[gnu::always_inline]] inline bool ecset::addinto(buildrow& w, pxsource forras, int depth, int x1, int x2, int fazis) {
+  // An addition makes at most two runs more.
+  if (w.rest - w.gap < 2 && !grow(w, w.size() + 2))
+    return false;
+  // As a rule the addition starts in the run just after the gap.
+  const bool there = Brushhints && w.rest < w.cap && w.at[w.rest].x <= x1 &&
+                     (w.rest + 1 < w.cap ? w.at[w.rest + 1].x > x1 : x1 < w.end);
+  if (!(there || seek(w, x1)) || w.at[w.rest].x > x2) {
+    belsohiba("addbytesor: no run");
+    return false;
   }
-  if (c < b)
-    c = b;
-  if (d > g)
-    d = g;
-  if (c > d) {
-    belsohiba("beepit: range");
-    return p;
-  }
-  int h = d - c + 1;
-  bool qsame = q && q->depth == e && q->forras == a && a < PX_ADDRESS;
-  if (c == b && d < g) {
-    if (q && (joined || qsame)) {
-      q->hossz += h;
+  // Runs are taken from after the gap and written before it. The run before the first
+  // one taken (q) grows when an addition joins it: its next run starts later.
+  rowrun* const a = w.at;
+  bool hasq = w.gap > 0;
+  rowrun q = hasq ? a[w.gap - 1] : rowrun{};
+  // q mirrors the run just before the gap, kept out of memory so that reading it back
+  // does not wait for the stores that wrote it.
+  auto put = [&](rowrun r) {
+    a[w.gap++] = r;
+    q = r;
+    hasq = true;
+  };
+  bool joined = false;
+  pxsource src = forras;
+  int c = x1 < a[w.rest].x ? a[w.rest].x : x1;
+  while (c <= x2) {
+    if (w.rest == w.cap) {
+      belsohiba("addbytesor: past row end");
+      return false;
+    }
+    const rowrun p = a[w.rest++];
+    const int b = p.x, g = (w.rest < w.cap ? a[w.rest].x : w.end) - 1;
+    const int d = x2 < g ? x2 : g;
+    if (src == PX_URES) {
+      belsohiba("beepit: PX_URES source");
+      return false;
+    }
+    const pxsource ex = p.forras;
+    if (ex == PX_URES && fazis != FAZIS_LYUKRA) {
+      belsohiba("beepit: PX_URES outside phase 3");
+      return false;
+    }
+    const int NEVER = -1;
+    int f, e = depth;
+    const bool sky = ex == PX_SKY, ground = ex == PX_GROUND;
+    switch (fazis) {
+    case FAZIS_FOLDRE:
+      f = sky ? NEVER : ground ? 1000000 : p.depth;
+      break;
+    case FAZIS_EGRE:
+      e += 10000;
+      f = ground ? NEVER : sky ? 1000000 : p.depth;
+      break;
+    case FAZIS_MINDENRE:
+      f = sky || ground ? 1000000 : p.depth;
+      break;
+    case FAZIS_LYUKRA:
+      if (sky || ground) {
+        belsohiba("beepit: phase 3 over sky or ground");
+        return false;
+      }
+      f = ex == PX_URES ? 1000000 : p.depth;
+      break;
+    default:
+      belsohiba("beepit: phase");
+      return false;
+    }
+    if (f == NEVER || e >= f) {
+      put(p);
+      joined = false;
     } else {
-      mdarab* n = newnode();
-      if (!n)
-        return p;
-      *n = {p, h, e, a};
-      if (q)
-        q->next = n;
-      else
-        sorok[row] = n;
+      if (c > d) {
+        belsohiba("beepit: range");
+        return false;
+      }
+      const int h = d - c + 1;
+      const bool join = hasq && (joined || (q.depth == e && q.forras == src && src < PX_ADDRESS));
+      if (c == b) {
+        if (!join)
+          put({b, e, src});
+        joined = d == g;
+        // The rest of p keeps its depth and source from its new start.
+        if (d < g)
+          put({b + h, p.depth, p.forras >= PX_ADDRESS ? p.forras + (pxsource)h : p.forras});
+      } else {
+        put(p);
+        put({c, e, src});
+        joined = d == g;
+        if (d < g)
+          put({d + 1, p.depth, p.forras >= PX_ADDRESS ? p.forras + (pxsource)(d - b + 1) : p.forras});
+      }
     }
-    p->hossz -= h;
-    if (p->forras >= PX_ADDRESS)
-      p->forras += h;
-    joined = false;
-    return p;
+    if (src >= PX_ADDRESS)
+      src += (pxsource)(d - c + 1);
+    c = d + 1;
   }
-  if (c == b && d == g) {
-    if (q && (joined || qsame)) {
-      q->hossz += p->hossz;
-      q->next = p->next;
-      joined = true;
-      return q;
-    }
-    p->forras = a;
-    p->depth = e;
-    joined = true;
-    return p;
+  // The next addition to the row most often starts in the last run written.
+  if (hasq) {
+    --w.gap;
+    a[--w.rest] = q;
   }
-  if (d == g) {
-    mdarab* n = newnode();
-    if (!n)
-      return p;
-    *n = {p->next, h, e, a};
-    p->next = n;
-    p->hossz -= h;
-    joined = true;
-    return n;
+  return true;
+}
+
+buildrow* ecset::rowtoadd(int row) {
+  if (row < 0 || row >= sorszam)
+    return nullptr;
+  if (cursorA[row].x > 10) {
+    belsohiba("addbytesor: row start");
+    return nullptr;
   }
-  mdarab* n = newnode();
-  mdarab* rest = n ? newnode() : nullptr;
-  if (!rest)
-    return p;
-  pxsource restsrc = p->forras >= PX_ADDRESS ? p->forras + (pxsource)(d - b + 1) : p->forras;
-  *rest = {p->next, g - d, p->depth, restsrc};
-  *n = {rest, h, e, a};
-  p->next = n;
-  p->hossz = c - b;
-  joined = false;
-  return rest;
+  return &rows[row];
 }
 
 void ecset::addbytesor(pxsource forras, int depth, int x1, int x2, int row, int fazis) {
-  if (row < 0 || row >= sorszam || x2 < x1)
+  if (x2 < x1)
     return;
-  const ecsetcursor& k = cursorA[row];
-  if (k.x > 10) {
-    belsohiba("addbytesor: row start");
+  if (buildrow* w = rowtoadd(row))
+    addinto(*w, forras, depth, x1, x2, fazis);
+}
+
+void ecset::addpieces(const rowpiece* p, int n, pxsource texture, int x, int depth, int row, int fazis) {
+  buildrow* wp = rowtoadd(row);
+  if (!wp)
     return;
-  }
-  mdarab* p = sorok[row];
-  mdarab* q = nullptr;
-  int b = k.x;
-  const rowhint h = hints[row];
-  if (Brushhints && h.node && h.x + h.node->hossz - 1 < x1) {
-    q = h.node;
-    b = h.x + q->hossz;
-    p = q->next;
-  }
-  while (p && b + p->hossz - 1 < x1) {
-    b += p->hossz;
-    q = p;
-    p = p->next;
-  }
-  if (!p || b > x2) {
-    belsohiba("addbytesor: no run");
-    return;
-  }
-  // The run before the first one touched keeps its place and its start.
-  hints[row] = q ? rowhint{q, b - q->hossz} : rowhint{nullptr, 0};
-  bool joined = false;
-  pxsource a = forras;
-  int c = x1 < b ? b : x1;
-  while (c <= x2) {
-    if (!p) {
-      belsohiba("addbytesor: past row end");
+  for (const rowpiece* end = p + n; p < end; ++p) {
+    const pxsource src = p->at ? pixeladdress(p->at, "Memory address is less than 2048 (987)!") : texture;
+    if (hibavolt || !addinto(*wp, src, depth, x + p->cx, x + p->cx + p->len - 1, fazis))
       return;
-    }
-    int g = b + p->hossz - 1;
-    int d = x2 < g ? x2 : g;
-    mdarab* next = p->next;
-    mdarab* pred = beepitegymadarabnyit(row, p, q, b, g, a, c, d, depth, fazis, joined);
-    if (hibavolt)
-      return;
-    if (a >= PX_ADDRESS)
-      a += (pxsource)(d - c + 1);
-    q = pred;
-    p = next;
-    b = g + 1;
-    c = d + 1;
   }
 }
 
-void ecset::megszamol(bool counted) {
+void ecset::megszamol() {
   long total = 0;
   for (int r = 0; r < sorszam; ++r) {
-    int n = 0;
-    if (counted)
-      n = rowindex[r];
-    else
-      for (mdarab* p = sorok[r]; p; p = p->next)
-        ++n;
+    const int n = rows[r].size();
     if (n == 0) {
       belsohiba("megszamol: empty row");
       return;
     }
     total += n;
   }
-  const std::size_t bytes = sizeof(nagydarab) * (std::size_t)(total + 10);
-  if (HUGEPAGES && bytes >= 4 * SLABBYTES) {
-    void* m = ::operator new(bytes, SLABALIGN, std::nothrow);
-    if (m)
-      hugepages(m, bytes);
-    nagydarabtomb = static_cast<nagydarab*>(m);
-    hugeruns = true;
-  } else {
-    nagydarabtomb = new (std::nothrow) nagydarab[total + 10];
-  }
-  if (!nagydarabtomb) {
-    hiba(NOMEM, NOMEM2);
+  if (!startcompaction(total))
     return;
-  }
-  int i = 0;
-  for (int r = 0; r < sorszam; ++r) {
-    rowindex[r] = i;
-    for (mdarab* p = sorok[r]; p; p = p->next)
-      nagydarabtomb[i++] = {p->hossz, p->forras};
-    int start = cursorA[r].x;
-    cursorA[r] = cursorB[r] = {rowindex[r], start};
-    sorok[r] = rowends[r] = nullptr;
-  }
-  forgethints();
-  rowindex[sorszam] = i;
-  nagydarabszam = i;
+  for (int r = 0; r < sorszam; ++r)
+    if (!compactrow(r))
+      return;
+  endcompaction();
 }
+
+bool ecset::startcompaction(long runs) {
+  nagydarabszam = 0;
+  nagydarabcap = 0;
+  return roomfor(runs);
+}
+
+bool ecset::growruns(long runs) {
+  long cap = nagydarabcap + nagydarabcap / 2;
+  if (cap < runs + 10)
+    cap = runs + 10;
+  const std::size_t bytes = sizeof(nagydarab) * (std::size_t)cap;
+  void* m = std::realloc(nagydarabtomb, bytes);
+  if (!m) {
+    lowmemory();
+    return false;
+  }
+  nagydarabtomb = static_cast<nagydarab*>(m);
+  nagydarabcap = cap;
+  if (bytes >= 4 * HUGEPAGEBYTES)
+    askhugepages(m, bytes);
+  return true;
+}
+
+bool ecset::compactrow(int r) {
+  buildrow& w = rows[r];
+  w.close();
+  if (!roomfor(nagydarabszam + w.gap))
+    return false;
+  const int first = nagydarabszam;
+  nagydarab* to = nagydarabtomb + first;
+  for (int j = 0; j < w.gap; ++j)
+    to[j] = {w.length(j), w.at[j].forras};
+  nagydarabszam += w.gap;
+  rowindex[r] = first;
+  const int start = cursorA[r].x;
+  cursorA[r] = cursorB[r] = {first, start};
+  release(w);
+  return true;
+}
+
+void ecset::endcompaction() { rowindex[sorszam] = nagydarabszam; }
 
 int ecset::runcount(int row) const { return rowindex[row + 1] - rowindex[row]; }
 nagydarab ecset::run(int row, int i) const { return nagydarabtomb[rowindex[row] + i]; }

@@ -4,19 +4,17 @@
 #include <cstdint>
 
 #include "geom/vekt2.h"
+#include "render/terrain/rowstore.h"
 
 class pic8;
 
 constexpr int MAXECSETSOR = 12000;   // rows of one brush
-constexpr int ECSETBLOCK = 10000;    // nodes per pool block
 constexpr int GRASSPROFILEMAX = 10000;   // grass profile values
 constexpr int BIKEDEPTH = 500;       // depth of the bike: smaller is in front
 constexpr int GRASSDEPTH = 600;         // grass tiles and the grass fill
 constexpr int ROWEND = 1000000;      // length of a row's last run
 
-// Run source. The code ranges keep sky, ground, empty, texture number and pixel
-// address apart; on 64-bit machines the address is stored whole.
-using pxsource = std::uintptr_t;
+// Run sources (pxsource): sky, ground, empty, texture number, then pixel addresses.
 constexpr pxsource PX_SKY = 0;
 constexpr pxsource PX_GROUND = 1;
 constexpr pxsource PX_URES = 2;
@@ -28,19 +26,16 @@ constexpr pxsource PX_ADDRESS = 2048;    // pixel addresses from here on
 // every range check refuses, instead of an undefined conversion.
 inline int pxtrunc(double v) { return v > -1e9 && v < 1e9 ? (int)v : -1000000000; }
 
-// Phases of ecset::beepitegymadarabnyit.
+// Phases of an addition (ecset::addbytesor): what it may cover.
 constexpr int FAZIS_FOLDRE = 0, FAZIS_EGRE = 1, FAZIS_MINDENRE = 2, FAZIS_LYUKRA = 3;
 
-struct mdarab { // a run while building
-  mdarab* next;
-  int hossz; // x of the run's start while a row is first built
-  int depth;
-  pxsource forras;
+// A run of a row of a picture or mask: its column from the left edge, its length and
+// its pixels (null: the mask's texture).
+struct rowpiece {
+  int cx, len;
+  const unsigned char* at;
 };
-struct mdarabblokk {
-  mdarabblokk* next;
-  mdarab nodes[ECSETBLOCK];
-};
+
 struct nagydarab { // a compacted run
   std::int32_t hossz;
   pxsource forras;
@@ -50,28 +45,14 @@ struct ecsetcursor {
   int x;     // column where that pair's run starts
 };
 
-// The node pool of a brush being built. A base of its own, so that a brush whose
-// building ends in an error stop still gives its blocks back.
-struct ecsetpool {
-  mdarabblokk* elsotomb = nullptr;
-  mdarabblokk* current = nullptr;
-  int used = 0;
-  ~ecsetpool() { deletemdarabok(); }
-  void deletemdarabok();
-  mdarabblokk* newblock(); // an empty block (next unset), or null when memory runs out
-  // Blocks are cut from slabs of 2 MB, freed together: a large brush's slabs are asked
-  // for as huge pages, so that filling them does not fault on every 4 KB page.
-  void* slabs = nullptr;
-  int slabfree = 0; // blocks not yet cut from the newest slab
-};
-
-class ecset : public ecsetpool {  // brush: terrain pre-rendered as rows of runs
+class ecset : public rowarena {  // brush: terrain pre-rendered as rows of runs
 public:
-  // A lower (navigator false) or navigator brush of the current level and grid,
-  // its rows built, sorted and in length form (steps before pictures and grass).
+  // A lower (navigator false) or navigator brush of the current level and grid, each
+  // row's crossings sorted into runs and its end set (steps before pictures and grass).
   ecset(bool navigator, double zoom);
-  // Bare geometry: every row one run (ground in position form, or for the upper
-  // brush empty in length form).
+  // Bare geometry: every row one run of ground, crossings to come; or for the upper
+  // brush no rows while building: it gets them compacted, one empty run each to begin
+  // with and what the lower brush puts in front of the bike (finishrows).
   ecset(vekt2 origo, double width, double height, double s, bool navigator, bool upper);
   ~ecset();
   ecset(const ecset&) = delete;
@@ -90,10 +71,17 @@ public:
   void addszakasz(vekt2 p, vekt2 d);  // add a polygon edge
   void rendez(int row);  // sort the runs of a row
   void addbytesor(pxsource forras, int depth, int x1, int x2, int row, int fazis);  // add a row of pixels from one source
-  void foldmutatocsere(int row);  // swap ground and sky where polygons nest (ground pointer swap)
+  // The runs of one row of a picture or mask, placed at column x.
+  void addpieces(const rowpiece* p, int n, pxsource texture, int x, int depth, int row, int fazis);
   void mergeruns();       // merge equal neighbours, textures to addresses, compaction
-  // Compaction; counted: rowindex already holds every row's run count.
-  void megszamol(bool counted = false);
+  void megszamol(); // compaction
+  // Compaction row after row: start with room for about runs runs, then every row in
+  // order; false after an error stop.
+  bool startcompaction(long runs);
+  bool compactrow(int row);
+  void endcompaction();
+  // Room for runs compacted runs in all; false after an error stop.
+  bool roomfor(long runs) { return runs + 10 <= nagydarabcap || growruns(runs); }
   // Reads compacted runs of a row: (start x, length, source) for each run.
   int runcount(int row) const;
   nagydarab run(int row, int i) const;
@@ -106,43 +94,33 @@ public:
   double width = 0, height = 0;
   int maxx = 0, sorszam = 0;
 
-  mdarab* sorok[MAXECSETSOR] = {};    // while building
+  buildrow rows[MAXECSETSOR];             // while building
   int rowindex[MAXECSETSOR + 1] = {}; // after compaction (one more: end of last row)
   ecsetcursor cursorA[MAXECSETSOR] = {};
   ecsetcursor cursorB[MAXECSETSOR] = {};
-  nagydarab* nagydarabtomb = nullptr;
+  nagydarab* nagydarabtomb = nullptr; // from malloc: grown in place while compacting
   int nagydarabszam = 0;
-  bool hugeruns = false; // nagydarabtomb asked for as huge pages
+  long nagydarabcap = 0;
 
-  mdarab* newnode();
-  void tolength(int row); // positions to lengths
-  void forgethints();     // after runs are taken out of rows
-  // Copies every row's runs into a new pool, row after row, so that the passes over
-  // all rows read memory in order instead of jumping between the blocks the runs were
-  // first taken from. Rows keep every run, in order.
-  void rowordernodes();
-  long nodecount() const; // nodes the pool has given out
+  void tolength(int row); // crossings to runs: the row's end set after its last crossing
+  // A row's runs while building, in order.
+  int buildruns(int row) const { return rows[row].size(); }
+  const rowrun& buildrun(int row, int i) const { return rows[row][i]; }
 
 private:
   void init(vekt2 origo, double width, double height, double s, bool upper);
-  mdarab* rowends[MAXECSETSOR] = {}; // last node of each row while first built
-  // Where the last addition to a row began: the run before the first one it touched
-  // (which keeps its place and its start whatever the addition does) and that run's
-  // start column. Pictures and grass go in mostly from left to right, so the next
-  // addition to the row walks on from there instead of from the row's first run.
-  struct rowhint {
-    mdarab* node;
-    int x;
-  };
-  rowhint hints[MAXECSETSOR] = {};
-  mdarab* beepitegymadarabnyit(int row, mdarab* p, mdarab* q, int b, int g, pxsource a, int c, int d,
-                               int e, int fazis, bool& joined);
+  // Puts the gap before the run holding column x (the row's first run for a column
+  // before it); false when the row ends before x.
+  bool seek(buildrow& w, int x);
+  bool growruns(long runs);
+  buildrow* rowtoadd(int row); // null for a row outside the brush (and after an error stop)
+  bool addinto(buildrow& w, pxsource forras, int depth, int x1, int x2, int fazis); // false after an error stop
   void drawrow(ecsetcursor& k, int row, unsigned char* dst, int xe1, int xe2,
                  const unsigned char* skyrow, const unsigned char* groundrow);
 };
 
-// Off: every addition to a row walks it from its first run, and a large brush's runs
-// stay where they were first made (the tests build both ways).
+// Off: every addition to a row looks for its place from the row's first run instead of
+// from the last addition (the tests build both ways).
 extern bool Brushhints;
 
 // The brushes of the current level.
