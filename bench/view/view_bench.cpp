@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <filesystem>
 #include <vector>
 
@@ -289,10 +290,19 @@ BENCHMARK(BM_brushes_limits)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 #endif
 
 void BM_memcpy_kepernyo(benchmark::State& st) {
-  std::vector<unsigned char> a(640 * 480, 1), b(640 * 480);
+  // Both screens page-aligned, a page apart: the string copy that memcpy takes for this size
+  // ran about 13 times slower for some placements that the heap's state chose (seen on an
+  // AMD processor), and the peer must be a plain copy whatever ran before it.
+  constexpr std::size_t N = 640 * 480, PAGE = 4096, GAP = (N + PAGE - 1) / PAGE * PAGE + PAGE;
+  std::unique_ptr<unsigned char, void (*)(void*)> block(static_cast<unsigned char*>(std::aligned_alloc(PAGE, 2 * GAP)),
+                                                        std::free);
+  unsigned char* a = block.get();
+  unsigned char* b = a + GAP;
+  std::memset(a, 1, N);
+  std::memset(b, 0, N);
   for (auto _ : st) {
-    std::memcpy(b.data(), a.data(), a.size());
-    benchmark::DoNotOptimize(b.data());
+    std::memcpy(b, a, N);
+    benchmark::DoNotOptimize(b);
     benchmark::ClobberMemory();
   }
 }
