@@ -26,6 +26,7 @@ namespace {
 
 const bool Registered = (on_test_reset([] {
                            Brushhints = true;
+                           Brushthreads = 0;
                            qopen_reset();
                            loadlevel_reset();
                            desclist_reset();
@@ -224,14 +225,20 @@ const recorded Limits = {
 
 class BrushDigests : public testing::TestWithParam<int> {};
 
+// High detail with 1, 2 and 4 threads (the pictures added by workers ahead of the
+// finishing), then the automatic count; Low has no pictures to add.
 TEST_P(BrushDigests, AsRecorded) {
   ASSERT_EQ(load_internal(GetParam()), 1);
-  for (bool high : {true, false}) {
-    betoltecseteket(48.0, high);
+  const recorded& r = Internal[GetParam() - 1];
+  for (int threads : {1, 2, 4, 0}) {
+    Brushthreads = threads;
+    betoltecseteket(48.0, true);
     ASSERT_FALSE(hibavolt);
-    const recorded& r = Internal[GetParam() - 1];
-    EXPECT_EQ(digests(), high ? r.high : r.low) << (high ? "High" : "Low") << " detail";
+    EXPECT_EQ(digests(), r.high) << "High detail, threads " << threads;
   }
+  betoltecseteket(48.0, false);
+  ASSERT_FALSE(hibavolt);
+  EXPECT_EQ(digests(), r.low) << "Low detail";
   releaselevel();
 }
 
@@ -239,11 +246,15 @@ INSTANTIATE_TEST_SUITE_P(Archive, BrushDigests, testing::Range(1, INTERNALLEVELS
 
 TEST(LimitsLevelBrushDigests, AsRecorded) {
   ASSERT_EQ(load_limits(), 1);
-  for (bool high : {true, false}) {
-    betoltecseteket(48.0, high);
+  for (int threads : {1, 2, 4, 0}) {
+    Brushthreads = threads;
+    betoltecseteket(48.0, true);
     ASSERT_FALSE(hibavolt);
-    EXPECT_EQ(digests(), high ? Limits.high : Limits.low) << (high ? "High" : "Low") << " detail";
+    EXPECT_EQ(digests(), Limits.high) << "High detail, threads " << threads;
   }
+  betoltecseteket(48.0, false);
+  ASSERT_FALSE(hibavolt);
+  EXPECT_EQ(digests(), Limits.low) << "Low detail";
   releaselevel();
 }
 

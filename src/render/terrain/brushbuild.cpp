@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 #include "base/error.h"
 #include "gfx/lgr/lgrfile.h"
@@ -162,6 +163,17 @@ void nav_markers(ecset& e, const lgrfile& l, const topol& t) {
   }
 }
 
+// Threads for building the lower brush's rows: one for a brush of ordinary size, where
+// starting them costs more than they save.
+int rowthreads(const rowfeed& f) {
+  if (Brushthreads > 0)
+    return Brushthreads;
+  if (f.additions() < 200000)
+    return 1;
+  const unsigned h = std::thread::hardware_concurrency();
+  return h == 0 ? 1 : h < 4 ? (int)h : 4;
+}
+
 } // namespace
 
 void ecset::mergeruns() { packrows(*this, *Plgr); }
@@ -216,9 +228,16 @@ void betoltecseteket(double zoom, bool reszletes) {
     built += lo.rows[r].size();
   if (!lo.startcompaction(built + feed.runbound(false)) || !u.startcompaction(u.sorszam + feed.runbound(true)))
     return;
+  // With more threads, workers add the pictures and grass to rows ahead of this one,
+  // which keeps every other step, in the same order.
+  rowahead ahead;
+  const bool workers = reszletes && rowthreads(feed) > 1 && ahead.start(feed, lo, rowthreads(feed) - 1);
   int depth = 223;
   for (int r = 0; r < lo.sorszam; ++r) {
-    if (reszletes) {
+    if (workers) {
+      if ((r == 0 && !ahead.ready(r)) || (r + 1 < lo.sorszam && !ahead.ready(r + 1)))
+        return;
+    } else if (reszletes) {
       if (r == 0)
         feed.addrow(lo, r);
       if (!hibavolt && r + 1 < lo.sorszam)
@@ -228,7 +247,10 @@ void betoltecseteket(double zoom, bool reszletes) {
       grass_edge_row(lo, l, r, depth);
     if (hibavolt || !finishrows(lo, u, l, r))
       return;
+    if (workers)
+      ahead.finished(r);
   }
+  ahead.stop();
   lo.endcompaction();
   lo.deletemdarabok();
   u.endcompaction();
