@@ -6,6 +6,7 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "level/topol.h"
 #include "play/load/loadlevel.h"
 #include "render/terrain/ecset.h"
+#include "render/terrain/rowfeed.h"
 #include "support/limitslevel.h"
 #include "support/testsupport.h"
 
@@ -125,6 +127,45 @@ TEST(LimitsLevelBrushes, SameWithAndWithoutRowHints) {
   betoltecseteket(48.0, true);
   ASSERT_FALSE(hibavolt);
   EXPECT_TRUE(hinted == all_three());
+  releaselevel();
+}
+
+// A stop met while adding to a row comes back at that row, with its text, whether the
+// row was built by this thread or by a worker ahead of it; nothing is made meanwhile.
+TEST(LimitsLevelBrushes, StopAtItsRowFromAnyThread) {
+  ASSERT_EQ(load_limits(), 1);
+  for (int workers : {0, 1, 3}) {
+    ecset* lo = new ecset(false, 48.0);
+    rowfeed feed;
+    ASSERT_TRUE(feed.prepare(*lo, *Plgr, *Ptop));
+    const int q = lo->sorszam / 2 + 7;
+    lo->cursorA[q].x = 50; // refused by every addition to the row
+    rowstop kept;
+    int at = -1;
+    {
+      rowahead ahead;
+      ASSERT_TRUE(workers == 0 || ahead.start(feed, *lo, workers));
+      for (int r = 0; r < lo->sorszam && at < 0; ++r) {
+        if (workers) {
+          if (!ahead.ready(r, kept))
+            at = r;
+          ahead.finished(r);
+          continue;
+        }
+        Workerstop = &kept;
+        feed.addrow(*lo, r);
+        Workerstop = nullptr;
+        if (kept.set)
+          at = r;
+      }
+    }
+    EXPECT_FALSE(hibavolt);
+    EXPECT_EQ(at, q) << workers << " workers";
+    EXPECT_STREQ(kept.text, "addbytesor: row start") << workers << " workers";
+    lo->deletemdarabok();
+    lo->nagydarabtomb = static_cast<nagydarab*>(std::malloc(sizeof(nagydarab)));
+    delete lo;
+  }
   releaselevel();
 }
 

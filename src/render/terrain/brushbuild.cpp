@@ -123,7 +123,7 @@ void grass_edge_row(ecset& e, const lgrfile& l, int r, int& depth) {
   }
   for (int i = 0; i < nf; ++i) {
     e.addbytesor(found[i].src, depth, found[i].x1, found[i].x2, r, FAZIS_MINDENRE);
-    if (hibavolt)
+    if (rowstopped())
       return;
     depth = depth == 223 ? 224 : 223;
   }
@@ -229,28 +229,38 @@ void betoltecseteket(double zoom, bool reszletes) {
   if (!lo.startcompaction(built + feed.runbound(false)) || !u.startcompaction(u.sorszam + feed.runbound(true)))
     return;
   // With more threads, workers add the pictures and grass to rows ahead of this one,
-  // which keeps every other step, in the same order.
+  // which keeps every other step, in the same order. While they run, an error stop met
+  // here or by a worker is kept, and made once they have stopped.
   rowahead ahead;
-  const bool workers = reszletes && rowthreads(feed) > 1 && ahead.start(feed, lo, rowthreads(feed) - 1);
+  const int threads = reszletes ? rowthreads(feed) : 1;
+  const bool workers = threads > 1 && ahead.start(feed, lo, threads - 1);
+  rowstop kept;
+  if (workers)
+    Workerstop = &kept;
   int depth = 223;
   for (int r = 0; r < lo.sorszam; ++r) {
     if (workers) {
-      if ((r == 0 && !ahead.ready(r)) || (r + 1 < lo.sorszam && !ahead.ready(r + 1)))
-        return;
+      if ((r == 0 && !ahead.ready(r, kept)) || (r + 1 < lo.sorszam && !ahead.ready(r + 1, kept)))
+        break;
     } else if (reszletes) {
       if (r == 0)
         feed.addrow(lo, r);
       if (!hibavolt && r + 1 < lo.sorszam)
         feed.addrow(lo, r + 1);
     }
-    if (!hibavolt && r >= 10 && r <= lo.sorszam - 11)
+    if (!rowstopped() && r >= 10 && r <= lo.sorszam - 11)
       grass_edge_row(lo, l, r, depth);
-    if (hibavolt || !finishrows(lo, u, l, r))
-      return;
+    if (rowstopped() || !finishrows(lo, u, l, r))
+      break;
     if (workers)
       ahead.finished(r);
   }
   ahead.stop();
+  Workerstop = nullptr;
+  if (kept.set)
+    kept.make();
+  if (hibavolt)
+    return;
   lo.endcompaction();
   lo.deletemdarabok();
   u.endcompaction();

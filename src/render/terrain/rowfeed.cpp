@@ -428,7 +428,7 @@ void rowahead::run(int j) {
   Workerarena = nullptr;
 }
 
-bool rowahead::ready(int r) {
+bool rowahead::ready(int r, rowstop& stop) {
   const int b = r / BAND;
   std::atomic<int>& s = state[b];
   int v;
@@ -436,8 +436,7 @@ bool rowahead::ready(int r) {
     s.wait(0, std::memory_order_acquire);
   const worker& w = ws[b % n];
   if (v == 2 && r >= w.errorrow) {
-    stop();
-    w.error.make();
+    stop = w.error;
     return false;
   }
   return true;

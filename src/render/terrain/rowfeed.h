@@ -101,9 +101,9 @@ public:
   // Starts workers threads; false (none left running) when the system gives no threads.
   bool start(const rowfeed& f, ecset& e, int workers);
   ~rowahead() { stop(); }
-  // Waits until row r has its additions; false after the error stop a worker met
-  // there, made now.
-  bool ready(int r);
+  // Waits until row r has its additions; false when a worker met an error stop there,
+  // which goes to stop, to be made once no worker runs.
+  bool ready(int r, rowstop& stop);
   void finished(int r); // row r finished: the workers may go further
   void stop();
 
