@@ -98,7 +98,7 @@ private:
 // in order; each takes every n-th band of rows and stays a few bands ahead.
 class rowahead {
 public:
-  // Starts workers threads; false (none left running) when the system gives no threads.
+  // Starts that many worker threads; false (none left running) when the system gives none.
   bool start(const rowfeed& f, ecset& e, int workers);
   ~rowahead() { stop(); }
   // Waits until row r has its additions; false when a worker met an error stop there,
