@@ -379,10 +379,10 @@ bool rowahead::start(const rowfeed& f, ecset& e_, int workers) {
   e = &e_;
   n = workers;
   bands = (e_.sorszam + BAND - 1) / BAND;
-  ws.reset(new worker[n]);
+  pool.reset(new worker[n]);
   state.reset(new std::atomic<int>[bands]());
   for (int j = 0; j < n; ++j)
-    f.reserve(ws[j].at);
+    f.reserve(pool[j].at);
   // All started before any works: a worker missing would leave its bands unbuilt.
   try {
     for (int j = 0; j < n; ++j)
@@ -397,7 +397,7 @@ bool rowahead::start(const rowfeed& f, ecset& e_, int workers) {
 }
 
 void rowahead::run(int j) {
-  worker& w = ws[j];
+  worker& w = pool[j];
   Workerstop = &w.error;
   Workerarena = &w.arena;
   go.wait(false, std::memory_order_acquire);
@@ -434,7 +434,7 @@ bool rowahead::ready(int r, rowstop& stop) {
   int v;
   while ((v = s.load(std::memory_order_acquire)) == 0)
     s.wait(0, std::memory_order_acquire);
-  const worker& w = ws[b % n];
+  const worker& w = pool[b % n];
   if (v == 2 && r >= w.errorrow) {
     stop = w.error;
     return false;

@@ -119,7 +119,7 @@ private:
   const rowfeed* feed = nullptr;
   ecset* e = nullptr;
   int n = 0, bands = 0;
-  std::unique_ptr<worker[]> ws;
+  std::unique_ptr<worker[]> pool;
   std::unique_ptr<std::atomic<int>[]> state; // each band's: 0 to come, 1 built, 2 stopped
   std::atomic<int> progress{0};              // rows finished, or past the end to stop
   std::atomic<bool> go{false}, cancel{false};
