@@ -204,7 +204,8 @@ void BM_startup_to_intro(benchmark::State& st) {
 
 } // namespace
 
-BENCHMARK(BM_brushes)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond);
+// Wall time: a large brush's rows are built by more than one thread.
+BENCHMARK(BM_brushes)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_lgr_default)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_rec_write)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_rec_read)->Unit(benchmark::kMicrosecond);

@@ -260,7 +260,7 @@ void BM_brushes(benchmark::State& st) {
   st.counters["runs"] = Pecsetalso ? Pecsetalso->nagydarabszam : 0;
   Loadedlevel = 0; // its brushes may be Low detail now: a frame loads its level again
 }
-BENCHMARK(BM_brushes)->ArgsProduct({{50, 54}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_brushes)->ArgsProduct({{50, 54}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef MOFL_BENCH_LIMITS
 // The same for the level at every limit of the format (its set is default.lgr's content
@@ -286,7 +286,8 @@ void BM_brushes_limits(benchmark::State& st) {
   st.counters["runs"] = Pecsetalso ? Pecsetalso->nagydarabszam : 0;
   releaselevel();
 }
-BENCHMARK(BM_brushes_limits)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+// Wall time: a large brush's rows are built by more than one thread.
+BENCHMARK(BM_brushes_limits)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 void BM_memcpy_kepernyo(benchmark::State& st) {

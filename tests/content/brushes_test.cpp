@@ -6,6 +6,7 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "level/topol.h"
 #include "play/load/loadlevel.h"
 #include "render/terrain/ecset.h"
+#include "render/terrain/rowfeed.h"
 #include "support/limitslevel.h"
 #include "support/testsupport.h"
 
@@ -26,6 +28,7 @@ namespace {
 
 const bool Registered = (on_test_reset([] {
                            Brushhints = true;
+                           Brushthreads = 0;
                            qopen_reset();
                            loadlevel_reset();
                            desclist_reset();
@@ -127,6 +130,45 @@ TEST(LimitsLevelBrushes, SameWithAndWithoutRowHints) {
   releaselevel();
 }
 
+// A stop met while adding to a row comes back at that row, with its text, whether the
+// row was built by this thread or by a worker ahead of it; nothing is made meanwhile.
+TEST(LimitsLevelBrushes, StopAtItsRowFromAnyThread) {
+  ASSERT_EQ(load_limits(), 1);
+  for (int workers : {0, 1, 3}) {
+    ecset* lo = new ecset(false, 48.0);
+    rowfeed feed;
+    ASSERT_TRUE(feed.prepare(*lo, *Plgr, *Ptop));
+    const int q = lo->sorszam / 2 + 7;
+    lo->cursorA[q].x = 50; // refused by every addition to the row
+    rowstop kept;
+    int at = -1;
+    {
+      rowahead ahead;
+      ASSERT_TRUE(workers == 0 || ahead.start(feed, *lo, workers));
+      for (int r = 0; r < lo->sorszam && at < 0; ++r) {
+        if (workers) {
+          if (!ahead.ready(r, kept))
+            at = r;
+          ahead.finished(r);
+          continue;
+        }
+        Workerstop = &kept;
+        feed.addrow(*lo, r);
+        Workerstop = nullptr;
+        if (kept.set)
+          at = r;
+      }
+    }
+    EXPECT_FALSE(hibavolt);
+    EXPECT_EQ(at, q) << workers << " workers";
+    EXPECT_STREQ(kept.text, "addbytesor: row start") << workers << " workers";
+    lo->deletemdarabok();
+    lo->nagydarabtomb = static_cast<nagydarab*>(std::malloc(sizeof(nagydarab)));
+    delete lo;
+  }
+  releaselevel();
+}
+
 // The digests: every brush's rows, runs and cursors, with pixel addresses made places in
 // the graphics set so that they are the same from run to run.
 // The stretches of the graphics set a run may point into, in address order.
@@ -224,14 +266,20 @@ const recorded Limits = {
 
 class BrushDigests : public testing::TestWithParam<int> {};
 
+// High detail with 1, 2 and 4 threads (the pictures added by workers ahead of the
+// finishing), then the automatic count; Low has no pictures to add.
 TEST_P(BrushDigests, AsRecorded) {
   ASSERT_EQ(load_internal(GetParam()), 1);
-  for (bool high : {true, false}) {
-    betoltecseteket(48.0, high);
+  const recorded& r = Internal[GetParam() - 1];
+  for (int threads : {1, 2, 4, 0}) {
+    Brushthreads = threads;
+    betoltecseteket(48.0, true);
     ASSERT_FALSE(hibavolt);
-    const recorded& r = Internal[GetParam() - 1];
-    EXPECT_EQ(digests(), high ? r.high : r.low) << (high ? "High" : "Low") << " detail";
+    EXPECT_EQ(digests(), r.high) << "High detail, threads " << threads;
   }
+  betoltecseteket(48.0, false);
+  ASSERT_FALSE(hibavolt);
+  EXPECT_EQ(digests(), r.low) << "Low detail";
   releaselevel();
 }
 
@@ -239,11 +287,15 @@ INSTANTIATE_TEST_SUITE_P(Archive, BrushDigests, testing::Range(1, INTERNALLEVELS
 
 TEST(LimitsLevelBrushDigests, AsRecorded) {
   ASSERT_EQ(load_limits(), 1);
-  for (bool high : {true, false}) {
-    betoltecseteket(48.0, high);
+  for (int threads : {1, 2, 4, 0}) {
+    Brushthreads = threads;
+    betoltecseteket(48.0, true);
     ASSERT_FALSE(hibavolt);
-    EXPECT_EQ(digests(), high ? Limits.high : Limits.low) << (high ? "High" : "Low") << " detail";
+    EXPECT_EQ(digests(), Limits.high) << "High detail, threads " << threads;
   }
+  betoltecseteket(48.0, false);
+  ASSERT_FALSE(hibavolt);
+  EXPECT_EQ(digests(), Limits.low) << "Low detail";
   releaselevel();
 }
 

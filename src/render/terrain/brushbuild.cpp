@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 #include "base/error.h"
 #include "gfx/lgr/lgrfile.h"
@@ -122,7 +123,7 @@ void grass_edge_row(ecset& e, const lgrfile& l, int r, int& depth) {
   }
   for (int i = 0; i < nf; ++i) {
     e.addbytesor(found[i].src, depth, found[i].x1, found[i].x2, r, FAZIS_MINDENRE);
-    if (hibavolt)
+    if (rowstopped())
       return;
     depth = depth == 223 ? 224 : 223;
   }
@@ -160,6 +161,20 @@ void nav_markers(ecset& e, const lgrfile& l, const topol& t) {
     if (hibavolt)
       return;
   }
+}
+
+// Threads for building the lower brush's rows: one for a brush of ordinary size, where
+// starting them costs more than they save.
+int rowthreads(const rowfeed& f) {
+  if (Brushthreads > 0)
+    return Brushthreads;
+  if (f.additions() < 200000)
+    return 1;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return 1; // a page built without shared memory cannot start a thread
+#endif
+  const unsigned h = std::thread::hardware_concurrency();
+  return h == 0 ? 1 : h < 4 ? (int)h : 4;
 }
 
 } // namespace
@@ -216,19 +231,39 @@ void betoltecseteket(double zoom, bool reszletes) {
     built += lo.rows[r].size();
   if (!lo.startcompaction(built + feed.runbound(false)) || !u.startcompaction(u.sorszam + feed.runbound(true)))
     return;
+  // With more threads, workers add the pictures and grass to rows ahead of this one,
+  // which keeps every other step, in the same order. While they run, an error stop met
+  // here or by a worker is kept, and made once they have stopped.
+  rowahead ahead;
+  const int threads = reszletes ? rowthreads(feed) : 1;
+  const bool workers = threads > 1 && ahead.start(feed, lo, threads - 1);
+  rowstop kept;
+  if (workers)
+    Workerstop = &kept;
   int depth = 223;
   for (int r = 0; r < lo.sorszam; ++r) {
-    if (reszletes) {
+    if (workers) {
+      if ((r == 0 && !ahead.ready(r, kept)) || (r + 1 < lo.sorszam && !ahead.ready(r + 1, kept)))
+        break;
+    } else if (reszletes) {
       if (r == 0)
         feed.addrow(lo, r);
       if (!hibavolt && r + 1 < lo.sorszam)
         feed.addrow(lo, r + 1);
     }
-    if (!hibavolt && r >= 10 && r <= lo.sorszam - 11)
+    if (!rowstopped() && r >= 10 && r <= lo.sorszam - 11)
       grass_edge_row(lo, l, r, depth);
-    if (hibavolt || !finishrows(lo, u, l, r))
-      return;
+    if (rowstopped() || !finishrows(lo, u, l, r))
+      break;
+    if (workers)
+      ahead.finished(r);
   }
+  ahead.stop();
+  Workerstop = nullptr;
+  if (kept.set)
+    kept.make();
+  if (hibavolt)
+    return;
   lo.endcompaction();
   lo.deletemdarabok();
   u.endcompaction();

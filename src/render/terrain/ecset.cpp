@@ -19,6 +19,7 @@ ecset* Pecsetalso = nullptr;
 ecset* Pecsetfelso = nullptr;
 ecset* Pecsetview = nullptr;
 bool Brushhints = true;
+int Brushthreads = 0;
 
 ecset::ecset(vekt2 o, double w, double h, double scale, bool nav, bool upper) : navigator(nav) {
   init(o, w, h, scale, upper);
@@ -207,13 +208,13 @@ bool ecset::seek(buildrow& w, int x) {
 
 [[gnu::always_inline]] inline bool ecset::addinto(buildrow& w, pxsource forras, int depth, int x1, int x2, int fazis) {
   // An addition makes at most two runs more.
-  if (w.rest - w.gap < 2 && !grow(w, w.size() + 2))
+  if (w.rest - w.gap < 2 && !(Workerarena ? *Workerarena : *this).grow(w, w.size() + 2))
     return false;
   // As a rule the addition starts in the run just after the gap.
   const bool there = Brushhints && w.rest < w.cap && w.at[w.rest].x <= x1 &&
                      (w.rest + 1 < w.cap ? w.at[w.rest + 1].x > x1 : x1 < w.end);
   if (!(there || seek(w, x1)) || w.at[w.rest].x > x2) {
-    belsohiba("addbytesor: no run");
+    rowerror(stopkind::internal, "addbytesor: no run");
     return false;
   }
   // Runs are taken from after the gap and written before it. The run before the first
@@ -233,19 +234,19 @@ bool ecset::seek(buildrow& w, int x) {
   int c = x1 < a[w.rest].x ? a[w.rest].x : x1;
   while (c <= x2) {
     if (w.rest == w.cap) {
-      belsohiba("addbytesor: past row end");
+      rowerror(stopkind::internal, "addbytesor: past row end");
       return false;
     }
     const rowrun p = a[w.rest++];
     const int b = p.x, g = (w.rest < w.cap ? a[w.rest].x : w.end) - 1;
     const int d = x2 < g ? x2 : g;
     if (src == PX_URES) {
-      belsohiba("beepit: PX_URES source");
+      rowerror(stopkind::internal, "beepit: PX_URES source");
       return false;
     }
     const pxsource ex = p.forras;
     if (ex == PX_URES && fazis != FAZIS_LYUKRA) {
-      belsohiba("beepit: PX_URES outside phase 3");
+      rowerror(stopkind::internal, "beepit: PX_URES outside phase 3");
       return false;
     }
     const int NEVER = -1;
@@ -264,13 +265,13 @@ bool ecset::seek(buildrow& w, int x) {
       break;
     case FAZIS_LYUKRA:
       if (sky || ground) {
-        belsohiba("beepit: phase 3 over sky or ground");
+        rowerror(stopkind::internal, "beepit: phase 3 over sky or ground");
         return false;
       }
       f = ex == PX_URES ? 1000000 : p.depth;
       break;
     default:
-      belsohiba("beepit: phase");
+      rowerror(stopkind::internal, "beepit: phase");
       return false;
     }
     if (f == NEVER || e >= f) {
@@ -278,7 +279,7 @@ bool ecset::seek(buildrow& w, int x) {
       joined = false;
     } else {
       if (c > d) {
-        belsohiba("beepit: range");
+        rowerror(stopkind::internal, "beepit: range");
         return false;
       }
       const int h = d - c + 1;
@@ -314,7 +315,7 @@ buildrow* ecset::rowtoadd(int row) {
   if (row < 0 || row >= sorszam)
     return nullptr;
   if (cursorA[row].x > 10) {
-    belsohiba("addbytesor: row start");
+    rowerror(stopkind::internal, "addbytesor: row start");
     return nullptr;
   }
   return &rows[row];
@@ -333,7 +334,7 @@ void ecset::addpieces(const rowpiece* p, int n, pxsource texture, int x, int dep
     return;
   for (const rowpiece* end = p + n; p < end; ++p) {
     const pxsource src = p->at ? pixeladdress(p->at, "Memory address is less than 2048 (987)!") : texture;
-    if (hibavolt || !addinto(*wp, src, depth, x + p->cx, x + p->cx + p->len - 1, fazis))
+    if (rowstopped() || !addinto(*wp, src, depth, x + p->cx, x + p->cx + p->len - 1, fazis))
       return;
   }
 }

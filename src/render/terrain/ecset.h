@@ -122,6 +122,9 @@ private:
 // Off: every addition to a row looks for its place from the row's first run instead of
 // from the last addition (the tests build both ways).
 extern bool Brushhints;
+// Threads for a brush's rows: 0 as the machine offers (at most 4) and only for a large
+// brush; otherwise that many for every brush with pictures (the tests build with 1, 2, 4).
+extern int Brushthreads;
 
 // The brushes of the current level.
 extern ecset* Pecsetalso;  // the lower brush

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <system_error>
 
 #include "base/error.h"
 #include "gfx/lgr/lgrfile.h"
@@ -117,7 +118,7 @@ int grass_profile(const ecset& e, const gyuru& g, int& start) {
 
 } // namespace
 
-void lowaddress(const char* tag) { hiba(tag); }
+void lowaddress(const char* tag) { rowerror(stopkind::user, tag); }
 
 void rowfeed::phase::sort() {
   topfirst.resize(items.size());
@@ -287,7 +288,7 @@ bool rowfeed::prepare(const ecset& e, const lgrfile& l, const topol& t) {
   return pictures(sky, CLIP_SKY) && pictures(none, CLIP_NONE);
 }
 
-void rowfeed::emit(ecset& e, const item& it, int r, int fazis) {
+void rowfeed::emit(ecset& e, const item& it, int r, int fazis) const {
   const int j = it.base - r;
   if (it.pieces) {
     if (j >= 0 && j < it.rows)
@@ -333,36 +334,130 @@ void rowfeed::emit(ecset& e, const item& it, int r, int fazis) {
   }
 }
 
-void rowfeed::feed(ecset& e, phase& ph, int r, int fazis) {
-  while (ph.next < ph.topfirst.size() && ph.items[ph.topfirst[ph.next]].top <= r) {
-    int k = ph.topfirst[ph.next++];
-    ph.active.insert(std::lower_bound(ph.active.begin(), ph.active.end(), k), k);
+void rowfeed::feed(ecset& e, const phase& ph, cursors::at& c, int r, int fazis) const {
+  while (c.next < ph.topfirst.size() && ph.items[ph.topfirst[c.next]].top <= r) {
+    int k = ph.topfirst[c.next++];
+    c.active.insert(std::lower_bound(c.active.begin(), c.active.end(), k), k);
   }
   std::size_t n = 0;
-  for (std::size_t i = 0; i < ph.active.size(); ++i) {
-    const item& it = ph.items[ph.active[i]];
+  for (std::size_t i = 0; i < c.active.size(); ++i) {
+    const item& it = ph.items[c.active[i]];
     if (it.bottom < r)
       continue;
-    ph.active[n++] = ph.active[i];
+    c.active[n++] = c.active[i];
     emit(e, it, r, fazis);
-    if (hibavolt)
+    if (rowstopped())
       return;
   }
-  ph.active.resize(n);
+  c.active.resize(n);
 }
 
-void rowfeed::addrow(ecset& e, int r) {
-  feed(e, ground, r, FAZIS_FOLDRE);
-  if (!hibavolt)
-    feed(e, grass, r, FAZIS_FOLDRE);
-  if (!hibavolt)
-    feed(e, sky, r, FAZIS_EGRE);
-  if (hibavolt)
+void rowfeed::reserve(cursors& c) const {
+  int i = 0;
+  for (const phase* ph : {&ground, &grass, &sky, &none})
+    c.p[i++].active.reserve(ph->items.size());
+}
+
+void rowfeed::addrow(ecset& e, int r, cursors& c) const {
+  feed(e, ground, c.p[0], r, FAZIS_FOLDRE);
+  if (!rowstopped())
+    feed(e, grass, c.p[1], r, FAZIS_FOLDRE);
+  if (!rowstopped())
+    feed(e, sky, c.p[2], r, FAZIS_EGRE);
+  if (rowstopped())
     return;
   buildrow& w = e.rows[r];
   w.close();
   for (int i = 0; i < w.gap; ++i)
     if (w.at[i].depth >= 10000)
       w.at[i].depth -= 10000;
-  feed(e, none, r, FAZIS_MINDENRE);
+  feed(e, none, c.p[3], r, FAZIS_MINDENRE);
+}
+
+bool rowahead::start(const rowfeed& f, ecset& e_, int workers) {
+  feed = &f;
+  e = &e_;
+  n = workers;
+  bands = (e_.sorszam + BAND - 1) / BAND;
+  pool.reset(new worker[n]);
+  state.reset(new std::atomic<int>[bands]());
+  for (int j = 0; j < n; ++j)
+    f.reserve(pool[j].at);
+  // All started before any works: a worker missing would leave its bands unbuilt.
+  try {
+    for (int j = 0; j < n; ++j)
+      threads.emplace_back(&rowahead::run, this, j);
+  } catch (const std::system_error&) {
+    stop();
+    return false;
+  }
+  go.store(true, std::memory_order_release);
+  go.notify_all();
+  return true;
+}
+
+void rowahead::run(int j) {
+  worker& w = pool[j];
+  Workerstop = &w.error;
+  Workerarena = &w.arena;
+  go.wait(false, std::memory_order_acquire);
+  for (int b = j; b < bands && !cancel.load(std::memory_order_relaxed); b += n) {
+    // A few bands ahead of the finishing at most, so that rows are finished while still
+    // in the caches.
+    const int from = (b - LEAD * n) * BAND;
+    for (int p = progress.load(std::memory_order_acquire); p < from; p = progress.load(std::memory_order_acquire))
+      progress.wait(p, std::memory_order_acquire);
+    if (cancel.load(std::memory_order_relaxed))
+      break;
+    const int end = (b + 1) * BAND < e->sorszam ? (b + 1) * BAND : e->sorszam;
+    int s = 1;
+    for (int r = b * BAND; r < end; ++r) {
+      feed->addrow(*e, r, w.at);
+      if (w.error.set) {
+        w.errorrow = r;
+        s = 2;
+        break;
+      }
+    }
+    state[b].store(s, std::memory_order_release);
+    state[b].notify_all();
+    if (s == 2)
+      break;
+  }
+  Workerstop = nullptr;
+  Workerarena = nullptr;
+}
+
+bool rowahead::ready(int r, rowstop& stop) {
+  const int b = r / BAND;
+  std::atomic<int>& s = state[b];
+  int v;
+  while ((v = s.load(std::memory_order_acquire)) == 0)
+    s.wait(0, std::memory_order_acquire);
+  const worker& w = pool[b % n];
+  if (v == 2 && r >= w.errorrow) {
+    stop = w.error;
+    return false;
+  }
+  return true;
+}
+
+void rowahead::finished(int r) {
+  if ((r + 1) % BAND == 0) {
+    progress.store(r + 1, std::memory_order_release);
+    progress.notify_all();
+  }
+}
+
+void rowahead::stop() {
+  if (threads.empty())
+    return;
+  cancel.store(true, std::memory_order_relaxed);
+  go.store(true, std::memory_order_release);
+  go.notify_all();
+  progress.store(1 << 30, std::memory_order_release);
+  progress.notify_all();
+  for (std::thread& t : threads)
+    t.join();
+  threads.clear();
 }

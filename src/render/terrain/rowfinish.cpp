@@ -15,7 +15,7 @@ bool rowpacker::emit() {
   if (src >= PX_TEXTURE && src < PX_ADDRESS) {
     int ti = (int)(src - PX_TEXTURE);
     if (ti >= l.texturecount) {
-      belsohiba("ecset: texture number");
+      rowerror(stopkind::internal, "ecset: texture number");
       return false;
     }
     const lgrtexture& t = l.textures[ti];
@@ -28,7 +28,7 @@ bool rowpacker::emit() {
       if (!e.roomfor(e.nagydarabszam + 1))
         return false;
       e.nagydarabtomb[e.nagydarabszam++] = {n, pixeladdress(rowp + col, "Memory address is less than 2048 (723)!")};
-      if (hibavolt)
+      if (rowstopped())
         return false;
       b += n;
       if (n == len)
@@ -45,7 +45,7 @@ bool rowpacker::emit() {
 
 bool rowpacker::done() {
   if (!has) {
-    belsohiba("megszamol: empty row");
+    rowerror(stopkind::internal, "megszamol: empty row");
     return false;
   }
   if (!emit())
@@ -112,7 +112,7 @@ bool packrow(ecset& e, const lgrfile& l, int r) {
 
 bool finishrows(ecset& lo, ecset& u, const lgrfile& l, int r) {
   if (lo.cursorA[r].x > 100) {
-    belsohiba("felso: row start");
+    rowerror(stopkind::internal, "felso: row start");
     return false;
   }
   buildrow& w = lo.rows[r];
@@ -136,7 +136,7 @@ bool finishrows(ecset& lo, ecset& u, const lgrfile& l, int r) {
     } else if (src == PX_GROUND && len < 640) {
       // Ground where polygons nest: the ground picture itself.
       src = pixeladdress(groundrow + p.x % l.groundperiod, "Memory address is less than 2048 (723)!");
-      if (hibavolt)
+      if (rowstopped())
         return false;
     }
     if (!pk.push(len, src))

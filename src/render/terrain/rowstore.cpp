@@ -46,7 +46,29 @@ void askhugepages(void* m, std::size_t bytes) {
     hugepages(reinterpret_cast<void*>(a), b - a);
 }
 
-void lowmemory() { hiba("You do not have enough memory to load this level!", "Try to set the graphich detail to low at the options."); }
+thread_local rowstop* Workerstop = nullptr;
+thread_local rowarena* Workerarena = nullptr;
+
+void rowstop::make() const {
+  if (kind == stopkind::memory)
+    hiba("You do not have enough memory to load this level!", "Try to set the graphich detail to low at the options.");
+  else if (kind == stopkind::user)
+    hiba(text);
+  else
+    belsohiba(text);
+}
+
+void rowerror(stopkind kind, const char* text) {
+  rowstop s{true, kind, text};
+  if (!Workerstop)
+    s.make();
+  else if (!Workerstop->set)
+    *Workerstop = s;
+}
+
+bool rowstopped() { return Workerstop ? Workerstop->set : hibavolt; }
+
+void lowmemory() { rowerror(stopkind::memory, nullptr); }
 
 void buildrow::close() {
   if (rest == cap)

@@ -11,6 +11,21 @@ using pxsource = std::uintptr_t;
 // The error stop for a brush that does not fit in memory.
 void lowmemory();
 
+// The error stops met while adding to rows. In the building thread they are made at
+// once; a worker keeps the first and stops, and the building thread makes it where it
+// would have met it itself (the error functions are not for other threads).
+enum class stopkind { internal, user, memory };
+struct rowstop {
+  bool set = false;
+  stopkind kind = stopkind::internal;
+  const char* text = nullptr;
+  void make() const; // in the building thread
+};
+extern thread_local rowstop* Workerstop; // a worker's own, null in the building thread
+void rowerror(stopkind kind, const char* text);
+// After an error stop: hibavolt, or in a worker its own stop.
+bool rowstopped();
+
 // Asks for the pages of a large block as huge pages where there are any, so that
 // filling it does not fault on every 4 KB page. Worth it from a few huge pages on.
 constexpr std::size_t HUGEPAGEBYTES = std::size_t(2) << 20;
@@ -66,3 +81,6 @@ private:
   int slabcount = 0;
   rowrun* freeblocks[CLASSES] = {};
 };
+
+// A worker's own blocks for the rows it adds to, null in the building thread.
+extern thread_local rowarena* Workerarena;
