@@ -57,9 +57,8 @@ bool ready() {
   limits_level()->save("limits.lev");
   int most = -1, pictures = -1;
   for (int n = 1; n <= INTERNALLEVELS; ++n) {
-    char name[16];
-    std::snprintf(name, sizeof name, "QWQUU%03d.LEV", n);
-    topol* t = readlevel(name);
+    const std::string name = level_internal_name(n);
+    topol* t = readlevel(name.c_str());
     int p = 0;
     for (const sp* s : t->pictures)
       p += s != nullptr;

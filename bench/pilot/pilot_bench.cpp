@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/qopen.h"
+#include "level/topol.h"
 #include "pilot/pilotride.h"
 #include "pilot/planner.h"
 #include "platform/headless/headless.h"
@@ -26,10 +27,8 @@ std::vector<std::uint8_t> internal_level(int n) {
     initqopen();
     opened = true;
   }
-  char entry[16];
-  std::snprintf(entry, sizeof entry, "QWQUU%03d.LEB", n);
   std::vector<std::uint8_t> img;
-  std::FILE* f = qopen(entry, "rb");
+  std::FILE* f = qopen(level_internal_entry(n).c_str(), "rb");
   std::uint8_t buf[65536];
   std::size_t k;
   while ((k = std::fread(buf, 1, sizeof buf, f)) > 0)

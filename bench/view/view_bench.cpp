@@ -72,8 +72,8 @@ void gamedata_setup() {
 }
 
 bool loadinternal(int n) {
-  char name[16];
-  std::snprintf(name, sizeof name, "QWQUU%03d.LEV", n);
+  const std::string file = level_internal_name(n);
+  const char* name = file.c_str();
   if (Ptop)
     releaselevel();
   Loadedlevel = 0;

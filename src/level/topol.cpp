@@ -315,6 +315,14 @@ int level_internal_number(const char* name) {
   return n >= 1 && n <= INTERNALLEVELS ? n : 0;
 }
 
+static std::string internal_file(int n, const char* ext) {
+  char b[16];
+  std::snprintf(b, sizeof b, "QWQUU%03d.%s", n, ext);
+  return b;
+}
+std::string level_internal_name(int n) { return internal_file(n, "LEV"); }
+std::string level_internal_entry(int n) { return internal_file(n, "LEB"); }
+
 int level_access(const char* name) {
   if (level_internal_number(name))
     return 0;

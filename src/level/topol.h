@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "geom/vekt2.h"
@@ -220,6 +221,10 @@ const char* topten_first_time_text(const char* name, int single);
 // Internal level number of a name ("QWQUU" nnn ".lev", 1..55, any case), else 0.
 constexpr int INTERNALLEVELS = 55;
 int level_internal_number(const char* name);
+// Internal level n's file name ("QWQUU" nnn ".LEV") and its file image's name in the
+// archive (".LEB").
+std::string level_internal_name(int n);
+std::string level_internal_entry(int n);
 // The best-times tables of internal level n (1..55), kept in the player state;
 // set by the module that owns it. Null: no table known.
 extern const toptenblokk* (*Internaltopten)(int n);

@@ -244,11 +244,7 @@ flowhooks Flowhooks;
 
 int flowchoose(valaszt2& c) { return choose(c); }
 
-std::string internalname(int n) {
-  char b[16];
-  std::snprintf(b, sizeof b, "QWQUU%03d.LEV", n);
-  return b;
-}
+std::string internalname(int n) { return level_internal_name(n); }
 
 void rideoptions_from_state() {
   playerstate& s = state();

@@ -74,9 +74,7 @@ int load_internal(int n) {
   fs::copy_file(fs::path(MOFL_GAMEDIR) / "mofl.res", "mofl.res");
   fs::copy_file(fs::path(MOFL_GAMEDIR) / "lgr/default.lgr", "lgr/default.lgr");
   initqopen();
-  char name[16];
-  std::snprintf(name, sizeof name, "QWQUU%03d.LEV", n);
-  return floadlevel_p(name);
+  return floadlevel_p(level_internal_name(n).c_str());
 }
 
 // The limits level, its set default.lgr's content under the level's own set name.

@@ -37,8 +37,8 @@ class InternalLevel : public testing::TestWithParam<int> {};
 TEST_P(InternalLevel, LoadsForPlayAndForEditing) {
   const int n = GetParam();
   shipped_game();
-  char name[16];
-  std::snprintf(name, sizeof name, "QWQUU%03d.LEV", n);
+  const std::string file = level_internal_name(n);
+  const char* name = file.c_str();
   ASSERT_EQ(internallevel(name), n);
   ASSERT_EQ(floadlevel_p(name), 1);
   ASSERT_NE(Ptop, nullptr);

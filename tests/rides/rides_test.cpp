@@ -37,9 +37,7 @@ void expect_finish(int n, const std::string& file) {
   const int want = std::atoi(text.c_str() + at + 18);
   ASSERT_GT(want, 0);
 
-  char entry[16];
-  std::snprintf(entry, sizeof entry, "QWQUU%03d.LEB", n);
-  topol level(entry, true);
+  topol level(level_internal_entry(n).c_str(), true);
   ASSERT_FALSE(level.hibas);
   world w;
   setlevel(w, &level);

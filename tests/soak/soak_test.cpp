@@ -98,10 +98,9 @@ struct ride {
 
 // One ride of a level with its recording, then the file made of it played back.
 void ride_and_replay(const ride& d) {
-  char entry[16];
-  std::snprintf(entry, sizeof entry, "QWQUU%03d.LEB", d.level);
-  SCOPED_TRACE(std::string(entry) + (d.two ? ", two players" : ", one player"));
-  topol level(entry, true);
+  const std::string entry = level_internal_entry(d.level);
+  SCOPED_TRACE(entry + (d.two ? ", two players" : ", one player"));
+  topol level(entry.c_str(), true);
   ASSERT_FALSE(level.hibas);
   world w;
   setlevel(w, &level);
@@ -110,8 +109,8 @@ void ride_and_replay(const ride& d) {
   ASSERT_TRUE(keys.parse(d.keys, fault)) << fault;
   ridesettings b = scriptsettings(keys);
   recorderobserver ra(Preca), rb(Precb);
-  Preca->setlevelname(entry);
-  Precb->setlevelname(entry);
+  Preca->setlevelname(entry.c_str());
+  Precb->setlevelname(entry.c_str());
   Preca->betoltve = Preca->hangbetoltve = 0;
   Precb->betoltve = Precb->hangbetoltve = 0;
   b.observers[0] = &ra;

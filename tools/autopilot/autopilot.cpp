@@ -108,12 +108,11 @@ int run(const args& a) {
   // Output paths are fixed before the game directory may become the working one.
   fs::path here = fs::current_path(ec);
   if (n && !fs::exists(a.level, ec)) {
-    char entry[16];
-    std::snprintf(entry, sizeof entry, "QWQUU%03d.LEB", n);
+    const std::string entry = level_internal_entry(n);
     if (!tool_enter_game_dir())
       return 1;
     initqopen();
-    std::FILE* f = qopen(entry, "rb");
+    std::FILE* f = qopen(entry.c_str(), "rb");
     if (!f)
       return tool_fault("the game's archive has no internal level %d", n);
     std::uint8_t buf[65536];
@@ -121,10 +120,8 @@ int run(const args& a) {
     while ((k = std::fread(buf, 1, sizeof buf, f)) > 0)
       image.insert(image.end(), buf, buf + k);
     qclose(f);
-    char name[16];
-    std::snprintf(name, sizeof name, "QWQUU%03d.LEV", n);
-    recname = name;
-    base = lower(std::string(name, 8));
+    recname = level_internal_name(n);
+    base = lower(recname.substr(0, 8));
   } else {
     std::string why;
     if (!tool_read(a.level, image, why, LEV_MAXSIZE))

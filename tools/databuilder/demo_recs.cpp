@@ -33,9 +33,8 @@ void build_demos(databuilder& b) {
   int n = 0;
   for (const demo& d : Demos) {
     ++n;
-    char entry[16], level[16], rec[16];
-    std::snprintf(entry, sizeof entry, "QWQUU%03d.LEB", d.level);
-    std::snprintf(level, sizeof level, "QWQUU%03d.LEV", d.level);
+    const std::string entry = level_internal_entry(d.level), level = level_internal_name(d.level);
+    char rec[16];
     std::snprintf(rec, sizeof rec, "demor%d.rec", n);
     const bytes* img = b.entry(entry);
     if (!img)
@@ -45,10 +44,10 @@ void build_demos(databuilder& b) {
     if (!keys.fromfile((dir / d.script).string().c_str(), why))
       builder_fail(std::string(rec) + ": " + d.script + ": " + why);
 
-    topol* t = new topol(img->data(), img->size(), entry, true);
+    topol* t = new topol(img->data(), img->size(), entry.c_str(), true);
     setlevel(t);
-    Preca->setlevelname(level);
-    Precb->setlevelname(level);
+    Preca->setlevelname(level.c_str());
+    Precb->setlevelname(level.c_str());
     ridesettings s = scriptsettings(keys);
     Preca->setflagtag(s.zaszlos);
     Precb->setflagtag(s.zaszlos);

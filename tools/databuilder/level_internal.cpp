@@ -37,9 +37,8 @@ void build_internal_levels(databuilder& b) {
       builder_fail(where + ": " + msg);
     if (!belso)
       builder_fail(where + ": the source is not an internal level");
-    char entry[16];
-    std::snprintf(entry, sizeof entry, "QWQUU%03d.LEB", n);
-    topol t(img.data(), img.size(), entry, true);
+    const std::string entry = level_internal_entry(n);
+    topol t(img.data(), img.size(), entry.c_str(), true);
     topolfault h;
     if (!belso || t.hibas || topolcheck(t, nullptr, &h))
       builder_fail(where + ": the level does not pass the topology check");

@@ -286,8 +286,8 @@ int sheet(const std::string& out_path, int W) {
   for (std::uint8_t& b : s.px)
     b = 24;
   for (int n = 1; n <= INTERNALLEVELS; ++n) {
-    char name[20];
-    std::snprintf(name, sizeof name, "QWQUU%03d.LEV", n);
+    const std::string file = level_internal_name(n);
+    const char* name = file.c_str();
     delete Ptop;
     Ptop = readlevel(name);
     int cx = gap + ((n - 1) % cols) * (cellw + gap), cy = gap + ((n - 1) / cols) * (cellh + labelh + gap);

@@ -32,7 +32,7 @@ const char* internalentry(int n) {
     return "";
   }
   if (!names[n][0])
-    std::snprintf(names[n], sizeof names[n], "QWQUU%03d.LEB", n);
+    std::snprintf(names[n], sizeof names[n], "%s", level_internal_entry(n).c_str());
   return names[n];
 }
 
