@@ -258,7 +258,7 @@ bool valos(const std::string& s, double& d) {
 
 // A place in the level: the bounds of every level start at this distance, so nothing beyond
 // it can be seen, and the geometry of points so far apart would overflow.
-bool hely(const std::string& s, double& d) { return valos(s, d) && std::fabs(d) < BOUNDS_START; }
+bool hely(double x, double y) { return std::fabs(x) < BOUNDS_START && std::fabs(y) < BOUNDS_START; }
 constexpr const char* MESSZE = "a coordinate lies between -1e11 and 1e11";
 
 template <class T>
@@ -346,7 +346,7 @@ bool level_from_text(const std::string& text, topol& t, bool& belso, bool& ponto
       double x, y;
       if (n != 2 || !valos(s.tok[0], x) || !valos(s.tok[1], y))
         return rossz("expected a vertex \"x y\" or \"end\"");
-      if (!hely(s.tok[0], x) || !hely(s.tok[1], y))
+      if (!hely(x, y))
         return rossz(MESSZE);
       if (pontok.size() >= MAXPONT)
         return rossz("a polygon needs 3 to 1000 vertices");
@@ -447,7 +447,7 @@ bool level_from_text(const std::string& text, topol& t, bool& belso, bool& ponto
         return rossz("object kind is exit, food, killer or start");
       if (!valos(s.tok[2], x) || !valos(s.tok[3], y))
         return rossz("bad object position");
-      if (!hely(s.tok[2], x) || !hely(s.tok[3], y))
+      if (!hely(x, y))
         return rossz(MESSZE);
       int fajta = 0, anim = 0;
       for (std::size_t i = 4; i < n; i += 2) {
@@ -472,7 +472,7 @@ bool level_from_text(const std::string& text, topol& t, bool& belso, bool& ponto
       auto p = std::make_unique<sp>();
       if (!valos(s.tok[1], p->r.x) || !valos(s.tok[2], p->r.y))
         return rossz("bad picture position");
-      if (!hely(s.tok[1], p->r.x) || !hely(s.tok[2], p->r.y))
+      if (!hely(p->r.x, p->r.y))
         return rossz(MESSZE);
       if (!nev(s, 3, p->picturename, SPNAMESIZE) || !nev(s, 4, p->texturename, SPNAMESIZE) ||
           !nev(s, 5, p->maskname, SPNAMESIZE))

@@ -244,7 +244,6 @@ flowhooks Flowhooks;
 
 int flowchoose(valaszt2& c) { return choose(c); }
 
-std::string internalname(int n) { return level_internal_name(n); }
 
 void rideoptions_from_state() {
   playerstate& s = state();
@@ -568,7 +567,7 @@ void playlevel(int a) {
   for (;;) {
     if (a < 0 || a >= INTERNALCOUNT)
       belsohiba("playlevel: level index out of range");
-    std::string name = internalname(a + 1);
+    std::string name = level_internal_name(a + 1);
     loadingmenu();
     // An internal level that cannot be played leaves nothing to ride.
     if (!floadlevel_p(name.c_str()) || !Ptop)

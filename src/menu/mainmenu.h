@@ -44,9 +44,6 @@ void rideoptions_from_state();
 // The start-up part of the flow: the close hook, and the loader's detail option read from the state.
 void flow_install();
 
-// The internal file name of internal level n (1 .. 55): "QWQUU" + three digits + ".LEV".
-std::string internalname(int n);
-
 // What each screen of the flow showed, in order: "title|row|row...|@cursor" for a chooser,
 // the texts joined by '|' for a text screen (tests read it).
 extern std::vector<std::string> Flowlog;
